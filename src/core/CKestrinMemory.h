@@ -1,0 +1,33 @@
+// The allocator for data buffers: forwards to the host allocator table and
+// turns an exhausted allocator into PDFMemoryException.
+#ifndef KESTRIN_CORE_CKESTRINMEMORY_H
+#define KESTRIN_CORE_CKESTRINMEMORY_H
+
+#include "core/HostTables.h"
+
+class CKestrinMemory {
+public:
+    virtual ~CKestrinMemory() {}
+    virtual void* Allocate(unsigned size) = 0;                 // never null; throws
+    virtual void* Reallocate(void* block, unsigned size) = 0;  // never null; throws
+    virtual int Reserved() = 0;
+    virtual void Free(void* block) = 0;
+};
+
+class CKestrinMemoryImpl : public CKestrinMemory {
+public:
+    CKestrinMemoryImpl(HostAllocatorTable* table, void* client);
+    void* Allocate(unsigned size) override;
+    void* Reallocate(void* block, unsigned size) override;
+    int Reserved() override;
+    void Free(void* block) override;
+    void SetClientData(void* data) { client = data; }
+
+    HostAllocatorTable* table; // borrowed
+    void* client;
+};
+
+// The one memory service; null while no file is open.
+extern CKestrinMemory* theMemory;
+
+#endif

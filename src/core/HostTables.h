@@ -1,0 +1,41 @@
+// The host-side tables that the services call back into: the allocator
+// table of the memory service and the decoder tables of the filter service.
+// Every function takes the client data as its last argument.
+#ifndef KESTRIN_CORE_HOSTTABLES_H
+#define KESTRIN_CORE_HOSTTABLES_H
+
+#include <cstdint>
+
+struct HostAllocatorTable {
+    void* (*alloc)(unsigned size, void* client);
+    void* (*realloc)(void* block, unsigned size, void* client);
+    int (*reserved)(void* client);
+    void (*free)(void* block, void* client);
+};
+
+struct HostDecoderTable {
+    int (*begin)(void* client);
+    int (*setup)(int parameter, void* client);
+    int (*setInput)(const void* data, unsigned length, void* client);
+    int (*reserved)(uint32_t a, uint32_t b, void* client);
+    int (*decode)(void* output, unsigned* length, void* client);
+    int (*end)(void* client);
+};
+
+// One table per filter kind; null where the host has no decoder.
+struct HostDecoderSet {
+    HostDecoderTable* flate;
+    HostDecoderTable* lzw;
+    HostDecoderTable* ccittFax;
+    HostDecoderTable* jbig2;
+    HostDecoderTable* dct;
+    HostDecoderTable* jpx;
+};
+
+// The encoded input of the current decoding pass.
+struct ClientBlock {
+    const void* data;
+    unsigned length;
+};
+
+#endif

@@ -1,0 +1,38 @@
+// Every bound the library enforces against hostile files, in one place.
+#ifndef KESTRIN_CORE_LIMITS_H
+#define KESTRIN_CORE_LIMITS_H
+
+#include <cstdint>
+
+namespace Kestrin {
+
+// Path and line buffers hold 259 bytes and a NUL.
+constexpr unsigned kPathBufferSize = 260;
+constexpr unsigned kLineBufferSize = 260;
+// Tokens and name texts hold 259 bytes and a NUL.
+constexpr unsigned kTokenBufferSize = 260;
+
+// Nesting of arrays and dictionaries that ReadObject follows. Real files
+// nest a handful of levels; 256 keeps the recursion (and the recursive
+// clone and delete of the result) far from any stack limit.
+constexpr int kMaxObjectDepth = 256;
+
+// Hops of a reference that resolves to another reference before FetchObject
+// gives up: a longer chain is taken as a loop.
+constexpr int kMaxReferenceChain = 32;
+
+// Levels of "Pages" nodes that the page tree descends; deeper trees are
+// invalid (real trees are a few levels deep, and the walk recurses).
+constexpr int kMaxPageTreeDepth = 256;
+
+// Decoded size of one stream: protects against decompression bombs while
+// leaving room for any real page content.
+constexpr uint32_t kMaxDecodedStreamSize = 256u * 1024u * 1024u;
+
+// The PDF implementation limit on indirect objects; a larger "Size" is not
+// a real cross-reference table.
+constexpr uint32_t kMaxXrefSize = 8388608u;
+
+} // namespace Kestrin
+
+#endif

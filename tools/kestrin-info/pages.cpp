@@ -1,0 +1,5 @@
+#include <kestrin/kestrin.h>
+
+#include "report.h"
+
+void ReportPages(const Options&, int) {}
