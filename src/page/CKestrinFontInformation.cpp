@@ -119,8 +119,9 @@ int CKestrinFontInformationImpl::CountFont() {
 int CKestrinFontInformationImpl::GetResourceName(unsigned index, char* name) {
     if (!document || !document->resources) return 0;
     CPDFIteratorPtr<DictEntry> entries = document->resources->GetIterator(RESOURCE_FONT);
-    // Past the count, Current throws PDFOutOfRangeException; checked first
-    // so that a huge index does not step the iterator billions of times.
+    // Past the count (also on resources without a font dictionary, whose
+    // count is 0) Current throws PDFOutOfRangeException; checked first so
+    // that a huge index does not step the iterator billions of times.
     if (index < entries->Count()) {
         for (unsigned i = 0; i < index; ++i) entries->Next();
     } else {
@@ -314,7 +315,7 @@ int CKestrinFontInformationImpl::NextText(char** textOut, int* length, TextState
     if (!text) return OP_END;
     char* shown = textOut ? *textOut : nullptr;
     int shownLength = 0;
-    TextStateRecord after;
+    TextStateRecord after = state ? *state : TextStateRecord();
     const int result = text->Next(&shown, &shownLength, &after);
     if (result == OP_END) {
         delete text;
