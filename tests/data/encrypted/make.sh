@@ -78,13 +78,15 @@ pw32=abcdefghijklmnopqrstuvwxyz012345
 pw40=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789wxyz
 
 encrypt r2-40.pdf user owner 40
-encrypt r2-40-restricted.pdf user owner 40 --print=n --modify=n --extract=n --annotate=n
+encrypt r2-40-restricted.pdf user owner 40 --modify=n --annotate=n
 encrypt r2-40-empty-user.pdf "" owner 40
 encrypt r2-40-long.pdf "$pw40" "$pw32" 40
 encrypt r3-128.pdf user owner 128 --use-aes=n
 encrypt r3-128-restricted.pdf user owner 128 --use-aes=n --print=none --modify=none
 encrypt r3-128-empty-user.pdf "" owner 128 --use-aes=n
 encrypt r3-128-long.pdf "$pw32" "$pw40" 128 --use-aes=n
+# "(" is the first byte of the password padding.
+encrypt r3-128-paren.pdf "pa(ss(" owner 128 --use-aes=n
 encrypt r4-128-rc4.pdf user owner 128 --use-aes=n --force-V4
 encrypt r4-128-aes-cleartext.pdf user owner 128 --use-aes=y --cleartext-metadata
 encrypt r6-256.pdf user owner 256

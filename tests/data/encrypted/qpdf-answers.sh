@@ -12,7 +12,7 @@ pw40=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789wxyz
 
 for file in r*.pdf; do
     for password in "" user owner wrong User "$pw32" "${pw32}!" \
-        "$(printf %.31s "$pw32")" "$pw40" "$(printf %.32s "$pw40")" "$(printf %.31s "$pw40")"; do
+        "$(printf %.31s "$pw32")" "$pw40" "$(printf %.32s "$pw40")" "$(printf %.31s "$pw40")" "pa(ss(" "pa(ss" "pa"; do
         json=$(qpdf --json --json-key=encrypt --password="$password" "$file" 2>/dev/null) || json=
         case "$json" in
         *'"userpasswordmatched": true'*) answer=user ;;
