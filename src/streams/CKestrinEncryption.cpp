@@ -105,8 +105,9 @@ int CKestrinEncryptionImpl::Authenticate(const char* password) {
     unsigned char user[32];
     if (!CopyHash(Entry(KEY_O), owner) || !CopyHash(Entry(KEY_U), user)) return AUTH_FAILED;
 
+    // The first 16 bytes of the first "ID" string; a missing or shorter one
+    // gives zeros past its end. No reader after KestrinDispose: zeros too.
     unsigned char fileId[16] = {};
-    // Only reached after KestrinDispose by a host that broke the calling order.
     if (theXref) theXref->GetFileId(fileId);
 
     SmartPtr<CPDFEncryptionImpl> impl(new CPDFEncryptionImpl());
