@@ -36,9 +36,9 @@ void Rc4Passes(const unsigned char* key, int keyBytes, int first, int last, unsi
     SecureWipe(passKey, sizeof passKey);
 }
 
-// Replaces digest 50 times by the MD5 digest of all its 16 bytes.
-void Md5Rounds(unsigned char* digest) {
-    for (int round = 0; round < 50; ++round) Md5Digest(digest, 16, digest);
+// Replaces digest 50 times by the MD5 digest of its first n bytes.
+void Md5Rounds(unsigned char* digest, int n) {
+    for (int round = 0; round < 50; ++round) Md5Digest(digest, static_cast<unsigned>(n), digest);
 }
 
 } // namespace
@@ -95,8 +95,10 @@ void CPDFEncryptionImpl::ComputeKey(const char* password) {
     if (revision >= 3 && encryptMetadata == 0) Md5Update(&context, kMetadataNotEncrypted, 4);
     unsigned char digest[16];
     Md5Final(digest, &context);
-    // All 16 digest bytes each round, whatever the key length.
-    if (revision >= 3) Md5Rounds(digest);
+    // Each round hashes the first keyBytes bytes, as the format prescribes:
+    // hashing all 16 whatever the key length refuses the right password of
+    // every revision-3 file with a key shorter than 128 bits.
+    if (revision >= 3) Md5Rounds(digest, keyBytes);
     std::memcpy(key, digest, static_cast<size_t>(keyBytes));
 
     SecureWipe(&context, sizeof context);
@@ -137,7 +139,7 @@ void CPDFEncryptionImpl::CheckOwnerPassword(const char* password, const unsigned
     unsigned char digest[16];
     Md5Digest(padded, 32, digest);
     SecureWipe(padded, sizeof padded);
-    if (revision >= 3) Md5Rounds(digest);
+    if (revision >= 3) Md5Rounds(digest, 16);
 
     // "O" decrypted with the owner key gives the padded user password.
     unsigned char user[32];

@@ -161,18 +161,22 @@ TEST(CPDFEncryptionImplTest, PrefixesOfAPasswordHoldingThePaddingByteFail) {
     }
 }
 
-TEST(CPDFEncryptionImplTest, ShortKeysOfRevision3HashAllSixteenDigestBytes) {
-    // The 50 rounds always digest all 16 bytes, so a 40-bit key under
-    // revision 3 is the first 5 bytes of the 128-bit key of the same inputs.
-    const QpdfFile& file = kFiles[2];
-    const std::vector<unsigned char> owner = FromHex(file.owner);
-    for (int bits : {40, 56, 96}) {
+TEST(CPDFEncryptionImplTest, ShortKeysOfRevision3HashTheirOwnLength) {
+    // The 50 rounds digest the first keyBytes bytes of the previous digest.
+    // Expected keys: the published algorithm run with Python's hashlib on
+    // the same inputs (password "user", r3-128.pdf's "O", P -4, kFileId).
+    const struct {
+        int bits;
+        const char* key;
+    } cases[] = {{40, "ecc1467f97"}, {56, "c06bd9bd776d38"}, {96, "e324e3e739bedeee26492d51"}};
+    const std::vector<unsigned char> owner = FromHex(kFiles[2].owner);
+    for (const auto& c : cases) {
         CPDFEncryptionImpl impl;
-        impl.Setup(3, bits, file.permissions, 1, kFileId.data());
+        impl.Setup(3, c.bits, -4, 1, kFileId.data());
         unsigned char hash[32];
         impl.CheckUserPassword("user", owner.data(), hash);
-        ASSERT_EQ(impl.keyBytes, bits / 8);
-        EXPECT_EQ(Hex(impl.key, impl.keyBytes), std::string(file.key).substr(0, static_cast<size_t>(bits / 4)));
+        ASSERT_EQ(impl.keyBytes, c.bits / 8);
+        EXPECT_EQ(Hex(impl.key, impl.keyBytes), c.key) << c.bits;
     }
 }
 
