@@ -119,14 +119,11 @@ int CKestrinFontInformationImpl::CountFont() {
 int CKestrinFontInformationImpl::GetResourceName(unsigned index, char* name) {
     if (!document || !document->resources) return 0;
     CPDFIteratorPtr<DictEntry> entries = document->resources->GetIterator(RESOURCE_FONT);
-    // Past the count (also on resources without a font dictionary, whose
-    // count is 0) Current throws PDFOutOfRangeException; checked first so
-    // that a huge index does not step the iterator billions of times.
-    if (index < entries->Count()) {
-        for (unsigned i = 0; i < index; ++i) entries->Next();
-    } else {
-        entries->index = index;
-    }
+    // What index calls of Next would do, in one step: listing every font of
+    // a huge font dictionary stays linear. Past the count (also on resources
+    // without a font dictionary, whose count is 0) Current throws
+    // PDFOutOfRangeException.
+    entries->index = index;
     const DictEntry entry = entries->Current();
     CopyTextField(name, kNameBufferSize, entry.first->GetValue());
     return 1;
