@@ -41,6 +41,12 @@ int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
 
 int CKestrinStreamImpl::Peek() {
     const int byte = ReadByte();
+    if (byte == -1) {
+        // Nothing was read at the end of the file: stepping the file back
+        // would land on its last byte, so only the counter goes back.
+        position = AddClamped(position, -1);
+        return -1;
+    }
     Seek(-1, ORIGIN_CURRENT);
     return LowSigned(byte);
 }
