@@ -163,6 +163,19 @@ TEST(CKestrinStream, TellFollowsReadsAndSeeks) {
     EXPECT_EQ(file.stream.Read(block, 10), 0); // past the end
 }
 
+// Only bytes that came are counted: reads at the end leave Tell on the size.
+TEST(CKestrinStream, ReadingAtTheEndDoesNotMoveTell) {
+    FileStream file("ab");
+    file.stream.Seek(1, ORIGIN_BEGIN);
+    EXPECT_EQ(file.stream.ReadByte(), 'b');
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(file.stream.ReadByte(), -1);
+    EXPECT_EQ(file.stream.Tell(), 2);
+    EXPECT_EQ(file.Line(), "<0>");
+    EXPECT_EQ(file.stream.Tell(), 2);
+    file.stream.Seek(-1, ORIGIN_CURRENT);
+    EXPECT_EQ(file.stream.ReadByte(), 'b');
+}
+
 TEST(CKestrinStream, PeekLeavesThePositionAlone) {
     FileStream file("a\xff");
     EXPECT_EQ(file.stream.Peek(), 'a');
