@@ -271,12 +271,12 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     const int kind = GetObject(&object);
     if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
     SmartPtr<CPDFObject> holder(object);
-    // Deeper nesting is not followed: the container is returned empty and
-    // every container around it ends, so the read ends with what it has.
+    // Deeper nesting is not followed: a container below kMaxObjectDepth
+    // levels is dropped and every container around it ends, so the read
+    // ends with what it has.
     if (depth >= kMaxObjectDepth) {
         tooDeep = true;
-        holder.ptr = nullptr;
-        return object;
+        return nullptr; // holder deletes it
     }
 
     if (kind == PDF_ARRAY) {
