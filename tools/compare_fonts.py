@@ -433,12 +433,53 @@ def font_lines(font):
     return lines
 
 
+def decodable(stream):
+    """Whether the library decodes a content stream: its only installed
+    decoder is FlateDecode (any name beginning with F), and Crypt adds no
+    step; any other filter, or a "Filter" of another form, fails the page."""
+    value = get(stream, "/Filter")
+    if value is None:
+        return True
+    names = [value] if value.kind == "name" else items(value) if value.kind == "array" else None
+    if names is None:
+        return False
+    for name in names:
+        if name.kind != "name" or not name.data:
+            return False
+        if not (name.data[:1] == b"F" or name.data[:2] == b"Cr"):
+            return False
+    return True
+
+
+def contents_open(page):
+    """Whether the page contents can be made: "Contents" a stream or an
+    array (directly or through one reference) whose referenced streams all
+    decode; elements that are not references to streams add nothing."""
+    contents = get(page, "/Contents")
+    if contents is None:
+        return False
+    if contents.kind == "ref":
+        contents = resolve(contents)
+        if contents.kind in ("stream",):
+            return decodable(contents)
+        if contents.kind == "dict":
+            return True  # a stream dictionary read without data
+    if contents.kind != "array":
+        return False
+    for element in items(contents):
+        if element.kind == "ref":
+            target = resolve(element)
+            if target.kind == "stream" and not decodable(target):
+                return False
+    return True
+
+
 def expected_page(page_obj):
     """(opens, boxes, fonts) for one page: fonts a list of (name, lines)."""
     if not isinstance(page_obj, pikepdf.Dictionary):
         return {"opens": False}  # a "Kids" entry that is no dictionary
     page = direct(page_obj, container_json(page_obj))
-    if get(page, "/Contents") is None:
+    if not contents_open(page):
         return {"opens": False}
     resources = get(page, "/Resources")
     fonts = []

@@ -808,28 +808,59 @@ TEST(FontInformation, PageBoxesThroughTheHandle) {
 
 // --- The text walk ------------------------------------------------------------
 
-TEST(FontInformation, AfterTheEndNextTextAnswersTheEndWithoutWriting) {
+// OnePage's contents: BT /F1 12 Tf (Hi) Tj ET.
+TEST(FontInformation, NextTextWalksThePageThenAnswersTheEndWithoutWriting) {
     Session s(FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A >>"));
     ASSERT_NE(s.info, nullptr);
     char* text = nullptr;
-    int length = 0;
+    int length = 7;
     TextStateRecord state;
-    int steps = 0;
-    while (s.info->NextText(&text, &length, &state) != -1 && steps < 100) ++steps;
-    ASSERT_LT(steps, 100);
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_BT);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_Tf);
+    EXPECT_STREQ(state.fontName, "F1");
+    EXPECT_EQ(state.fontSize, 12.0f);
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_Tj);
+    ASSERT_EQ(length, 2);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text, 2), "Hi");
+    EXPECT_EQ(text[2], 0);
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_ET);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_END);
+    EXPECT_STREQ(state.fontName, "F1"); // the state after ET
+    EXPECT_EQ(state.horizontalScaling, 100.0f);
+
+    // After the end: -1 again and again, with *length 0 and neither the
+    // text pointer nor the state written (the text helper is gone).
     char marker = 0;
     text = &marker;
     length = 5;
     std::memset(&state, kGuard, sizeof state);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(s.info->NextText(&text, &length, &state), -1);
+        EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_END);
         EXPECT_EQ(text, &marker);
         EXPECT_EQ(length, 0);
-        EXPECT_EQ(reinterpret_cast<unsigned char*>(&state)[100], kGuard);
+        EXPECT_TRUE(std::all_of(reinterpret_cast<unsigned char*>(&state),
+                                reinterpret_cast<unsigned char*>(&state) + sizeof state,
+                                [](unsigned char c) { return c == kGuard; }));
     }
     // The font slots keep working after the walk.
     char name[260];
     EXPECT_EQ(s.info->GetBaseFont("F1", name), 1);
+}
+
+// A page without "Resources" still walks its text.
+TEST(FontInformation, NextTextWithoutResources) {
+    Session s(OnePage("", {}, "(x) Tj"));
+    ASSERT_NE(s.info, nullptr);
+    char* text = nullptr;
+    int length = 0;
+    TextStateRecord state;
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_Tj);
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_END);
 }
 
 } // namespace

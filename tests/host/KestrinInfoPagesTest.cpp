@@ -28,7 +28,7 @@ std::string Fixture() {
         .Object(2, "<< /Type /Pages /Kids [3 0 R 10 0 R] /Count 2 >>")
         .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792.5] /Contents 4 0 R "
                    "/Resources << /Font << /F1 5 0 R /T0 6 0 R /Bad 9 0 R >> >> >>")
-        .Stream(4, "", "BT /F1 12 Tf (Hi) Tj ET")
+        .Stream(4, "", "BT /F1 12 Tf (Hi) Tj (a\\001b) Tj ET")
         .Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /A#01B\\ /FirstChar 32 /LastChar 33 "
                    "/Widths [250 333.7] /FontDescriptor 11 0 R >>")
         .Object(6, "<< /Type /Font /Subtype /Type0 /BaseFont /Gothic-H /Encoding /Identity-H /DescendantFonts [7 0 R] >>")
@@ -61,6 +61,21 @@ TEST(KestrinInfoPages, ReportsBoxesAndEveryFontField) {
              "page 2\n  cannot be opened\n"}) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "in:\n" << output;
     }
+}
+
+TEST(KestrinInfoPages, TextWalkWithOperatorNamesStringsAndState) {
+    fixture::TempFile file(Fixture());
+    const std::string output = RunInfo(file.Path(), "--text");
+    const std::string start = "Tc=0 TL=0 Ts=0 Tw=0 Tz=100 line=0,0 matrix=1,0,0,1,0,0 Tr=0\n";
+    for (const std::string& line : {
+             "  text:\n    BT | font= size=0 " + start,
+             "    Tf | font=F1 size=12 " + start,
+             "    Tj \"Hi\" | font=F1 size=12 " + start,
+             "    Tj \"a\\x01b\" | font=F1 size=12 " + start,
+             "    ET | font=F1 size=12 " + start + "    end | font=F1 size=12 " + start}) {
+        EXPECT_NE(output.find(line), std::string::npos) << line << "in:\n" << output;
+    }
+    EXPECT_EQ(RunInfo(file.Path(), "").find("text:"), std::string::npos);
 }
 
 } // namespace
