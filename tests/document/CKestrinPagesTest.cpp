@@ -165,4 +165,36 @@ TEST(Pages, HugeCountAllocatesNothingLarge) {
     EXPECT_LE(g_largest, 0x80000u);
 }
 
+// "Kids" naming one large page object many times: the page is parsed once,
+// not once per mention (a 2 MB file of this form took minutes to open).
+// Each parse of page 10 allocates a block for its 5000-element array.
+unsigned g_largeBlocks = 0;
+void* CountingAlloc(unsigned size, void*) {
+    if (size >= 20000) ++g_largeBlocks;
+    return std::malloc(size);
+}
+void* CountingRealloc(void* block, unsigned size, void*) {
+    if (size >= 20000) ++g_largeBlocks;
+    return std::realloc(block, size);
+}
+
+TEST(Pages, RepeatedKidIsReadOnce) {
+    const unsigned mentions = 300;
+    std::string kids;
+    for (unsigned i = 0; i < mentions; ++i) kids += "10 0 R ";
+    fixture::PdfBuilder pdf = Tree("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(mentions) + " >>");
+    std::string junk;
+    for (unsigned i = 0; i < 5000; ++i) junk += "0 ";
+    pdf.Object(10, "<< /Type /Page /Contents 99 0 R /Junk [" + junk + "] >>")
+        .Entry(1999, 0) // the table must list as many objects as there are pages
+        .Trailer("/Size 2000 /Root 1 0 R");
+    HostAllocatorTable table = {CountingAlloc, CountingRealloc, RecordingReserved, RecordingFree};
+    g_largeBlocks = 0;
+    OpenedFile opened(pdf.Build(), &table);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), static_cast<int>(mentions));
+    EXPECT_EQ(opened.context.pages->GetPage(mentions).first, 10u);
+    EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of the page
+}
+
 } // namespace

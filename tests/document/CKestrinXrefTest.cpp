@@ -212,6 +212,14 @@ TEST(Xref, TrailerOnTheKeywordLine) {
             EXPECT_EQ(opened.context.CountPage(), 1);
         }
     }
+    // The dictionary right after the keyword, without a space.
+    {
+        OpenedFile glued(WithBlock(OnePageDocument(),
+                                   "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
+                                   "{4} 00000 n \ntrailer<</Size 5/Root 1 0 R>>\n"));
+        EXPECT_EQ(glued.result, 0u);
+        EXPECT_EQ(glued.context.CountPage(), 1);
+    }
     // "trailerX" is no trailer line: it is read as a subsection header, and
     // the dictionary after it as an entry that is too short.
     OpenedFile glued(WithBlock(OnePageDocument(),
