@@ -106,8 +106,12 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
         const CPDFObject* kid = kids->items[i];
         if (!kid || kid->type != PDF_INDIRECT) continue;
         const ObjectRef kidReference = static_cast<const CPDFIndirect*>(kid)->GetValue();
-        int pages = Collect(kidReference, depth + 1);
+        // A child already found to be a page is not read again: "Kids" that
+        // name one large object many times would have it parsed each time.
+        const uint64_t key = (static_cast<uint64_t>(kidReference.first) << 16) | kidReference.second;
+        int pages = leaves.count(key) ? 0 : Collect(kidReference, depth + 1);
         if (pages == 0) {
+            leaves.insert(key);
             if (fill < pageCount) pageList[fill++] = new CPDFIndirect(kidReference);
             pages = 1;
             ++found;

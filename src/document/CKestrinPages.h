@@ -2,6 +2,7 @@
 #ifndef KESTRIN_DOCUMENT_CKESTRINPAGES_H
 #define KESTRIN_DOCUMENT_CKESTRINPAGES_H
 
+#include <cstdint>
 #include <unordered_set>
 
 #include "objects/CPDFScalar.h"
@@ -27,6 +28,8 @@ private:
     // "Pages" nodes already expanded: a node reached twice (a cycle, or a
     // node shared by two parents) makes the tree invalid.
     std::unordered_set<unsigned> expanded;
+    // References (number and generation) already counted as pages.
+    std::unordered_set<uint64_t> leaves;
 };
 
 #endif
