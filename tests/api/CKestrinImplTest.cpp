@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
-#include "../document/OpenedFile.h"
+#include "LibrarySession.h"
 #include "document/CKestrinPages.h"
+using testing_support::LibrarySession;
+using testing_support::OnePageDocument;
 
 namespace {
 
@@ -27,7 +29,7 @@ TEST(Context, EveryAllocationThatFailsGivesTheMemoryCode) {
         SCOPED_TRACE(failAt);
         g_failAt = failAt;
         g_calls = 0;
-        OpenedFile opened(bytes, &table);
+        LibrarySession opened(bytes, &table);
         if (opened.result == 0) break;
         EXPECT_EQ(opened.result, PDF_E_MEMORY);
         EXPECT_EQ(opened.context.pages, nullptr);
@@ -39,7 +41,7 @@ TEST(Context, EveryAllocationThatFailsGivesTheMemoryCode) {
     EXPECT_GT(failAt, 4u);
     EXPECT_LT(failAt, 1000u);
     g_failAt = 0;
-    OpenedFile opened(bytes, &table);
+    LibrarySession opened(bytes, &table);
     EXPECT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 2);
 }

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ThrownCode.h"
 #include "api/HostTables.h"
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
+
+using testing_support::ThrownCode;
 
 namespace {
 
@@ -36,16 +39,6 @@ void BudgetFree(void* block, void* client) {
 
 HostAllocatorTable budgetTable = {BudgetAlloc, BudgetRealloc, BudgetReserved, BudgetFree};
 
-template <class F>
-uint32_t MemoryCode(F&& f) {
-    try {
-        f();
-    } catch (const Kestrin::PDFMemoryException& e) {
-        return e.code;
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST(CKestrinMemory, ForwardsToTheInstalledTable) {
@@ -73,11 +66,11 @@ TEST(CKestrinMemory, NullFromTheHostThrowsMemoryException) {
 
     void* block = memory.Allocate(16);
     EXPECT_EQ(budget.lastClient, &budget);
-    EXPECT_EQ(MemoryCode([&] { memory.Allocate(8); }), PDF_E_MEMORY);
+    EXPECT_EQ(ThrownCode<Kestrin::PDFMemoryException>([&] { memory.Allocate(8); }), PDF_E_MEMORY);
 
     // A failed reallocation leaves the old block with the caller, still valid.
     std::memset(block, 7, 16);
-    EXPECT_EQ(MemoryCode([&] { memory.Reallocate(block, 64); }), PDF_E_MEMORY);
+    EXPECT_EQ(ThrownCode<Kestrin::PDFMemoryException>([&] { memory.Reallocate(block, 64); }), PDF_E_MEMORY);
     EXPECT_EQ(static_cast<unsigned char*>(block)[15], 7);
     memory.Free(block);
     EXPECT_EQ(budget.frees, 1);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "OpenedFile.h"
+#include "../api/LibrarySession.h"
 #include "document/CKestrinPages.h"
 
 using Kestrin::ObjectRef;
+using testing_support::LibrarySession;
 
 namespace {
 
@@ -24,7 +25,7 @@ fixture::PdfBuilder Tree(const std::string& root, const std::vector<unsigned>& p
     return pdf;
 }
 
-std::vector<unsigned> PageNumbers(const OpenedFile& opened) {
+std::vector<unsigned> PageNumbers(const LibrarySession& opened) {
     std::vector<unsigned> numbers;
     const CKestrinPages* pages = opened.context.pages;
     if (!pages) return numbers;
@@ -33,7 +34,7 @@ std::vector<unsigned> PageNumbers(const OpenedFile& opened) {
 }
 
 TEST(Pages, FlatTreeInKidsOrder) {
-    OpenedFile opened(Tree("<< /Type /Pages /Kids [12 0 R 10 0 R 11 0 R] /Count 3 >>", {10, 11, 12}).Build());
+    LibrarySession opened(Tree("<< /Type /Pages /Kids [12 0 R 10 0 R 11 0 R] /Count 3 >>", {10, 11, 12}).Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 3);
     EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{12, 10, 11}));
@@ -46,10 +47,10 @@ TEST(Pages, FlatTreeInKidsOrder) {
 
 TEST(Pages, NestedTreeIsWalkedDepthFirst) {
     // Root [A p13], A [p10 B], B [p11 p12]; inner counts are not read.
-    OpenedFile opened(Tree("<< /Type /Pages /Kids [3 0 R 13 0 R] /Count 4 >>", {10, 11, 12, 13},
-                           {{3, "<< /Type /Pages /Kids [10 0 R 4 0 R] /Count 77 >>"},
-                            {4, "<< /Type /Pages /Kids [11 0 R 12 0 R] >>"}})
-                          .Build());
+    LibrarySession opened(Tree("<< /Type /Pages /Kids [3 0 R 13 0 R] /Count 4 >>", {10, 11, 12, 13},
+                               {{3, "<< /Type /Pages /Kids [10 0 R 4 0 R] /Count 77 >>"},
+                                {4, "<< /Type /Pages /Kids [11 0 R 12 0 R] >>"}})
+                              .Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11, 12, 13}));
 }
@@ -58,15 +59,15 @@ TEST(Pages, NestedTreeIsWalkedDepthFirst) {
 // a "Pages" node with empty "Kids", a dictionary without "Type", an object
 // that cannot be read. Elements that are not references are skipped.
 TEST(Pages, WhatCountsAsAPage) {
-    OpenedFile opened(Tree("<< /Type /Pages /Kids [3 0 R 4 0 R 50 0 R (x) 5 0 R] /Count 4 >>", {},
-                           {{3, "<< /Type /Pages /Kids [] >>"}, {4, "<< /Contents 99 0 R >>"}, {5, "(not a dict)"}})
-                          .Build());
+    LibrarySession opened(Tree("<< /Type /Pages /Kids [3 0 R 4 0 R 50 0 R (x) 5 0 R] /Count 4 >>", {},
+                               {{3, "<< /Type /Pages /Kids [] >>"}, {4, "<< /Contents 99 0 R >>"}, {5, "(not a dict)"}})
+                              .Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{3, 4, 50, 5}));
 }
 
 TEST(Pages, KidsGivenAsAReferenceIsFollowed) {
-    OpenedFile opened(Tree("<< /Type /Pages /Kids 3 0 R /Count 2 >>", {10, 11}, {{3, "[10 0 R 11 0 R]"}}).Build());
+    LibrarySession opened(Tree("<< /Type /Pages /Kids 3 0 R /Count 2 >>", {10, 11}, {{3, "[10 0 R 11 0 R]"}}).Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11}));
 }
@@ -96,7 +97,7 @@ TEST(Pages, NoPagesWithoutError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenedFile opened(c.pdf.Build());
+        LibrarySession opened(c.pdf.Build());
         EXPECT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.context.CountPage(), 0);
         EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
@@ -140,7 +141,7 @@ TEST(Pages, InvalidTrees) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenedFile opened(c.pdf.Build());
+        LibrarySession opened(c.pdf.Build());
         EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
         EXPECT_EQ(opened.context.pages, nullptr);
         EXPECT_EQ(opened.context.CountPage(), 0);
@@ -160,7 +161,7 @@ void RecordingFree(void* block, void*) { std::free(block); }
 TEST(Pages, HugeCountAllocatesNothingLarge) {
     HostAllocatorTable table = {RecordingAlloc, RecordingRealloc, RecordingReserved, RecordingFree};
     g_largest = 0;
-    OpenedFile opened(Tree("<< /Type /Pages /Kids [10 0 R] /Count 100000000 >>", {10}).Build(), &table);
+    LibrarySession opened(Tree("<< /Type /Pages /Kids [10 0 R] /Count 100000000 >>", {10}).Build(), &table);
     EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
     EXPECT_LE(g_largest, 0x80000u);
 }
@@ -190,7 +191,7 @@ TEST(Pages, RepeatedKidIsReadOnce) {
         .Trailer("/Size 2000 /Root 1 0 R");
     HostAllocatorTable table = {CountingAlloc, CountingRealloc, RecordingReserved, RecordingFree};
     g_largeBlocks = 0;
-    OpenedFile opened(pdf.Build(), &table);
+    LibrarySession opened(pdf.Build(), &table);
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), static_cast<int>(mentions));
     EXPECT_EQ(opened.context.pages->GetPage(mentions).first, 10u);

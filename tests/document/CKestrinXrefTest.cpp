@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "OpenedFile.h"
+#include "../api/LibrarySession.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
 #include "objects/CPDFDictionary.h"
@@ -19,6 +19,8 @@
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
+using testing_support::LibrarySession;
+using testing_support::OnePageDocument;
 
 namespace {
 
@@ -45,14 +47,14 @@ std::string WithBlock(fixture::PdfBuilder pdf, std::string block) {
     return bytes;
 }
 
-unsigned OffsetOf(const OpenedFile&, unsigned number) { return theXref->GetOffset(ObjectRef(number, 0)); }
+unsigned OffsetOf(const LibrarySession&, unsigned number) { return theXref->GetOffset(ObjectRef(number, 0)); }
 
 TEST(Xref, OneSectionGivesSizeRootAndOffsets) {
     for (const char* eol : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(testing::Message() << "line end " << static_cast<int>(eol[0]) << " " << std::strlen(eol));
         fixture::PdfBuilder pdf = OnePageDocument();
         pdf.LineEnd(eol);
-        OpenedFile opened(pdf.Build());
+        LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.Xref()->size, 5u);
         EXPECT_EQ(theXref->GetCount(), 5u);
@@ -74,7 +76,7 @@ TEST(Xref, BlankLinesAndSpacesAreSkipped) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.LineEnd("\r\n\r\n");
     {
-        OpenedFile opened(pdf.Build());
+        LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(theXref->GetCount(), 5u);
         EXPECT_EQ(OffsetOf(opened, 3), static_cast<unsigned>(pdf.OffsetOf(3)));
@@ -83,7 +85,7 @@ TEST(Xref, BlankLinesAndSpacesAreSkipped) {
     const std::string bytes = pdf.Build();
     const size_t at = bytes.rfind("startxref");
     const std::string spaced = bytes.substr(0, at) + "startxref\r\n\r\n   " + std::to_string(pdf.XrefOffset(0)) + "  \r\n%%EOF\r\n";
-    OpenedFile reopened(spaced);
+    LibrarySession reopened(spaced);
     EXPECT_EQ(reopened.result, 0u);
     EXPECT_EQ(reopened.context.CountPage(), 1);
 }
@@ -98,7 +100,7 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
         // No "Root" here: it comes from the older trailer.
         .Trailer("/Size 8 /ID [<a1a2a3a4a5a6a7a8a9aaabacadaeafb0> <ff>]");
     const std::string bytes = pdf.Build();
-    OpenedFile opened(bytes);
+    LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.Xref()->size, 8u);
     EXPECT_EQ(theXref->GetCount(), 8u);
@@ -122,7 +124,7 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
 TEST(Xref, ShortFileIdIsPaddedWithZeros) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Trailer("/Size 5 /Root 1 0 R /ID [(abc) (abc)]");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     unsigned char id[16];
     std::memset(id, 0x55, sizeof id);
@@ -133,7 +135,7 @@ TEST(Xref, ShortFileIdIsPaddedWithZeros) {
 TEST(Xref, FreeEntriesHaveNoOffset) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Free(5, 7).Trailer("/Size 6 /Root 1 0 R");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     const CKestrinXrefImpl* xref = opened.Xref();
     ASSERT_TRUE(xref->entries[0]);
@@ -152,7 +154,7 @@ TEST(Xref, NewerFreeEntryWins) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Object(5, "(five)").Trailer("/Size 6 /Root 1 0 R");
     pdf.Update().Free(5, 1).Trailer("/Size 6 /Root 1 0 R");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(opened.Xref()->entries[5]->second, 1u);
@@ -173,7 +175,7 @@ TEST(Xref, SubsectionsWithCountZeroAndGaps) {
                                         "{4} 00000 n \n"
                                         "trailer\n"
                                         "<< /Size 12 /Root 1 0 R >>\n");
-    OpenedFile opened(bytes);
+    LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
     // "9 0" raises the count to 9 without listing anything.
     EXPECT_EQ(theXref->GetCount(), 9u);
@@ -186,7 +188,7 @@ TEST(Xref, SubsectionsWithCountZeroAndGaps) {
 TEST(Xref, EntriesAtOrAboveSizeAreIgnored) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Object(5, "(five)").Object(6, "(six)").Trailer("/Size 5 /Root 1 0 R");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.Xref()->size, 5u);
     EXPECT_EQ(theXref->GetCount(), 5u);
@@ -205,7 +207,7 @@ TEST(Xref, TrailerOnTheKeywordLine) {
             pdf.Update().Object(5, "(five)").Trailer("/Size 6 /Root 1 0 R");
             const std::string bytes = pdf.Build();
             ASSERT_EQ(bytes.find("trailer <<") != std::string::npos, sameLine);
-            OpenedFile opened(bytes);
+            LibrarySession opened(bytes);
             EXPECT_EQ(opened.result, 0u);
             EXPECT_EQ(OffsetOf(opened, 5), static_cast<unsigned>(pdf.OffsetOf(5)));
             EXPECT_EQ(OffsetOf(opened, 3), static_cast<unsigned>(pdf.OffsetOf(3)));
@@ -214,17 +216,17 @@ TEST(Xref, TrailerOnTheKeywordLine) {
     }
     // The dictionary right after the keyword, without a space.
     {
-        OpenedFile glued(WithBlock(OnePageDocument(),
-                                   "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
-                                   "{4} 00000 n \ntrailer<</Size 5/Root 1 0 R>>\n"));
+        LibrarySession glued(WithBlock(OnePageDocument(),
+                                       "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
+                                       "{4} 00000 n \ntrailer<</Size 5/Root 1 0 R>>\n"));
         EXPECT_EQ(glued.result, 0u);
         EXPECT_EQ(glued.context.CountPage(), 1);
     }
     // "trailerX" is no trailer line: it is read as a subsection header, and
     // the dictionary after it as an entry that is too short.
-    OpenedFile glued(WithBlock(OnePageDocument(),
-                               "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
-                               "{4} 00000 n \ntrailerX\n<< /Size 5 /Root 1 0 R >>\n"));
+    LibrarySession glued(WithBlock(OnePageDocument(),
+                                   "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
+                                   "{4} 00000 n \ntrailerX\n<< /Size 5 /Root 1 0 R >>\n"));
     EXPECT_EQ(glued.result, PDF_E_INVALID_PDF);
 }
 
@@ -235,7 +237,7 @@ TEST(Xref, PrevLoopsEnd) {
     fixture::PdfBuilder self = OnePageDocument();
     self.Trailer("/Size 5 /Root 1 0 R /Prev " + std::to_string(self.XrefOffset(0)));
     {
-        OpenedFile selfOpened(self.Build());
+        LibrarySession selfOpened(self.Build());
         EXPECT_EQ(selfOpened.result, 0u);
         EXPECT_EQ(selfOpened.context.CountPage(), 1);
     }
@@ -251,7 +253,7 @@ TEST(Xref, PrevLoopsEnd) {
         newer = loop.XrefOffset(1);
     }
     ASSERT_NE(loop.Build().find("/Prev " + std::to_string(loop.XrefOffset(1))), std::string::npos);
-    OpenedFile loopOpened(loop.Build());
+    LibrarySession loopOpened(loop.Build());
     EXPECT_EQ(loopOpened.result, 0u);
     EXPECT_EQ(OffsetOf(loopOpened, 5), static_cast<unsigned>(loop.OffsetOf(5)));
     EXPECT_EQ(OffsetOf(loopOpened, 3), static_cast<unsigned>(loop.OffsetOf(3)));
@@ -343,7 +345,7 @@ const BadFile kBadFiles[] = {
 class XrefBadFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(XrefBadFile, FailsWithItsCode) {
-    OpenedFile opened(GetParam().make());
+    LibrarySession opened(GetParam().make());
     EXPECT_EQ(opened.result, GetParam().code);
     EXPECT_EQ(opened.context.CountPage(), 0);
     EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
@@ -374,7 +376,7 @@ TEST(Xref, HostileSizeAllocatesNothingLarge) {
         HostAllocatorTable table = {CountingAllocator::Alloc, CountingAllocator::Realloc, CountingAllocator::Reserved,
                                     CountingAllocator::Free};
         CountingAllocator::largest = 0;
-        OpenedFile opened(WithTrailer(std::string("/Size ") + size + " /Root 1 0 R").Build(), &table);
+        LibrarySession opened(WithTrailer(std::string("/Size ") + size + " /Root 1 0 R").Build(), &table);
         EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
         EXPECT_LE(CountingAllocator::largest, 0x80000u); // the filter service's work buffers
     }
@@ -391,7 +393,7 @@ TEST(FetchObject, ChecksTheObjectHeader) {
     const std::string before = pdf.Build();
     const long seven = static_cast<long>(before.find("7 0 foo"));
     pdf.Entry(7, seven);
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
     EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1), nullptr); // generation 1 in the file
@@ -418,7 +420,7 @@ TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
         .Object(10, "9 0 R")
         .Object(11, "12 0 R") // to nothing
         .Trailer("/Size 13 /Root 1 0 R");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
     SmartPtr<CPDFObject> resolved(FetchObject(ObjectRef(5, 0), 1, 1));
@@ -474,7 +476,7 @@ TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
     ASSERT_GT(olderXref, 1L << 24);
     ASSERT_EQ(olderXref % 4, 3);
     ASSERT_EQ(static_cast<long>(static_cast<float>(olderXref)), olderXref + 1);
-    OpenedFile opened(*file);
+    LibrarySession opened(*file);
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 1);
     EXPECT_EQ(theXref->GetOffset(ObjectRef(3, 0)), static_cast<unsigned>(pageOffset));
@@ -483,7 +485,7 @@ TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
 }
 
 TEST_F(LargeFile, LengthBeyond2To24IsExact) {
-    OpenedFile opened(*file);
+    LibrarySession opened(*file);
     ASSERT_EQ(opened.result, 0u);
     SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
     ASSERT_TRUE(object.Get());

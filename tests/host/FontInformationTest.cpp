@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "PdfBuilder.h"
+#include "ThrownCode.h"
+
+using testing_support::ThrownCode;
 
 namespace {
 
@@ -80,17 +83,6 @@ bool ZeroFrom(const void* record, size_t from, size_t to) {
         if (bytes[i] != 0) return false;
     }
     return true;
-}
-
-// The result code of a Kestrin::exception that f throws, or 0.
-template <class F>
-uint32_t ThrownCode(F&& f) {
-    try {
-        f();
-    } catch (const Kestrin::exception& e) {
-        return e.code;
-    }
-    return 0;
 }
 
 const unsigned kWhole = 0xFFFFFFFFu;

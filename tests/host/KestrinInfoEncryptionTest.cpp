@@ -2,23 +2,16 @@
 // that qpdf encrypted (tests/data/encrypted).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "KestrinInfoRun.h"
 
 namespace {
 
-// Runs kestrin-info on a test file with extra arguments; stdout and stderr.
+// Runs kestrin-info on a file of tests/data/encrypted with extra arguments;
+// stdout and stderr.
 std::string RunInfo(const std::string& file, const std::string& arguments) {
-    const std::string command = std::string("'") + KESTRIN_INFO_PATH + "' '" + KESTRIN_TEST_DATA_DIR +
-                                "/encrypted/" + file + "' " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
+    return testing_support::RunKestrinInfo(std::string(KESTRIN_TEST_DATA_DIR) + "/encrypted/" + file, arguments);
 }
 
 TEST(KestrinInfoEncryption, ReportsTheDictionaryAndReadableFlags) {

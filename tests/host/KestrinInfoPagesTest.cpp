@@ -3,24 +3,14 @@
 // a page that cannot be opened.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "KestrinInfoRun.h"
 #include "PdfBuilder.h"
 
-namespace {
+using testing_support::RunKestrinInfo;
 
-std::string RunInfo(const std::string& path, const std::string& arguments) {
-    const std::string command = std::string("'") + KESTRIN_INFO_PATH + "' '" + path + "' " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
+namespace {
 
 std::string Fixture() {
     fixture::PdfBuilder pdf;
@@ -43,7 +33,7 @@ std::string Fixture() {
 
 TEST(KestrinInfoPages, ReportsBoxesAndEveryFontField) {
     fixture::TempFile file(Fixture());
-    const std::string output = RunInfo(file.Path(), "");
+    const std::string output = RunKestrinInfo(file.Path(), "");
     for (const char* line : {
              "page 1\n", "  mediabox: 0 0 612 792.5\n", "  cropbox: none\n", "  fonts: 3\n",
              // The simple font; the name's bytes 0x01 and "\" are escaped.
@@ -65,7 +55,7 @@ TEST(KestrinInfoPages, ReportsBoxesAndEveryFontField) {
 
 TEST(KestrinInfoPages, TextWalkWithOperatorNamesStringsAndState) {
     fixture::TempFile file(Fixture());
-    const std::string output = RunInfo(file.Path(), "--text");
+    const std::string output = RunKestrinInfo(file.Path(), "--text");
     const std::string start = "Tc=0 TL=0 Ts=0 Tw=0 Tz=100 line=0,0 matrix=1,0,0,1,0,0 Tr=0\n";
     for (const std::string& line : {
              "  text:\n    BT | font= size=0 " + start,
@@ -75,7 +65,7 @@ TEST(KestrinInfoPages, TextWalkWithOperatorNamesStringsAndState) {
              "    ET | font=F1 size=12 " + start + "    end | font=F1 size=12 " + start}) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "in:\n" << output;
     }
-    EXPECT_EQ(RunInfo(file.Path(), "").find("text:"), std::string::npos);
+    EXPECT_EQ(RunKestrinInfo(file.Path(), "").find("text:"), std::string::npos);
 }
 
 } // namespace

@@ -5,26 +5,25 @@
 #include <string>
 
 #include "ObjectTestSupport.h"
+#include "ThrownCode.h"
 #include "objects/Keys.h"
 
 using namespace Kestrin;
 using testing_support::Describe;
+using testing_support::ThrownCode;
 
 using CPDFDictionaryTest = testing_support::MemoryTest;
 
 namespace {
 
 uint32_t OutOfRangeCode(CPDFIterator<DictEntry>* iterator, bool last) {
-    try {
+    return ThrownCode<PDFOutOfRangeException>([&] {
         if (last) {
             iterator->Last();
         } else {
             iterator->Current();
         }
-    } catch (const PDFOutOfRangeException& e) {
-        return e.code;
-    }
-    return 0;
+    });
 }
 
 } // namespace

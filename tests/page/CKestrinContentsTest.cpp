@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "PageTestSupport.h"
+#include "../api/LibrarySession.h"
+#include "ThrownCode.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFString.h"
 #include "page/CKestrinContents.h"
 
 using namespace Kestrin;
+using testing_support::LibrarySession;
+using testing_support::OnePage;
+using testing_support::ThrownCode;
 
 namespace {
 
@@ -55,12 +59,7 @@ std::vector<std::string> Walk(CKestrinContents& contents) {
 
 // The code of the failure that leaves the construction, or 0.
 uint32_t ConstructionFailure(const CPDFObject* contentsValue) {
-    try {
-        CKestrinContents contents(contentsValue);
-        return 0;
-    } catch (const Kestrin::exception& e) {
-        return e.code;
-    }
+    return ThrownCode([&] { CKestrinContents contents(contentsValue); });
 }
 
 std::string Numbers(int count) {
@@ -113,7 +112,7 @@ TEST(CKestrinContents, OperatorsAndOperandRules) {
     };
     for (const OperatorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        pagetest::LibrarySession session(pagetest::OnePage("/Contents 4 0 R").Stream(4, "", c.content).Build());
+        LibrarySession session(OnePage("/Contents 4 0 R").Stream(4, "", c.content).Build());
         ASSERT_EQ(session.result, 0);
         CKestrinContents contents(session.PageValue(1, "Contents"));
         EXPECT_EQ(Walk(contents), c.expected);
@@ -121,7 +120,7 @@ TEST(CKestrinContents, OperatorsAndOperandRules) {
 }
 
 TEST(CKestrinContents, OperandsAreAppendedAsCopies) {
-    pagetest::LibrarySession session(pagetest::OnePage("/Contents 4 0 R").Stream(4, "", "/F1 12 Tf").Build());
+    LibrarySession session(OnePage("/Contents 4 0 R").Stream(4, "", "/F1 12 Tf").Build());
     ASSERT_EQ(session.result, 0);
     CKestrinContents contents(session.PageValue(1, "Contents"));
     CPDFArray operands;
@@ -198,9 +197,9 @@ TEST(CKestrinContents, ContentsValues) {
     };
     for (const ContentsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fixture::PdfBuilder pdf = pagetest::OnePage("/Contents " + c.contentsValue);
+        fixture::PdfBuilder pdf = OnePage("/Contents " + c.contentsValue);
         c.objects(pdf);
-        pagetest::LibrarySession session(pdf.Build());
+        LibrarySession session(pdf.Build());
         ASSERT_EQ(session.result, 0);
         CKestrinContents contents(session.PageValue(1, "Contents"));
         EXPECT_EQ(contents.count, c.count);
@@ -247,9 +246,9 @@ TEST(CKestrinContents, ContentsThatCannotBeRead) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fixture::PdfBuilder pdf = pagetest::OnePage("/Contents " + c.contentsValue);
+        fixture::PdfBuilder pdf = OnePage("/Contents " + c.contentsValue);
         c.objects(pdf);
-        pagetest::LibrarySession session(pdf.Build());
+        LibrarySession session(pdf.Build());
         ASSERT_EQ(session.result, 0);
         EXPECT_EQ(ConstructionFailure(session.PageValue(1, "Contents")), c.code);
         EXPECT_THROW(session.OpenPage(1), PDFInvalidPDFException);
@@ -257,8 +256,8 @@ TEST(CKestrinContents, ContentsThatCannotBeRead) {
 }
 
 TEST(CKestrinContents, PageHandleBuildsTheContents) {
-    pagetest::LibrarySession session(
-        pagetest::OnePage("/Contents [4 0 R 5 0 R]").FlateStream(4, "", "q\n").Stream(5, "", "Q\n").Build());
+    LibrarySession session(
+        OnePage("/Contents [4 0 R 5 0 R]").FlateStream(4, "", "q\n").Stream(5, "", "Q\n").Build());
     ASSERT_EQ(session.result, 0);
     std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);
     ASSERT_NE(page->contents, nullptr);
@@ -268,11 +267,11 @@ TEST(CKestrinContents, PageHandleBuildsTheContents) {
 // The byte source: each stream's bytes, a line feed after each stream that
 // has any, nothing for a stream without bytes; Rewind starts again.
 TEST(CKestrinContents, ReadContentByteJoinsTheStreams) {
-    pagetest::LibrarySession session(pagetest::OnePage("/Contents [4 0 R 5 0 R 6 0 R]")
-                                         .Stream(4, "", "ab")
-                                         .Stream(5, "", "")
-                                         .FlateStream(6, "", "c")
-                                         .Build());
+    LibrarySession session(OnePage("/Contents [4 0 R 5 0 R 6 0 R]")
+                               .Stream(4, "", "ab")
+                               .Stream(5, "", "")
+                               .FlateStream(6, "", "c")
+                               .Build());
     ASSERT_EQ(session.result, 0);
     CKestrinContents contents(session.PageValue(1, "Contents"));
     ASSERT_EQ(contents.count, 3u);
@@ -294,9 +293,9 @@ TEST(CKestrinContents, ReadContentByteJoinsTheStreams) {
 TEST(CKestrinContents, TotalDecodedSizeIsBounded) {
     std::string references;
     for (int i = 0; i < 33; ++i) references += "4 0 R ";
-    pagetest::LibrarySession session(pagetest::OnePage("/Contents [" + references + "]")
-                                         .FlateStream(4, "", std::string((8u << 20) - 1, ' '))
-                                         .Build());
+    LibrarySession session(OnePage("/Contents [" + references + "]")
+                               .FlateStream(4, "", std::string((8u << 20) - 1, ' '))
+                               .Build());
     ASSERT_EQ(session.result, 0);
     EXPECT_EQ(ConstructionFailure(session.PageValue(1, "Contents")), PDF_E_MEMORY);
 }

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "FontTestSession.h"
+#include "../api/LibrarySession.h"
 #include "objects/CPDFScalar.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "page/CKestrinResource_Font.h"
 
 using namespace Kestrin;
+using testing_support::LibrarySession;
+using testing_support::OnePageWith;
 
 namespace {
 
@@ -30,13 +32,13 @@ float NumberOf(const CPDFDictionary* dictionary, const char* key) {
 
 // The font resource built from object 5 of a fixture.
 struct Built {
-    explicit Built(const std::map<unsigned, std::string>& objects) : session(fonttest::Fixture(objects)) {
+    explicit Built(const std::map<unsigned, std::string>& objects) : session(OnePageWith(objects)) {
         source.reset(session.Fetch(5));
     }
     std::unique_ptr<CKestrinResource_Font> Make() {
         return std::make_unique<CKestrinResource_Font>(AsDictionary(source.get()));
     }
-    fonttest::Session session;
+    LibrarySession session;
     std::unique_ptr<CPDFObject> source;
 };
 

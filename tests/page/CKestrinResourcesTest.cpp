@@ -5,36 +5,30 @@
 #include <memory>
 #include <string>
 
-#include "FontTestSession.h"
+#include "../api/LibrarySession.h"
+#include "ThrownCode.h"
 #include "objects/ObjectCasts.h"
 #include "page/CKestrinResource_Font.h"
 #include "page/CKestrinResources.h"
 
 using namespace Kestrin;
+using testing_support::LibrarySession;
+using testing_support::OnePageWith;
+using testing_support::ThrownCode;
 
 namespace {
 
 // The resources made from the value of object 5's "Resources".
 struct Resources {
-    explicit Resources(const std::map<unsigned, std::string>& objects) : session(fonttest::Fixture(objects)) {
+    explicit Resources(const std::map<unsigned, std::string>& objects) : session(OnePageWith(objects)) {
         holder.reset(session.Fetch(5));
     }
     std::unique_ptr<CKestrinResources> Make() {
         return std::make_unique<CKestrinResources>(AsDictionary(holder.get())->Find("Resources"));
     }
-    fonttest::Session session;
+    LibrarySession session;
     std::unique_ptr<CPDFObject> holder;
 };
-
-template <class F>
-uint32_t ThrownCode(F&& f) {
-    try {
-        f();
-    } catch (const Kestrin::exception& e) {
-        return e.code;
-    }
-    return 0;
-}
 
 TEST(CKestrinResources, ResourcesByReferenceListFontsInOrder) {
     Resources r({{5, "<< /Resources 6 0 R >>"},

@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "PageTestSupport.h"
+#include "../api/LibrarySession.h"
 #include "page/CKestrinContents.h"
 #include "page/CKestrinText.h"
 
 using namespace Kestrin;
+using testing_support::LibrarySession;
+using testing_support::OnePage;
 
 namespace {
 
@@ -46,7 +48,7 @@ void ExpectState(const TextStateRecord& actual, const TextStateRecord& expected)
 class TextWalk {
 public:
     explicit TextWalk(const std::string& content)
-        : session(pagetest::OnePage("/Contents 4 0 R").Stream(4, "", content).Build()) {
+        : session(OnePage("/Contents 4 0 R").Stream(4, "", content).Build()) {
         EXPECT_EQ(session.result, 0);
         contents.reset(new CKestrinContents(session.PageValue(1, "Contents")));
         text.reset(new CKestrinText(contents.get()));
@@ -66,7 +68,7 @@ public:
         return steps;
     }
 
-    pagetest::LibrarySession session;
+    LibrarySession session;
     std::unique_ptr<CKestrinContents> contents;
     std::unique_ptr<CKestrinText> text;
     char* shown = nullptr;
@@ -226,10 +228,10 @@ TEST(CKestrinText, UnrecognisedOperatorsChangeNothing) {
 // The helper rewinds the contents when it is made, and reads through every
 // stream of the page.
 TEST(CKestrinText, WalksEveryStreamOfAPageHandle) {
-    pagetest::LibrarySession session(pagetest::OnePage("/Contents [4 0 R 5 0 R]")
-                                         .FlateStream(4, "", "BT /F1 12 Tf")
-                                         .Stream(5, "", "(Hi) Tj ET")
-                                         .Build());
+    LibrarySession session(OnePage("/Contents [4 0 R 5 0 R]")
+                               .FlateStream(4, "", "BT /F1 12 Tf")
+                               .Stream(5, "", "(Hi) Tj ET")
+                               .Build());
     ASSERT_EQ(session.result, 0);
     std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);
     CKestrinText text(page->contents);

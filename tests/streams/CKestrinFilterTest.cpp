@@ -8,22 +8,15 @@
 #include <string>
 
 #include "PdfBuilder.h"
+#include "ThrownCode.h"
 #include "api/HostTables.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
 #include "streams/CKestrinFilter.h"
 
-namespace {
+using testing_support::ThrownCode;
 
-template <class F>
-uint32_t CodeOf(F&& f) {
-    try {
-        f();
-    } catch (const Kestrin::exception& e) {
-        return e.code;
-    }
-    return 0;
-}
+namespace {
 
 // What the decoders written here share through the client data. The
 // installed FlateDecode decoder reads the same block: it begins with the
@@ -91,7 +84,7 @@ protected:
     std::string Decode(uint32_t chain, const std::string& input, uint32_t* code, void** output = nullptr) {
         void* out = nullptr;
         unsigned length = 0;
-        *code = CodeOf([&] {
+        *code = ThrownCode([&] {
             filter->Begin(chain, 0);
             filter->SetInput(input.data(), static_cast<unsigned>(input.size()));
             filter->Run(&out, &length);
@@ -129,7 +122,7 @@ TEST_F(FilterService, ChainsWithoutADecoderFail) {
         EXPECT_EQ(code, PDF_E_FILTER) << std::hex << chain;
     }
     CKestrinFilterImpl bare;
-    EXPECT_EQ(CodeOf([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);
+    EXPECT_EQ(ThrownCode([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);
 }
 
 TEST_F(FilterService, DecoderAnswersOtherThanOkFail) {

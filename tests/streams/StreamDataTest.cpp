@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../document/OpenedFile.h"
+#include "../api/LibrarySession.h"
+#include "ThrownCode.h"
 #include "core/CKestrinMemory.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFStream.h"
@@ -15,21 +16,13 @@
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
+using testing_support::LibrarySession;
+using testing_support::OnePageDocument;
+using testing_support::ThrownCode;
 
 namespace {
 
 constexpr uint32_t kThrowsNothing = 0;
-
-// Runs f and gives the code of the Kestrin::exception that left it, or 0.
-template <class F>
-uint32_t CodeOf(F&& f) {
-    try {
-        f();
-    } catch (const Kestrin::exception& e) {
-        return e.code;
-    }
-    return 0;
-}
 
 TEST(FilterBit, NamesAndAbbreviations) {
     const struct {
@@ -47,9 +40,9 @@ TEST(FilterBit, NamesAndAbbreviations) {
     for (const auto& k : known) EXPECT_EQ(FilterBit(k.name), k.bit) << k.name;
 
     for (const char* name : {"AHx", "A85", "ASCII", "Standard", "", "C", "Cx", "J", "JX", "X", "flateDecode"}) {
-        EXPECT_EQ(CodeOf([&] { FilterBit(name); }), PDF_E_UNSUPPORTED_PDF) << '"' << name << '"';
+        EXPECT_EQ(ThrownCode([&] { FilterBit(name); }), PDF_E_UNSUPPORTED_PDF) << '"' << name << '"';
     }
-    EXPECT_EQ(CodeOf([] { FilterBit(nullptr); }), PDF_E_UNSUPPORTED_PDF);
+    EXPECT_EQ(ThrownCode([] { FilterBit(nullptr); }), PDF_E_UNSUPPORTED_PDF);
 }
 
 // One stream object 5 (dict, stored bytes) beside the one-page document;
@@ -126,7 +119,7 @@ SmartPtr<CPDFObject> FetchDictionary(unsigned number) {
 std::string Read(const Kestrin::CPDFStream& stream, uint32_t* code) {
     unsigned char* data = nullptr;
     unsigned length = 0;
-    *code = CodeOf([&] { ReadData(&stream, &data, &length); });
+    *code = ThrownCode([&] { ReadData(&stream, &data, &length); });
     std::string bytes = data ? std::string(reinterpret_cast<char*>(data), length) : std::string();
     if (data) {
         theMemory->Free(data);
@@ -140,7 +133,7 @@ class StreamData : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamData, InitStreamAndReadData) {
     const StreamCase& c = GetParam();
-    OpenedFile opened(WithStream(c.dict, c.stored).Build());
+    LibrarySession opened(WithStream(c.dict, c.stored).Build());
     ASSERT_EQ(opened.result, 0u);
     SmartPtr<CPDFObject> object = FetchDictionary(5);
     ASSERT_TRUE(object.Get());
@@ -148,7 +141,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     const auto& dictionary = *static_cast<Kestrin::CPDFDictionary*>(object.Get());
 
     Kestrin::CPDFStream* stream = nullptr;
-    EXPECT_EQ(CodeOf([&] { stream = new Kestrin::CPDFStream(dictionary); }), c.initCode);
+    EXPECT_EQ(ThrownCode([&] { stream = new Kestrin::CPDFStream(dictionary); }), c.initCode);
     if (c.initCode != kThrowsNothing) return;
     ASSERT_TRUE(stream);
     SmartPtr<CPDFObject> holder(stream);
@@ -171,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamData, testing::ValuesIn(kStreamCases),
 TEST(StreamData, NoLengthLeavesFilterUnread) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Object(5, "<< /Filter /Standard >>").Trailer("/Size 6 /Root 1 0 R");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     SmartPtr<CPDFObject> object = FetchDictionary(5);
     ASSERT_TRUE(object.Get());
@@ -187,7 +180,7 @@ TEST(StreamData, NoLengthLeavesFilterUnread) {
 TEST(StreamData, LengthPastTheEndIsCutToTheFile) {
     fixture::PdfBuilder pdf = WithStream("/Length 100000", kText);
     const std::string bytes = pdf.Build();
-    OpenedFile opened(bytes);
+    LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
     SmartPtr<CPDFObject> object = FetchDictionary(5);
     ASSERT_TRUE(object.Get());
@@ -227,7 +220,7 @@ TEST(StreamData, LargeAndDamagedFlateData) {
         .Stream(7, "/Filter /FlateDecode", "this is no deflated data")
         .FlateStream(8, "", exact)
         .Trailer("/Size 9 /Root 1 0 R");
-    OpenedFile opened(pdf.Build());
+    LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
     auto decode = [](unsigned number, uint32_t* code) {
