@@ -1,0 +1,249 @@
+#include "PdfBuilder.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace fixture {
+
+namespace {
+
+// True when dict has the key /Length itself, not a longer name such as
+// /Length1 of an embedded font program.
+bool HasLengthKey(const std::string& dict) {
+    static const std::string key = "/Length";
+    for (size_t at = dict.find(key); at != std::string::npos; at = dict.find(key, at + 1)) {
+        size_t end = at + key.size();
+        if (end == dict.size())
+            return true;
+        char next = dict[end];
+        bool regular = std::string(" \t\r\n\f\v()<>[]{}/%").find(next) == std::string::npos &&
+                       next != '\0';
+        if (!regular)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PdfBuilder::PdfBuilder() : header("%PDF-1.4\n"), eol("\n"), trailerOnKeywordLine(false) {
+    sections.emplace_back();
+}
+
+PdfBuilder& PdfBuilder::Header(const std::string& text) {
+    header = text;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::LineEnd(const std::string& lineEnd) {
+    eol = lineEnd;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::Object(unsigned number, const std::string& body, unsigned generation) {
+    Section& section = sections.back();
+    Item item{true,
+              std::to_string(number) + " " + std::to_string(generation) + " obj\n" + body +
+                  "\nendobj\n",
+              number};
+    section.items.push_back(std::move(item));
+    section.entries[number] = TableEntry{true, -1, generation, 0};
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::Stream(unsigned number, const std::string& dict, const std::string& data,
+                               unsigned generation) {
+    std::string body = "<<";
+    if (!dict.empty() && dict.front() != ' ')
+        body += ' ';
+    body += dict;
+    if (!HasLengthKey(dict))
+        body += " /Length " + std::to_string(data.size());
+    body += " >>\nstream\n" + data + "\nendstream";
+    return Object(number, body, generation);
+}
+
+PdfBuilder& PdfBuilder::FlateStream(unsigned number, const std::string& dict,
+                                    const std::string& data, unsigned generation) {
+    std::string withFilter = dict.empty() ? "/Filter /FlateDecode" : dict + " /Filter /FlateDecode";
+    return Stream(number, withFilter, Deflate(data), generation);
+}
+
+PdfBuilder& PdfBuilder::Raw(const std::string& bytes) {
+    sections.back().items.push_back(Item{false, bytes, 0});
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::Free(unsigned number, unsigned generation, unsigned nextFree) {
+    sections.back().entries[number] = TableEntry{false, 0, generation, nextFree};
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::Entry(unsigned number, long offset, unsigned generation) {
+    sections.back().entries[number] = TableEntry{true, offset, generation, 0};
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::Trailer(const std::string& body) {
+    sections.back().trailer = body;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::TrailerOnKeywordLine(bool yes) {
+    trailerOnKeywordLine = yes;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::AfterEof(const std::string& bytes) {
+    sections.back().afterEof += bytes;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::Update() {
+    sections.emplace_back();
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::StartxrefOverride(long offset) {
+    sections.back().overrideStartxref = true;
+    sections.back().startxref = offset;
+    return *this;
+}
+
+std::string PdfBuilder::Build() const {
+    return Render().bytes;
+}
+
+long PdfBuilder::OffsetOf(unsigned number) const {
+    Layout layout = Render();
+    auto found = layout.newestObject.find(number);
+    return found == layout.newestObject.end() ? -1 : found->second;
+}
+
+long PdfBuilder::XrefOffset(size_t section) const {
+    Layout layout = Render();
+    return section < layout.xrefOffsets.size() ? layout.xrefOffsets[section] : -1;
+}
+
+// The two bytes that end a 20-byte entry.
+std::string PdfBuilder::EntryEnd() const {
+    return eol.size() == 1 ? " " + eol : eol;
+}
+
+PdfBuilder::Layout PdfBuilder::Render() const {
+    Layout out;
+    out.bytes = header;
+    for (size_t index = 0; index < sections.size(); ++index) {
+        const Section& section = sections[index];
+        std::map<unsigned, long> objects; // the newest offset of each number in this section
+        for (const Item& item : section.items) {
+            if (item.isObject) {
+                objects[item.number] = static_cast<long>(out.bytes.size());
+                out.newestObject[item.number] = static_cast<long>(out.bytes.size());
+            }
+            out.bytes += item.bytes;
+        }
+        RenderXrefBlock(section, index, objects, out);
+        out.bytes += section.afterEof;
+    }
+    return out;
+}
+
+// xref
+// 0 3
+// 0000000000 65535 f
+// 0000000009 00000 n
+// 0000000058 00000 n
+// trailer
+// << /Size 3 /Root 1 0 R >>
+// startxref
+// 115
+// %%EOF
+void PdfBuilder::RenderXrefBlock(const Section& section, size_t index,
+                                 const std::map<unsigned, long>& objects, Layout& out) const {
+    std::map<unsigned, TableEntry> entries = section.entries;
+    if (index == 0 && entries.count(0) == 0)
+        entries[0] = TableEntry{false, 0, 65535, 0};
+
+    long xref = static_cast<long>(out.bytes.size());
+    out.xrefOffsets.push_back(xref);
+    std::string& bytes = out.bytes;
+    bytes += "xref" + eol;
+    for (auto run = entries.begin(); run != entries.end();) {
+        // A subsection is a run of consecutive numbers: "first count".
+        auto end = std::next(run);
+        unsigned count = 1;
+        while (end != entries.end() && end->first == run->first + count) {
+            ++end;
+            ++count;
+        }
+        bytes += std::to_string(run->first) + " " + std::to_string(count) + eol;
+        for (; run != end; ++run) {
+            const TableEntry& entry = run->second;
+            char line[48];
+            if (!entry.inUse) {
+                std::snprintf(line, sizeof line, "%010u %05u f", entry.nextFree, entry.generation);
+            } else {
+                long offset = entry.offset < 0 ? objects.at(run->first) : entry.offset;
+                std::snprintf(line, sizeof line, "%010ld %05u n", offset, entry.generation);
+            }
+            bytes += line + EntryEnd();
+        }
+    }
+
+    std::string dictionary = section.trailer;
+    if (index > 0)
+        dictionary += (dictionary.empty() ? "" : " ") + std::string("/Prev ") +
+                      std::to_string(out.xrefOffsets[index - 1]);
+    dictionary = dictionary.empty() ? "<< >>" : "<< " + dictionary + " >>";
+    bytes += "trailer" + (trailerOnKeywordLine ? std::string(" ") : eol) + dictionary + eol;
+    bytes += "startxref" + eol;
+    bytes += std::to_string(section.overrideStartxref ? section.startxref : xref) + eol;
+    bytes += "%%EOF" + eol;
+}
+
+std::string Deflate(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    int result = compress2(reinterpret_cast<Bytef*>(&out[0]), &size,
+                           reinterpret_cast<const Bytef*>(data.data()),
+                           static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+    if (result != Z_OK)
+        throw std::runtime_error("fixture::Deflate: compress2 failed");
+    out.resize(size);
+    return out;
+}
+
+TempFile::TempFile(const std::string& contents, const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-fixture-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) == nullptr)
+        throw std::runtime_error("fixture::TempFile: cannot create a directory");
+    directory = pattern;
+    path = (std::filesystem::path(directory) / name).string();
+    std::ofstream file(path, std::ios::binary);
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    file.close();
+    if (!file) {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+        throw std::runtime_error("fixture::TempFile: cannot write " + path);
+    }
+}
+
+TempFile::~TempFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+const std::string& TempFile::Path() const {
+    return path;
+}
+
+} // namespace fixture

@@ -1,0 +1,161 @@
+// The fixture writer: tests describe a small PDF object by object and get the
+// file bytes with a correct cross-reference table, trailer and startxref.
+//
+//   fixture::PdfBuilder pdf;
+//   pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+//      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+//      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>")
+//      .Stream(4, "", "BT /F1 12 Tf (Hi) Tj ET")
+//      .Trailer("/Size 5 /Root 1 0 R");
+//   fixture::TempFile file(pdf.Build());     // file.Path() names it
+//
+// A file is one original section and, after each Update(), one incremental
+// update section. A section is its objects and raw bytes in call order, then
+//
+//   xref
+//   0 5
+//   0000000000 65535 f
+//   0000000009 00000 n
+//   ...
+//   trailer
+//   << /Size 5 /Root 1 0 R >>
+//   startxref
+//   275
+//   %%EOF
+//
+// The block starting at "xref" ends each section, whatever the order of the
+// calls (without Trailer() its dictionary is "<< >>"); AfterEof() adds bytes
+// after the section's "%%EOF" line.
+//
+// Objects are always written "N G obj\n" + body + "\nendobj\n"; LineEnd()
+// changes only the lines of the cross-reference block.
+//
+// Nothing here throws except Deflate and TempFile (std::runtime_error), and
+// nothing here knows the library.
+#ifndef KESTRIN_TESTS_SUPPORT_PDFBUILDER_H
+#define KESTRIN_TESTS_SUPPORT_PDFBUILDER_H
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+class PdfBuilder {
+public:
+    PdfBuilder();                                   // header "%PDF-1.4\n"
+    PdfBuilder& Header(const std::string& text);    // replaces the header bytes (may be "")
+    // The line end of the cross-reference block: "\n" (default), "\r\n" or
+    // "\r". Entries end in " \n", "\r\n" or " \r" so they stay 20 bytes; any
+    // other string is used as given (and the entries are then not 20 bytes).
+    PdfBuilder& LineEnd(const std::string& eol);
+
+    // "N G obj\n" + body + "\nendobj\n"; the object gets an "n" entry in the
+    // current section (a later entry for the same number replaces it).
+    PdfBuilder& Object(unsigned number, const std::string& body, unsigned generation = 0);
+    // A stream object: "<< " + dict + " /Length L >>\nstream\n" + data +
+    // "\nendstream", L the size of data. No "/Length" is added when dict
+    // already has a /Length key (a /Length1 key does not count).
+    PdfBuilder& Stream(unsigned number, const std::string& dict, const std::string& data,
+                       unsigned generation = 0);
+    // The same with data deflated (zlib format) and "/Filter /FlateDecode"
+    // added to dict; L is the size of the deflated bytes.
+    PdfBuilder& FlateStream(unsigned number, const std::string& dict, const std::string& data,
+                            unsigned generation = 0);
+    // Verbatim bytes at the current point (padding, comments, junk).
+    PdfBuilder& Raw(const std::string& bytes);
+
+    // An "f" entry in the current section: "nextFree generation f".
+    PdfBuilder& Free(unsigned number, unsigned generation = 0, unsigned nextFree = 0);
+    // An "n" entry with an offset of the test's choosing, tied to no object
+    // written by the builder (objects written with Raw, or entries that point
+    // at the wrong bytes).
+    PdfBuilder& Entry(unsigned number, long offset, unsigned generation = 0);
+
+    // The current section's trailer dictionary body, e.g. "/Size 4 /Root 1 0 R";
+    // in an update section " /Prev <offset of the previous xref>" is appended.
+    // A second call replaces the first.
+    PdfBuilder& Trailer(const std::string& body);
+    // "trailer << ... >>" on one line instead of "trailer\n<< ... >>".
+    PdfBuilder& TrailerOnKeywordLine(bool yes);
+    // Verbatim bytes after the current section's "%%EOF" line (trailing junk,
+    // or damage between an original section and its update).
+    PdfBuilder& AfterEof(const std::string& bytes);
+    // Ends the current section and starts an incremental update.
+    PdfBuilder& Update();
+    // The current section's "startxref" gives this number instead of the
+    // real offset of its "xref" (later sections' /Prev still use the real one).
+    PdfBuilder& StartxrefOverride(long offset);
+
+    // The complete file bytes; may be called any number of times.
+    std::string Build() const;
+    // Byte offset of the newest "N G obj" of that number in the file, -1 if none.
+    long OffsetOf(unsigned number) const;
+    // Offset of the "xref" keyword of section i (0 = the original one), -1 if
+    // there is no such section.
+    long XrefOffset(size_t section = 0) const;
+    // Number of sections: 1 plus the number of Update() calls.
+    size_t SectionCount() const { return sections.size(); }
+
+private:
+    // One piece of a section's body, in call order.
+    struct Item {
+        bool isObject;
+        std::string bytes;   // the whole "N G obj ... endobj" for an object
+        unsigned number;     // objects only
+    };
+    // One line of a cross-reference table.
+    struct TableEntry {
+        bool inUse;
+        long offset;         // "n" entries with a fixed offset (Entry); -1 = the object's
+        unsigned generation;
+        unsigned nextFree;   // "f" entries
+    };
+    struct Section {
+        std::vector<Item> items;
+        std::map<unsigned, TableEntry> entries;
+        std::string trailer;
+        std::string afterEof;
+        bool overrideStartxref = false;
+        long startxref = 0;
+    };
+    // The rendered file with the positions the getters answer.
+    struct Layout {
+        std::string bytes;
+        std::vector<long> xrefOffsets;
+        std::map<unsigned, long> newestObject;
+    };
+
+    Layout Render() const;
+    void RenderXrefBlock(const Section& section, size_t index,
+                         const std::map<unsigned, long>& objects, Layout& out) const;
+    std::string EntryEnd() const;
+
+    std::string header;
+    std::string eol;
+    bool trailerOnKeywordLine;
+    std::vector<Section> sections;
+};
+
+// zlib-format (RFC 1950) compressed bytes; throws std::runtime_error.
+std::string Deflate(const std::string& data);
+
+// A file in a fresh temporary directory, deleted with the directory on
+// destruction. Throws std::runtime_error when it cannot be written.
+class TempFile {
+public:
+    explicit TempFile(const std::string& contents, const std::string& name = "fixture.pdf");
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& Path() const;
+
+private:
+    std::string directory;
+    std::string path;
+};
+
+} // namespace fixture
+
+#endif
