@@ -1,13 +1,6 @@
-// kestrin-seeds DIR: writes the fuzzer's own seed files into DIR, small
-// fixtures that between them reach every capability of the library: a page
-// tree with inherited values, boxes, simple and Type0 fonts with descriptors,
-// every text operator, compressed and split contents, an incremental update
-// and an "Encrypt" dictionary.
-#include "PdfBuilder.h"
+#include "Seeds.h"
 
-#include <cstdio>
-#include <fstream>
-#include <string>
+#include "PdfBuilder.h"
 
 namespace {
 
@@ -109,26 +102,10 @@ std::string Filters() {
     return pdf.Build();
 }
 
-bool Write(const std::string& dir, const char* name, const std::string& bytes) {
-    std::ofstream out(dir + "/" + name, std::ios::binary);
-    out << bytes;
-    return bool(out);
-}
-
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrin-seeds DIR\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
-    bool ok = Write(dir, "simple-fonts.pdf", SimpleFonts()) && Write(dir, "type0-font.pdf", Type0Font()) &&
-              Write(dir, "page-tree.pdf", PageTree()) && Write(dir, "encrypted.pdf", Encrypted()) &&
-              Write(dir, "filters.pdf", Filters());
-    if (!ok) {
-        std::fprintf(stderr, "kestrin-seeds: cannot write into %s\n", dir.c_str());
-        return 1;
-    }
-    return 0;
+std::vector<Seed> SeedFiles() {
+    return {{"simple-fonts.pdf", SimpleFonts()}, {"type0-font.pdf", Type0Font()},
+            {"page-tree.pdf", PageTree()},       {"encrypted.pdf", Encrypted()},
+            {"filters.pdf", Filters()}};
 }
