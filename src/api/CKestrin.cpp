@@ -1,1 +1,94 @@
-// placeholder
+#include "api/CKestrin.h"
+
+#include "core/CKestrinMemory.h"
+#include "core/CKestrinStream.h"
+#include "core/Errors.h"
+#include "document/CKestrinPages.h"
+#include "document/CKestrinXref.h"
+#include "document/CPDFDocumentImpl.h"
+#include "page/CKestrinFontInformation.h"
+#include "streams/CKestrinEncryption.h"
+#include "streams/CKestrinFilter.h"
+
+using namespace Kestrin;
+
+CKestrinImpl::CKestrinImpl() : pages(nullptr), clientData(nullptr) {
+    theMemory = nullptr;
+    theStream = nullptr;
+}
+
+CKestrinImpl::~CKestrinImpl() { Dispose(); }
+
+// Makes the services in their order; a failure leaves in place those that
+// were made, for Dispose to free.
+int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) {
+    return static_cast<int>(TrapErrors([&] {
+        if (!allocator || !input) ThrowOutOfRange();
+        theMemory = new CKestrinMemoryImpl(allocator, clientData);
+        theStream = new CKestrinStreamImpl(input);
+        CKestrinFilterImpl* filter = new CKestrinFilterImpl();
+        filter->SetDecoderSet(decoders);
+        filter->SetClientData(clientData);
+        theFilter = filter;
+        theXref = new CKestrinXrefImpl();
+        pages = new CKestrinPages();
+    }));
+}
+
+void CKestrinImpl::Dispose() {
+    delete pages;
+    pages = nullptr;
+    delete theXref;
+    theXref = nullptr;
+    delete theFilter;
+    theFilter = nullptr;
+    delete theStream;
+    theStream = nullptr;
+    delete theMemory;
+    theMemory = nullptr;
+}
+
+CPDFDocument* CKestrinImpl::OpenDocument(int index) {
+    if (!pages) return nullptr;
+    CPDFDocument* handle = nullptr;
+    TrapErrors([&] {
+        const ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
+        handle = new CPDFDocumentImpl(reference);
+    });
+    return handle;
+}
+
+int CKestrinImpl::CloseDocument(CPDFDocument* handle) {
+    delete handle;
+    return 0;
+}
+
+void CKestrinImpl::SetClientData(void* data) {
+    clientData = data;
+    if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
+    if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
+}
+
+int CKestrinImpl::CountPage() { return pages ? pages->pageCount : 0; }
+
+int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
+
+CKestrinEncryption* CKestrinImpl::CreateEncryption() {
+    if (!theXref) return nullptr;
+    CKestrinEncryption* encryption = nullptr;
+    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(); });
+    return encryption;
+}
+
+CKestrinFontInformation* CKestrinImpl::CreateFontInformation(int index) {
+    CKestrinFontInformationImpl* information = nullptr;
+    const uint32_t result = TrapErrors([&] {
+        information = new CKestrinFontInformationImpl();
+        information->SetDocument(static_cast<CPDFDocumentImpl*>(OpenDocument(index)));
+    });
+    if (result != 0) {
+        delete information;
+        return nullptr;
+    }
+    return information;
+}

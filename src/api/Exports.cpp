@@ -1,12 +1,74 @@
-// The seven exported functions. Placeholder until the library context lands.
+// The seven exported functions and the process-wide state of the export layer.
 #include <kestrin/kestrin.h>
 
+#include <new>
+
+#include "api/CKestrin.h"
+#include "api/HostTables.h"
+#include "core/CInputStream.h"
+
+namespace {
+
+CKestrin* theContext = nullptr;
+CInputStreamImpl* theInput = nullptr;
+HostAllocatorTable* theAllocatorTable = nullptr;
+HostDecoderSet* theDecoderSet = nullptr;
+ClientBlock* theClientBlock = nullptr;
+
+} // namespace
+
 extern "C" {
-KESTRIN_API int KESTRIN_CALL KestrinInitialize(const char*) { return static_cast<int>(PDF_E_OTHER); }
-KESTRIN_API void KESTRIN_CALL KestrinDispose(void) {}
-KESTRIN_API CPDFDocument* KESTRIN_CALL KestrinOpenDocument(int) { return nullptr; }
-KESTRIN_API int KESTRIN_CALL KestrinCloseDocument(CPDFDocument*) { return 0; }
-KESTRIN_API int KESTRIN_CALL KestrinCountPage(void) { return 0; }
-KESTRIN_API CKestrinEncryption* KESTRIN_CALL CreateEncryption(void) { return nullptr; }
-KESTRIN_API CKestrinFontInformation* KESTRIN_CALL CreateFontInformation(int) { return nullptr; }
+
+KESTRIN_API void KESTRIN_CALL KestrinDispose(void) {
+    if (theContext) {
+        theContext->Dispose();
+        delete theContext;
+        theContext = nullptr;
+    }
+    delete theInput;
+    theInput = nullptr;
+    delete theDecoderSet;
+    theDecoderSet = nullptr;
+    delete theAllocatorTable;
+    theAllocatorTable = nullptr;
+    delete theClientBlock;
+    theClientBlock = nullptr;
 }
+
+KESTRIN_API int KESTRIN_CALL KestrinInitialize(const char* path) {
+    // A second call without KestrinDispose first releases what the first made.
+    KestrinDispose();
+    theAllocatorTable = new (std::nothrow) HostAllocatorTable();
+    theDecoderSet = new (std::nothrow) HostDecoderSet();
+    theInput = new (std::nothrow) CInputStreamImpl(path);
+    theClientBlock = new (std::nothrow) ClientBlock();
+    if (!theAllocatorTable || !theDecoderSet || !theInput || !theClientBlock) return static_cast<int>(PDF_E_OTHER);
+    InstallAllocatorTable(theAllocatorTable);
+    InstallDecoderSet(theDecoderSet);
+
+    theContext = new (std::nothrow) CKestrinImpl();
+    if (!theContext) return static_cast<int>(PDF_E_OTHER);
+    const int result = theContext->Initialize(theAllocatorTable, theDecoderSet, theInput);
+    theContext->SetClientData(theClientBlock);
+    return result;
+}
+
+KESTRIN_API CPDFDocument* KESTRIN_CALL KestrinOpenDocument(int index) {
+    return theContext ? theContext->OpenDocument(index) : nullptr;
+}
+
+KESTRIN_API int KESTRIN_CALL KestrinCloseDocument(CPDFDocument* handle) {
+    return theContext ? theContext->CloseDocument(handle) : 0;
+}
+
+KESTRIN_API int KESTRIN_CALL KestrinCountPage(void) { return theContext ? theContext->CountPage() : 0; }
+
+KESTRIN_API CKestrinEncryption* KESTRIN_CALL CreateEncryption(void) {
+    return theContext ? theContext->CreateEncryption() : nullptr;
+}
+
+KESTRIN_API CKestrinFontInformation* KESTRIN_CALL CreateFontInformation(int index) {
+    return theContext ? theContext->CreateFontInformation(index) : nullptr;
+}
+
+} // extern "C"

@@ -1,0 +1,44 @@
+// The library context: creates and owns the services for one PDF file.
+#ifndef KESTRIN_API_CKESTRIN_H
+#define KESTRIN_API_CKESTRIN_H
+
+#include <kestrin/kestrin.h>
+
+#include "core/CInputStream.h"
+#include "core/HostTables.h"
+
+class CKestrinPages;
+
+class CKestrin {
+public:
+    virtual ~CKestrin() {}
+    virtual int Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) = 0;
+    virtual void Dispose() = 0;
+    virtual CPDFDocument* OpenDocument(int index) = 0;
+    virtual int CloseDocument(CPDFDocument* handle) = 0;
+    virtual void SetClientData(void* data) = 0;
+    virtual int CountPage() = 0;
+    virtual int Reserved(uint32_t a, uint32_t b, uint32_t c) = 0;
+    virtual CKestrinEncryption* CreateEncryption() = 0;
+    virtual CKestrinFontInformation* CreateFontInformation(int index) = 0;
+};
+
+class CKestrinImpl : public CKestrin {
+public:
+    CKestrinImpl();
+    ~CKestrinImpl() override;
+    int Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) override;
+    void Dispose() override;
+    CPDFDocument* OpenDocument(int index) override;
+    int CloseDocument(CPDFDocument* handle) override;
+    void SetClientData(void* data) override;
+    int CountPage() override;
+    int Reserved(uint32_t a, uint32_t b, uint32_t c) override;
+    CKestrinEncryption* CreateEncryption() override;
+    CKestrinFontInformation* CreateFontInformation(int index) override;
+
+    CKestrinPages* pages;
+    void* clientData;
+};
+
+#endif

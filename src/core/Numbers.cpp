@@ -1,0 +1,78 @@
+#include "core/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Kestrin {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+} // namespace
+
+int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+int64_t TruncateToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775807.0) return INT64_MAX;
+    if (value <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
+double ParseDouble(const char* text) {
+    if (!text) return 0;
+    while (IsSpace(*text)) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    // Only digits and one point take part; from_chars never looks at the locale.
+    const char* end = text;
+    bool point = false;
+    while ((*end >= '0' && *end <= '9') || (*end == '.' && !point)) {
+        if (*end == '.') point = true;
+        ++end;
+    }
+    double value = 0;
+    const auto result = std::from_chars(text, end, value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Without an exponent only overflow is possible at these lengths.
+        value = std::numeric_limits<double>::infinity();
+    } else if (result.ec != std::errc()) {
+        value = 0; // "+", "-", "." and the empty text read as 0
+    }
+    return negative ? -value : value;
+}
+
+int64_t ParseInteger(const char* text) {
+    if (!text) return 0;
+    while (IsSpace(*text)) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    uint64_t magnitude = 0;
+    bool saturated = false;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const unsigned digit = static_cast<unsigned>(*text - '0');
+        if (magnitude > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) {
+            saturated = true;
+            continue; // consume the remaining digits
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (saturated) return negative ? INT64_MIN : INT64_MAX;
+    return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+}
+
+} // namespace Kestrin

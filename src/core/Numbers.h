@@ -1,0 +1,35 @@
+// Number conversions that behave the same whatever locale the host has set,
+// and float-to-integer truncation that saturates instead of being undefined
+// for values outside the target range (a file may hold 1e30 or more digits
+// than any integer type).
+#ifndef KESTRIN_CORE_NUMBERS_H
+#define KESTRIN_CORE_NUMBERS_H
+
+#include <cstdint>
+
+namespace Kestrin {
+
+// Truncation toward zero; NaN gives 0, values beyond the range the nearest bound.
+int32_t TruncateToInt32(double value);
+int64_t TruncateToInt64(double value);
+
+// Text to double like the C conversion in the "C" locale: optional white
+// space, an optional sign, digits with at most one decimal point; reading
+// stops at the first other byte. No digits give 0; magnitudes beyond the
+// double range give infinity.
+double ParseDouble(const char* text);
+
+// Text to integer like the C conversion: optional white space, an optional
+// sign, decimal digits; stops at the first other byte; saturates at the
+// 64-bit bounds.
+int64_t ParseInteger(const char* text);
+
+// The low 32 bits of ParseInteger, as the classic int conversion gives
+// them on the platforms this library is built for.
+inline int32_t ParseInt32(const char* text) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ParseInteger(text))));
+}
+
+} // namespace Kestrin
+
+#endif

@@ -1,0 +1,120 @@
+#include "document/CKestrinPages.h"
+
+#include <cstring>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+#include "core/Limits.h"
+#include "document/CKestrinXref.h"
+#include "objects/CPDFArray.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/Keys.h"
+
+using namespace Kestrin;
+
+namespace {
+
+const CPDFDictionary* AsDictionary(const CPDFObject* object) {
+    if (object && (object->type == PDF_DICTIONARY || object->type == PDF_STREAM)) {
+        return static_cast<const CPDFDictionary*>(object);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CKestrinPages::CKestrinPages() : pageCount(0), fill(0), pageList(nullptr), found(0) {
+    try {
+        Build();
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+CKestrinPages::~CKestrinPages() { Release(); }
+
+void CKestrinPages::Release() {
+    if (!pageList) return;
+    for (int i = 0; i < pageCount; ++i) delete pageList[i];
+    theMemory->Free(pageList);
+    pageList = nullptr;
+}
+
+ObjectRef CKestrinPages::GetPage(unsigned index) const {
+    if (index < 1 || index > static_cast<unsigned>(pageCount) || !pageList[index - 1]) return ObjectRef(0, 0);
+    return pageList[index - 1]->GetValue();
+}
+
+// Catalog "<< /Type /Catalog /Pages 2 0 R >>", root "<< /Type /Pages
+// /Kids [...] /Count 3 >>". Only the root's "Count" is read.
+void CKestrinPages::Build() {
+    const ObjectRef root = theXref->GetReference(REF_ROOT);
+    SmartPtr<CPDFObject> catalogObject(FetchObject(root, 1, 1));
+    // A catalog that cannot be read, or is no dictionary, leaves 0 pages.
+    const CPDFDictionary* catalog = AsDictionary(catalogObject.Get());
+    if (!catalog) return;
+    const CPDFObject* pages = catalog->Find(g_pdfKeys[KEY_Pages]);
+    if (!pages || pages->type != PDF_INDIRECT) ThrowInvalidPDF();
+    const ObjectRef pagesReference = static_cast<const CPDFIndirect*>(pages)->GetValue();
+    catalogObject.Reset(nullptr);
+
+    SmartPtr<CPDFObject> nodeObject(FetchObject(pagesReference, 1, 1));
+    const CPDFDictionary* node = AsDictionary(nodeObject.Get());
+    if (!node) return;
+    const CPDFObject* count = node->Find(g_pdfKeys[KEY_Count]);
+    if (!count || count->type != PDF_INTEGER) return;
+    // Every page is an object of its own: a "Count" that is negative or
+    // larger than the cross-reference table lists is not a real count.
+    const int64_t declared = static_cast<const CPDFInteger*>(count)->ExactInteger();
+    if (declared < 0 || declared > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
+    nodeObject.Reset(nullptr);
+
+    pageCount = static_cast<int>(declared);
+    pageList = static_cast<CPDFIndirect**>(theMemory->Allocate(static_cast<unsigned>(pageCount * sizeof(CPDFIndirect*))));
+    std::memset(pageList, 0, static_cast<size_t>(pageCount) * sizeof(CPDFIndirect*));
+
+    const int total = Collect(pagesReference, 0);
+    if (total != pageCount) ThrowInvalidPDF();
+}
+
+// The number of pages at and below a node; 0 when the node is not a "Pages"
+// node with children (its parent then counts it as one page).
+int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
+    SmartPtr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
+    const CPDFDictionary* node = AsDictionary(nodeObject.Get());
+    if (!node) return 0;
+    const CPDFObject* type = node->Find(g_pdfKeys[KEY_Type]);
+    if (!type || type->type != PDF_NAME || !static_cast<const CPDFName*>(type)->IsEqual(g_pdfKeys[KEY_Pages])) return 0;
+
+    // "Kids" given as a reference to an array is followed once.
+    const CPDFObject* kidsValue = node->Find(g_pdfKeys[KEY_Kids]);
+    SmartPtr<CPDFObject> fetchedKids;
+    if (kidsValue && kidsValue->type == PDF_INDIRECT) {
+        fetchedKids.Reset(FetchObject(static_cast<const CPDFIndirect*>(kidsValue)->GetValue(), 1, 1));
+        kidsValue = fetchedKids.Get();
+    }
+    if (!kidsValue || kidsValue->type != PDF_ARRAY) return 0;
+    const CPDFArray* kids = static_cast<const CPDFArray*>(kidsValue);
+    if (kids->count == 0) return 0;
+
+    if (depth >= kMaxPageTreeDepth) ThrowInvalidPDF();
+    if (!expanded.insert(reference.first).second) ThrowInvalidPDF();
+
+    int total = 0;
+    for (unsigned i = 0; i < kids->count; ++i) {
+        const CPDFObject* kid = kids->items[i];
+        if (!kid || kid->type != PDF_INDIRECT) continue;
+        const ObjectRef kidReference = static_cast<const CPDFIndirect*>(kid)->GetValue();
+        int pages = Collect(kidReference, depth + 1);
+        if (pages == 0) {
+            if (fill < pageCount) pageList[fill++] = new CPDFIndirect(kidReference);
+            pages = 1;
+            ++found;
+        }
+        total += pages;
+        // More pages than "Count" cannot end well: stop before walking on.
+        if (found > pageCount) ThrowInvalidPDF();
+    }
+    return total;
+}

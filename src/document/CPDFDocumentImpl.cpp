@@ -1,0 +1,79 @@
+#include "document/CPDFDocumentImpl.h"
+
+#include "core/Errors.h"
+#include "document/CKestrinXref.h"
+#include "objects/CPDFArray.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/CPDFScalar.h"
+#include "objects/Keys.h"
+#include "page/CKestrinContents.h"
+#include "page/CKestrinResources.h"
+
+using namespace Kestrin;
+
+namespace {
+
+const CPDFDictionary* AsDictionary(const CPDFObject* object) {
+    if (object && (object->type == PDF_DICTIONARY || object->type == PDF_STREAM)) {
+        return static_cast<const CPDFDictionary*>(object);
+    }
+    return nullptr;
+}
+
+// "/MediaBox [0 0 612 792]": four numbers, as the array holds them. A box
+// that is not a direct array of at least four numbers is taken as absent,
+// leaving the host's record as it was.
+void ReadBox(const CPDFDictionary* page, int key, float* record) {
+    if (!record) return;
+    const CPDFObject* value = page->Find(g_pdfKeys[key]);
+    if (!value || value->type != PDF_ARRAY) return;
+    const CPDFArray* box = static_cast<const CPDFArray*>(value);
+    if (box->count < 4) return;
+    float corners[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        const CPDFObject* corner = box->items[i];
+        if (!corner || corner->type != PDF_INTEGER) return;
+        corners[i] = static_cast<const CPDFInteger*>(corner)->GetValue();
+    }
+    for (unsigned i = 0; i < 4; ++i) record[i] = corners[i];
+}
+
+} // namespace
+
+CPDFDocumentImpl::CPDFDocumentImpl(ObjectRef reference) : page(nullptr), contents(nullptr), resources(nullptr) {
+    const uint32_t result = TrapErrors([&] {
+        page = FetchObject(reference, 1, 1);
+        // A page that is not a dictionary cannot be read as one.
+        const CPDFDictionary* dictionary = AsDictionary(page);
+        if (!dictionary) ThrowInvalidPDF();
+        const CPDFObject* pageContents = dictionary->Find(g_pdfKeys[KEY_Contents]);
+        if (!pageContents) ThrowInvalidPDF();
+        contents = new CKestrinContents(pageContents);
+        const CPDFObject* pageResources = dictionary->Find(g_pdfKeys[KEY_Resources]);
+        if (pageResources) resources = new CKestrinResources(pageResources);
+    });
+    if (result != 0) {
+        Release();
+        ThrowInvalidPDF();
+    }
+}
+
+CPDFDocumentImpl::~CPDFDocumentImpl() { Release(); }
+
+void CPDFDocumentImpl::Release() {
+    delete contents;
+    contents = nullptr;
+    delete resources;
+    resources = nullptr;
+    delete page;
+    page = nullptr;
+}
+
+// The boxes of the page dictionary alone: nothing is inherited, a missing
+// "CropBox" is not replaced by the media box, corners are not reordered.
+void CPDFDocumentImpl::GetBoxes(float* mediaBox, float* cropBox) {
+    const CPDFDictionary* dictionary = AsDictionary(page);
+    if (!dictionary) return;
+    ReadBox(dictionary, KEY_MediaBox, mediaBox);
+    ReadBox(dictionary, KEY_CropBox, cropBox);
+}

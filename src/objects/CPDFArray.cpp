@@ -1,0 +1,73 @@
+#include "objects/CPDFArray.h"
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+
+namespace Kestrin {
+
+namespace {
+constexpr unsigned kInitialSlots = 16;
+}
+
+CPDFArray::CPDFArray() : CPDFObjectImpl<CPDFObject**>(PDF_ARRAY), items(value), count(0), capacity(0) {
+    CPDFArray::InitValue();
+}
+
+CPDFArray::CPDFArray(const CPDFArray& other)
+    : CPDFObjectImpl<CPDFObject**>(PDF_ARRAY), items(value), count(0), capacity(0) {
+    CPDFArray::InitValue();
+    try {
+        for (unsigned i = 0; i < other.count; ++i) Add(other.items[i]);
+    } catch (...) {
+        CPDFArray::ReleaseValue();
+        throw;
+    }
+}
+
+CPDFArray::~CPDFArray() { CPDFArray::ReleaseValue(); }
+
+CPDFObject* CPDFArray::Clone() const { return new CPDFArray(*this); }
+
+void CPDFArray::InitValue() {
+    count = 0;
+    capacity = kInitialSlots;
+    items = static_cast<CPDFObject**>(theMemory->Allocate(kInitialSlots * sizeof(CPDFObject*)));
+}
+
+void CPDFArray::ReleaseValue() {
+    if (!items) return;
+    for (unsigned i = 0; i < count; ++i) delete items[i];
+    theMemory->Free(items);
+    items = nullptr;
+    count = 0;
+}
+
+void CPDFArray::Grow() {
+    if (count < capacity) return;
+    // The byte size must fit the allocator's unsigned size.
+    if (capacity > 0x7FFFFFFFu / sizeof(CPDFObject*) / 2) ThrowMemory();
+    const unsigned doubled = capacity * 2;
+    items = static_cast<CPDFObject**>(theMemory->Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
+    capacity = doubled;
+}
+
+CPDFObject* CPDFArray::Add(const CPDFObject* object) {
+    Grow();
+    CPDFObject* copy = object ? object->Clone() : nullptr;
+    items[count++] = copy;
+    return copy;
+}
+
+void CPDFArray::Adopt(CPDFObject* object) {
+    try {
+        Grow();
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    items[count++] = object;
+}
+
+CPDFObject* CPDFArray::GetItem(unsigned int index) const { return index < count ? items[index] : nullptr; }
+
+} // namespace Kestrin

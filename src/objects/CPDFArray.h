@@ -1,0 +1,35 @@
+// Arrays: own clones of their elements, grow by doubling.
+#ifndef KESTRIN_OBJECTS_CPDFARRAY_H
+#define KESTRIN_OBJECTS_CPDFARRAY_H
+
+#include "objects/CPDFObject.h"
+
+namespace Kestrin {
+
+class CPDFArray : public CPDFObjectImpl<CPDFObject**> {
+public:
+    CPDFArray();
+    CPDFArray(const CPDFArray& other);
+    ~CPDFArray() override;
+    CPDFObject* Clone() const override;
+    void InitValue() override;
+    void ReleaseValue() override;
+
+    // Appends a clone of object (which stays the caller's); returns the clone.
+    CPDFObject* Add(const CPDFObject* object);
+    // Takes ownership of object and appends it without a copy.
+    void Adopt(CPDFObject* object);
+    // The element at index (borrowed), or null past the end.
+    CPDFObject* GetItem(unsigned int index) const;
+
+    CPDFObject**& items;
+    unsigned int count;
+    unsigned int capacity;
+
+private:
+    void Grow();
+};
+
+} // namespace Kestrin
+
+#endif

@@ -1,0 +1,146 @@
+#include "objects/CPDFDictionary.h"
+
+#include <new>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+
+namespace Kestrin {
+
+namespace {
+constexpr unsigned kInitialEntries = 16;
+
+DictEntry* AllocateEntries(unsigned n) {
+    return static_cast<DictEntry*>(theMemory->Allocate(static_cast<unsigned>(n * sizeof(DictEntry))));
+}
+} // namespace
+
+template <class P>
+P CPDFIterator<P>::Current() {
+    if (index >= count) ThrowOutOfRange();
+    return entries[index];
+}
+
+template <class P>
+P CPDFIterator<P>::Last() {
+    if (count == 0) ThrowOutOfRange();
+    return entries[count - 1];
+}
+
+template class CPDFIterator<DictEntry>;
+
+CPDFDictionary::CPDFDictionary()
+    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), entries(value), count(0), capacity(0), length(0), offset(0) {
+    CPDFDictionary::InitValue();
+}
+
+CPDFDictionary::CPDFDictionary(const CPDFDictionary& other)
+    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), entries(value), count(0), capacity(0), length(0), offset(0) {
+    CPDFDictionary::InitValue();
+    CopyFrom(other);
+}
+
+void CPDFDictionary::CopyFrom(const CPDFDictionary& other) {
+    try {
+        for (unsigned i = 0; i < other.count; ++i) AddEntry(other.entries[i].first, other.entries[i].second);
+    } catch (...) {
+        CPDFDictionary::ReleaseValue();
+        throw;
+    }
+    length = other.length;
+    offset = other.offset;
+}
+
+CPDFDictionary::~CPDFDictionary() { CPDFDictionary::ReleaseValue(); }
+
+CPDFObject* CPDFDictionary::Clone() const { return new CPDFDictionary(*this); }
+
+void CPDFDictionary::InitValue() {
+    count = 0;
+    capacity = kInitialEntries;
+    length = 0;
+    offset = 0;
+    entries = AllocateEntries(kInitialEntries);
+}
+
+void CPDFDictionary::ReleaseValue() {
+    if (!entries) return;
+    for (unsigned i = 0; i < count; ++i) {
+        delete entries[i].first;
+        delete entries[i].second;
+        entries[i].~DictEntry();
+    }
+    theMemory->Free(entries);
+    entries = nullptr;
+    count = 0;
+}
+
+// Entries hold a virtual table, so they move by copy into a new block
+// instead of a raw reallocation.
+void CPDFDictionary::Grow() {
+    if (count < capacity) return;
+    if (capacity > 0x7FFFFFFFu / sizeof(DictEntry) / 2) ThrowMemory();
+    const unsigned doubled = capacity * 2;
+    DictEntry* grown = AllocateEntries(doubled);
+    for (unsigned i = 0; i < count; ++i) {
+        new (&grown[i]) DictEntry(entries[i]);
+        entries[i].~DictEntry();
+    }
+    theMemory->Free(entries);
+    entries = grown;
+    capacity = doubled;
+}
+
+void CPDFDictionary::AddEntry(const char* key, const CPDFObject* entryValue) {
+    AdoptEntry(key, entryValue ? entryValue->Clone() : nullptr);
+}
+
+// The key is copied as it stands: a decoded name such as "/#2Fa" (text
+// "/a") must not be decoded a second time.
+void CPDFDictionary::AddEntry(const CPDFName* key, const CPDFObject* entryValue) {
+    CPDFObject* copy = entryValue ? entryValue->Clone() : nullptr;
+    CPDFName* name = nullptr;
+    try {
+        name = new CPDFName(*key);
+    } catch (...) {
+        delete copy;
+        throw;
+    }
+    Append(name, copy);
+}
+
+void CPDFDictionary::AdoptEntry(const char* key, CPDFObject* entryValue) {
+    CPDFName* name = nullptr;
+    try {
+        name = new CPDFName(key);
+    } catch (...) {
+        delete entryValue;
+        throw;
+    }
+    Append(name, entryValue);
+}
+
+void CPDFDictionary::Append(CPDFName* key, CPDFObject* entryValue) {
+    try {
+        Grow();
+    } catch (...) {
+        delete key;
+        delete entryValue;
+        throw;
+    }
+    new (&entries[count]) DictEntry(key, entryValue);
+    ++count;
+}
+
+CPDFObject* CPDFDictionary::Find(const char* text) const {
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].first->IsEqual(text)) return entries[i].second;
+    }
+    return nullptr;
+}
+
+CPDFIteratorPtr<DictEntry> CPDFDictionary::GetIterator() const {
+    return CPDFIteratorPtr<DictEntry>(new CPDFIterator<DictEntry>(count, entries));
+}
+
+} // namespace Kestrin

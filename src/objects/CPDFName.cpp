@@ -1,0 +1,123 @@
+#include "objects/CPDFName.h"
+
+#include <cstring>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+#include "core/Limits.h"
+
+namespace Kestrin {
+
+namespace {
+
+int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Copies at most 259 bytes and a NUL: texts that code supplies are never
+// longer, and a longer one is cut rather than overrunning the buffer.
+void CopyText(char* buffer, const char* text) {
+    const size_t length = strnlen(text, kTokenBufferSize - 1);
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
+}
+
+char* NewTextBuffer() {
+    char* buffer = static_cast<char*>(theMemory->Allocate(kTokenBufferSize));
+    buffer[0] = 0;
+    return buffer;
+}
+
+} // namespace
+
+CPDFName::CPDFName(const char* text) : CPDFObjectImpl<char*>(PDF_NAME) {
+    CPDFName::InitValue();
+    try {
+        SetText(text);
+    } catch (...) {
+        CPDFName::ReleaseValue();
+        throw;
+    }
+}
+
+CPDFName::CPDFName(const CPDFName& other) : CPDFObjectImpl<char*>(PDF_NAME) {
+    CPDFName::InitValue();
+    CopyText(value, other.value);
+}
+
+CPDFName::~CPDFName() { CPDFName::ReleaseValue(); }
+
+CPDFObject* CPDFName::Clone() const { return new CPDFName(*this); }
+
+void CPDFName::InitValue() { value = NewTextBuffer(); }
+
+void CPDFName::ReleaseValue() {
+    if (value) theMemory->Free(value);
+    value = nullptr;
+}
+
+// "/A#20B" holds the three bytes A, space, B.
+void CPDFName::SetText(const char* text) {
+    if (!text) return;
+    if (text[0] != '/') {
+        CopyText(value, text);
+        return;
+    }
+    unsigned stored = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text) + 1;
+    for (;;) {
+        unsigned char byte = *p;
+        bool escaped = false;
+        if (byte == '#' && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0) {
+            byte = static_cast<unsigned char>(HexValue(p[1]) * 16 + HexValue(p[2]));
+            escaped = true;
+            p += 3;
+        } else {
+            // A "#" without two hexadecimal digits is kept as it stands, and
+            // the bytes after it are read normally.
+            p += 1;
+        }
+        value[stored++] = static_cast<char>(byte);
+        if (stored >= kTokenBufferSize) ThrowMemory();
+        // An unescaped byte outside 0x21..0x7E (the NUL included) ends the
+        // name and stays as its last byte.
+        if (!escaped && (byte < 0x21 || byte > 0x7E)) break;
+    }
+    // The terminating NUL is the last byte stored, or comes after a byte
+    // such as 0xE9 that ended the name.
+    if (value[stored - 1] != 0) {
+        if (stored >= kTokenBufferSize) ThrowMemory();
+        value[stored] = 0;
+    }
+}
+
+int CPDFName::IsEqual(const char* text) const {
+    if (!text) return 0;
+    return std::strcmp(value, text) == 0 ? 1 : 0;
+}
+
+CPDFOperator::CPDFOperator(const char* text) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
+    CPDFOperator::InitValue();
+    if (text) CopyText(value, text);
+}
+
+CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
+    CPDFOperator::InitValue();
+    CopyText(value, other.value);
+}
+
+CPDFOperator::~CPDFOperator() { CPDFOperator::ReleaseValue(); }
+
+CPDFObject* CPDFOperator::Clone() const { return new CPDFOperator(*this); }
+
+void CPDFOperator::InitValue() { value = NewTextBuffer(); }
+
+void CPDFOperator::ReleaseValue() {
+    if (value) theMemory->Free(value);
+    value = nullptr;
+}
+
+} // namespace Kestrin

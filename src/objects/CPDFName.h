@@ -1,0 +1,38 @@
+// Names and operators: texts in a fixed 260-byte buffer from the memory service.
+#ifndef KESTRIN_OBJECTS_CPDFNAME_H
+#define KESTRIN_OBJECTS_CPDFNAME_H
+
+#include "objects/CPDFObject.h"
+
+namespace Kestrin {
+
+class CPDFName : public CPDFObjectImpl<char*> {
+public:
+    explicit CPDFName(const char* text);
+    CPDFName(const CPDFName& other);
+    ~CPDFName() override;
+    CPDFObject* Clone() const override;
+    void InitValue() override;
+    void ReleaseValue() override;
+
+    // A text beginning with "/" is a name token: the slash is dropped and
+    // "#xx" escapes are decoded. Any other text is copied as it stands.
+    void SetText(const char* text);
+    // 1 when the text has the same length and bytes, else 0.
+    int IsEqual(const char* text) const;
+};
+
+// A bare keyword, kept exactly as read.
+class CPDFOperator : public CPDFObjectImpl<char*> {
+public:
+    explicit CPDFOperator(const char* text);
+    CPDFOperator(const CPDFOperator& other);
+    ~CPDFOperator() override;
+    CPDFObject* Clone() const override;
+    void InitValue() override;
+    void ReleaseValue() override;
+};
+
+} // namespace Kestrin
+
+#endif

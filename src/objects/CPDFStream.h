@@ -1,0 +1,33 @@
+// Streams: a dictionary plus where the raw data lies and which filters
+// encode it. The data itself is read by ReadData (streams/StreamData.h).
+#ifndef KESTRIN_OBJECTS_CPDFSTREAM_H
+#define KESTRIN_OBJECTS_CPDFSTREAM_H
+
+#include "objects/CPDFDictionary.h"
+
+namespace Kestrin {
+
+class CPDFStream : public CPDFDictionary {
+public:
+    // Selects the constructor that the object reader uses: entries copied,
+    // no InitStream.
+    struct Parsed {};
+
+    CPDFStream();                                  // empty, then InitStream
+    explicit CPDFStream(const CPDFDictionary& source); // copy, then InitStream
+    CPDFStream(const CPDFDictionary& source, Parsed);  // copy, no InitStream
+    CPDFStream(const CPDFStream& other);           // copy, no InitStream
+    ~CPDFStream() override;
+    CPDFObject* Clone() const override;
+
+    // Sets length from "Length" (resolving a reference) and filters from
+    // "Filter". Throws on forms it does not accept.
+    virtual void InitStream();
+    virtual void ReleaseStream() {}
+
+    unsigned int filters;
+};
+
+} // namespace Kestrin
+
+#endif

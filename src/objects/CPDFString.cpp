@@ -1,0 +1,123 @@
+#include "objects/CPDFString.h"
+
+#include <cstring>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+
+namespace Kestrin {
+
+namespace {
+
+constexpr unsigned kInitialCapacity = 260;
+
+int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+CPDFString::CPDFString(const char* token, int tokenLength)
+    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(0), capacity(kInitialCapacity) {
+    CPDFString::InitValue();
+    data = static_cast<unsigned char*>(theMemory->Allocate(capacity));
+    try {
+        if (token && tokenLength > 0) {
+            const char* end = token + tokenLength;
+            if (token[0] == '<') {
+                DecodeHex(token + 1, end);
+            } else {
+                DecodeLiteral(token + 1, end);
+            }
+        }
+    } catch (...) {
+        CPDFString::ReleaseValue();
+        throw;
+    }
+    data[length] = 0;
+}
+
+CPDFString::CPDFString(const CPDFString& other)
+    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(other.length), capacity(other.capacity) {
+    CPDFString::InitValue();
+    data = static_cast<unsigned char*>(theMemory->Allocate(capacity));
+    if (length > 0) std::memcpy(data, other.data, static_cast<size_t>(length));
+    data[length] = 0;
+}
+
+CPDFString::~CPDFString() { CPDFString::ReleaseValue(); }
+
+CPDFObject* CPDFString::Clone() const { return new CPDFString(*this); }
+
+void CPDFString::InitValue() { value = nullptr; }
+
+void CPDFString::ReleaseValue() {
+    if (value) theMemory->Free(value);
+    value = nullptr;
+}
+
+// Keeps room for the terminating NUL: grows by doubling before a byte would
+// take the last slot.
+void CPDFString::Append(unsigned char byte) {
+    if (static_cast<unsigned>(length) >= capacity - 1 || !data) {
+        if (capacity > 0x40000000u) ThrowMemory();
+        capacity *= 2;
+        data = static_cast<unsigned char*>(data ? theMemory->Reallocate(data, capacity) : theMemory->Allocate(capacity));
+    }
+    data[length++] = byte;
+}
+
+// <48656C6C6F> holds "Hello"; an odd last digit takes 0 as its low half.
+void CPDFString::DecodeHex(const char* body, const char* end) {
+    int high = -1;
+    for (const char* p = body; p < end; ++p) {
+        const int digit = HexValue(static_cast<unsigned char>(*p));
+        if (digit < 0) break; // ">" or any other byte ends the string
+        if (high < 0) {
+            high = digit;
+        } else {
+            Append(static_cast<unsigned char>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    if (high >= 0) Append(static_cast<unsigned char>(high * 16));
+}
+
+// (a\nb) holds a, LF, b; (\101) holds "A". Parentheses are not counted:
+// the first unescaped ")" ends the string.
+void CPDFString::DecodeLiteral(const char* body, const char* end) {
+    const char* p = body;
+    while (p < end) {
+        const unsigned char byte = static_cast<unsigned char>(*p++);
+        if (byte == ')') return;
+        if (byte != '\\') {
+            Append(byte);
+            continue;
+        }
+        if (p >= end) return; // a backslash as the last byte ends decoding
+        const unsigned char escape = static_cast<unsigned char>(*p++);
+        switch (escape) {
+        case 'n': Append(0x0A); break;
+        case 'r': Append(0x0D); break;
+        case 't': Append(0x09); break;
+        case 'b': Append(0x08); break;
+        case 'f': Append(0x0C); break;
+        default:
+            if (escape >= '0' && escape <= '9') {
+                // One to three digits read in base 8 (8 and 9 included).
+                unsigned code = escape - '0';
+                for (int digits = 1; digits < 3 && p < end && *p >= '0' && *p <= '9'; ++digits) {
+                    code = code * 8 + static_cast<unsigned>(*p++ - '0');
+                }
+                Append(static_cast<unsigned char>(code & 0xFF));
+            } else {
+                Append(escape); // "(", ")", "\\", a line end and any other byte
+            }
+        }
+    }
+}
+
+} // namespace Kestrin

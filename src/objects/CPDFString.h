@@ -1,0 +1,31 @@
+// Strings: arbitrary bytes decoded from a literal or hexadecimal token.
+#ifndef KESTRIN_OBJECTS_CPDFSTRING_H
+#define KESTRIN_OBJECTS_CPDFSTRING_H
+
+#include "objects/CPDFObject.h"
+
+namespace Kestrin {
+
+class CPDFString : public CPDFObjectImpl<unsigned char*> {
+public:
+    // token: "(...)" or "<...>" as the tokenizer gives it.
+    CPDFString(const char* token, int tokenLength);
+    CPDFString(const CPDFString& other);
+    ~CPDFString() override;
+    CPDFObject* Clone() const override;
+    void InitValue() override;
+    void ReleaseValue() override;
+
+    unsigned char*& data; // the bytes and one NUL that is not counted
+    int length;
+    unsigned int capacity;
+
+private:
+    void DecodeHex(const char* body, const char* end);
+    void DecodeLiteral(const char* body, const char* end);
+    void Append(unsigned char byte);
+};
+
+} // namespace Kestrin
+
+#endif

@@ -1,0 +1,333 @@
+#include "objects/CPDFTokenizer.h"
+
+#include <cstring>
+
+#include "core/CKestrinStream.h"
+#include "core/Numbers.h"
+#include "objects/CPDFArray.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
+#include "objects/CPDFString.h"
+#include "objects/Keys.h"
+
+namespace Kestrin {
+
+namespace {
+
+constexpr unsigned char W = CHAR_WHITESPACE;
+constexpr unsigned char D = CHAR_DELIMITER;
+
+bool IsRegular(int c) { return c >= 0 && g_charClass[c] == CHAR_REGULAR; }
+bool IsWhite(int c) { return c >= 0 && g_charClass[c] == CHAR_WHITESPACE; }
+
+} // namespace
+
+// White space: NUL, TAB, LF, FF, CR, space. Delimiters: % ( ) / < > [ ] { }.
+const unsigned char g_charClass[256] = {
+    W, 0, 0, 0, 0, 0, 0, 0, 0, W, W, 0, W, W, 0, 0, // 0x00
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x10
+    W, 0, 0, 0, 0, D, 0, 0, D, D, 0, 0, 0, 0, 0, D, // 0x20  space % ( ) /
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D, 0, D, 0, // 0x30  < >
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x40
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D, 0, D, 0, 0, // 0x50  [ ]
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x60
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D, 0, D, 0, 0, // 0x70  { }
+};
+
+CPDFTokenizer::CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction)
+    : read(readFunction), peek(-1), buffer(), index(0), fill(0), lookIndex(0), context(sourceContext),
+      giveBack(giveBackFunction), pending(), pendingLength(0), hasPending(false), tooDeep(false) {}
+
+CPDFTokenizer::~CPDFTokenizer() {
+    if (giveBack) giveBack(fill - index, context);
+}
+
+int CPDFTokenizer::NextByte() {
+    if (index == fill) return read(context);
+    return buffer[index++];
+}
+
+int CPDFTokenizer::PeekChar() {
+    if (peek == -1) peek = NextByte();
+    return peek;
+}
+
+int CPDFTokenizer::GetChar() {
+    const int c = PeekChar();
+    peek = -1;
+    return c;
+}
+
+int CPDFTokenizer::GetToken(char* out, unsigned size, int* length) {
+    if (size == 0) {
+        *length = 0;
+        return 0;
+    }
+    if (hasPending) {
+        hasPending = false;
+        const unsigned n = static_cast<unsigned>(pendingLength) < size ? static_cast<unsigned>(pendingLength) : size - 1;
+        std::memcpy(out, pending, n);
+        out[n] = 0;
+        *length = static_cast<int>(n);
+        return 1;
+    }
+
+    // Skip white space and comments ("% to the end of the line").
+    int c;
+    for (;;) {
+        c = GetChar();
+        if (c == -1) {
+            out[0] = 0;
+            *length = 0;
+            return 0;
+        }
+        if (c == '%') {
+            do {
+                c = GetChar();
+            } while (c != -1 && c != '\n' && c != '\r');
+            continue;
+        }
+        if (!IsWhite(c)) break;
+    }
+
+    unsigned stored = 0;
+    auto store = [&](int byte) {
+        if (stored < size - 1) out[stored++] = static_cast<char>(byte);
+    };
+    const int first = c;
+    store(first);
+
+    if (first == '(') {
+        // (a\)b) is one token: a backslash escapes the byte after it.
+        bool escaped = false;
+        while ((c = PeekChar()) != -1) {
+            GetChar();
+            store(c);
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == ')') {
+                break;
+            }
+        }
+    } else if (first == '<') {
+        // "<<", or a hexadecimal string with its white space removed.
+        while ((c = PeekChar()) != -1) {
+            GetChar();
+            if (c == '<') {
+                store(c);
+                break;
+            }
+            if (!IsWhite(c)) store(c);
+            if (c == '>') break;
+        }
+    } else if (first == '>') {
+        while ((c = PeekChar()) != -1) {
+            GetChar();
+            if (!IsWhite(c)) store(c);
+            if (c == '>') break;
+        }
+    } else if (first != '[' && first != ']') {
+        // Names, numbers and keywords run to the next white space or
+        // delimiter, which stays unconsumed in peek.
+        while (IsRegular(c = PeekChar())) {
+            GetChar();
+            store(c);
+        }
+    }
+    out[stored] = 0;
+    *length = static_cast<int>(stored);
+    return 1;
+}
+
+void CPDFTokenizer::FillLookahead() {
+    if (index == fill) {
+        index = fill = lookIndex = 0;
+    } else if (index > 0) {
+        std::memmove(buffer, buffer + index, static_cast<size_t>(fill - index) * sizeof(int));
+        fill -= index;
+    }
+    while (fill < kLookaheadSize) {
+        const int c = read(context);
+        if (c == -1) break;
+        buffer[fill++] = c;
+    }
+    index = 0;
+    lookIndex = 0;
+}
+
+int CPDFTokenizer::ReadLookahead(void* tokenizer) {
+    CPDFTokenizer* self = static_cast<CPDFTokenizer*>(tokenizer);
+    if (self->lookIndex >= self->fill) return -1;
+    return self->buffer[self->lookIndex++];
+}
+
+// Digits, with "+" or "-" only as the first byte and at most one ".".
+int CPDFTokenizer::IsNumber(const char* text) {
+    if (!text || !*text) return 0;
+    bool point = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p >= '0' && *p <= '9') continue;
+        if ((*p == '+' || *p == '-') && p == text) continue;
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        return 0;
+    }
+    return 1;
+}
+
+void CPDFTokenizer::PushBack(const char* token, int length) {
+    std::memcpy(pending, token, static_cast<size_t>(length) + 1);
+    pendingLength = length;
+    hasPending = true;
+}
+
+int CPDFTokenizer::GetObject(CPDFObject** out) {
+    *out = nullptr;
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length)) return 0;
+
+    switch (token[0]) {
+    case '(':
+        *out = new CPDFString(token, length);
+        return PDF_STRING;
+    case '/':
+        *out = new CPDFName(token);
+        return PDF_NAME;
+    case '<':
+        if (token[1] == '<') {
+            *out = new CPDFDictionary();
+            return PDF_DICTIONARY;
+        }
+        *out = new CPDFString(token, length);
+        return PDF_STRING;
+    case '>':
+        return token[1] == '>' ? PDF_DICTIONARY_END : 0;
+    case '[':
+        *out = new CPDFArray();
+        return PDF_ARRAY;
+    case ']':
+        return PDF_ARRAY_END;
+    default: break;
+    }
+
+    if (IsNumber(token)) {
+        // "12 0 R": look at the next two tokens without consuming them. They
+        // must lie within the look-ahead buffer.
+        FillLookahead();
+        CPDFTokenizer look(&CPDFTokenizer::ReadLookahead, this, nullptr);
+        char first[kTokenBufferSize];
+        char second[kTokenBufferSize];
+        int firstLength = 0;
+        int secondLength = 0;
+        if (look.GetToken(first, sizeof first, &firstLength) && IsNumber(first) &&
+            look.GetToken(second, sizeof second, &secondLength) && secondLength == 1 && second[0] == 'R') {
+            GetToken(first, sizeof first, &firstLength);
+            GetToken(second, sizeof second, &secondLength);
+            ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
+                                static_cast<unsigned short>(ParseInt32(first) & 0xFFFF));
+            *out = new CPDFIndirect(reference);
+            return PDF_INDIRECT;
+        }
+        const float number = static_cast<float>(ParseDouble(token));
+        if (std::strchr(token, '.')) {
+            *out = new CPDFInteger(number);
+        } else {
+            *out = new CPDFInteger(number, ParseInteger(token));
+        }
+        return PDF_INTEGER;
+    }
+
+    if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0) {
+        *out = new CPDFBoolean(1);
+        return PDF_BOOLEAN;
+    }
+    if (std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
+        *out = new CPDFBoolean(0);
+        return PDF_BOOLEAN;
+    }
+    if (std::strcmp(token, "null") == 0) {
+        *out = new CPDFNull();
+        return PDF_NULL;
+    }
+    *out = new CPDFOperator(token);
+    return PDF_OPERATOR;
+}
+
+CPDFObject* CPDFTokenizer::ReadObject() {
+    tooDeep = false;
+    CPDFObject* object = ReadObjectAt(0);
+    tooDeep = false;
+    return object;
+}
+
+CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
+    CPDFObject* object = nullptr;
+    const int kind = GetObject(&object);
+    if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
+    SmartPtr<CPDFObject> holder(object);
+    // Deeper nesting is not followed: the container is returned empty and
+    // every container around it ends, so the read ends with what it has.
+    if (depth >= kMaxObjectDepth) {
+        tooDeep = true;
+        holder.ptr = nullptr;
+        return object;
+    }
+
+    if (kind == PDF_ARRAY) {
+        CPDFArray* array = static_cast<CPDFArray*>(object);
+        while (!tooDeep) {
+            CPDFObject* element = ReadObjectAt(depth + 1);
+            if (!element) break;
+            array->Adopt(element);
+        }
+        holder.ptr = nullptr;
+        return array;
+    }
+
+    CPDFDictionary* dictionary = static_cast<CPDFDictionary*>(object);
+    while (!tooDeep) {
+        CPDFObject* key = ReadObjectAt(depth + 1);
+        if (!key) break;
+        SmartPtr<CPDFObject> keyHolder(key);
+        if (key->type != PDF_NAME) break; // that object is discarded
+        CPDFObject* entryValue = ReadObjectAt(depth + 1);
+        if (!entryValue) break;
+        SmartPtr<CPDFObject> valueHolder(entryValue);
+        dictionary->AddEntry(static_cast<CPDFName*>(key), nullptr);
+        // Hand the value over without a copy.
+        dictionary->entries[dictionary->count - 1].second = entryValue;
+        valueHolder.ptr = nullptr;
+    }
+    if (tooDeep || !dictionary->Find(g_pdfKeys[KEY_Length])) {
+        holder.ptr = nullptr;
+        return dictionary;
+    }
+
+    // "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length)) {
+        holder.ptr = nullptr;
+        return dictionary;
+    }
+    if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
+        // Not "stream" (nor a leading part of it): the token belongs to the
+        // container around this dictionary, which reads it next.
+        PushBack(token, length);
+        holder.ptr = nullptr;
+        return dictionary;
+    }
+    if (GetChar() == '\r') GetChar();
+    const int dataOffset = theStream ? theStream->Tell() - (fill - index) : 0;
+    CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Parsed());
+    stream->offset = dataOffset;
+    return stream; // holder deletes the dictionary
+}
+
+} // namespace Kestrin

@@ -1,0 +1,4 @@
+#include "page/CKestrinContents.h"
+
+CKestrinContents::CKestrinContents(const Kestrin::CPDFObject*) {}
+CKestrinContents::~CKestrinContents() {}

@@ -1,0 +1,4 @@
+#include "page/CKestrinResources.h"
+
+CKestrinResources::CKestrinResources(const Kestrin::CPDFObject*) {}
+CKestrinResources::~CKestrinResources() {}

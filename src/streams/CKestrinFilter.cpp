@@ -1,0 +1,139 @@
+#include "streams/CKestrinFilter.h"
+
+#include <kestrin/kestrin.h>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+#include "core/Limits.h"
+
+CKestrinFilter* theFilter = nullptr;
+
+CKestrinFilterImpl::CKestrinFilterImpl()
+    : bufferA(nullptr), bufferB(nullptr), capacity(FILTER_BUFFER_SIZE), client(nullptr), chain(0),
+      current(nullptr), decoders(nullptr), input(nullptr), inputLength(0) {
+    bufferA = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
+    try {
+        bufferB = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
+    } catch (...) {
+        theMemory->Free(bufferA);
+        throw;
+    }
+}
+
+CKestrinFilterImpl::~CKestrinFilterImpl() {
+    if (bufferA) theMemory->Free(bufferA);
+    if (bufferB) theMemory->Free(bufferB);
+}
+
+void CKestrinFilterImpl::Select(unsigned kind) {
+    if (!decoders) Kestrin::ThrowFilter();
+    HostDecoderTable* table = nullptr;
+    switch (kind) {
+    case FILTER_FLATE: table = decoders->flate; break;
+    case FILTER_LZW: table = decoders->lzw; break;
+    case FILTER_CCITTFAX: table = decoders->ccittFax; break;
+    case FILTER_JBIG2: table = decoders->jbig2; break;
+    case FILTER_DCT: table = decoders->dct; break;
+    case FILTER_JPX: table = decoders->jpx; break;
+    default: Kestrin::ThrowFilter();
+    }
+    if (!table) Kestrin::ThrowFilter();
+    current = table;
+}
+
+int CKestrinFilterImpl::Begin(uint32_t chainWord, int parameter) {
+    if (!decoders) Kestrin::ThrowFilter();
+    // A large decoding grew the work buffers; give the room back.
+    if (capacity > FILTER_BUFFER_SIZE) {
+        bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, FILTER_BUFFER_SIZE));
+        bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, FILTER_BUFFER_SIZE));
+        capacity = FILTER_BUFFER_SIZE;
+    }
+    chain = chainWord;
+    input = nullptr;
+    inputLength = 0;
+    Select(chainWord & 0xF);
+    return current->setup(parameter, client);
+}
+
+int CKestrinFilterImpl::Reserved(uint32_t a, uint32_t b) {
+    if (!current || !current->reserved) return 0;
+    return current->reserved(a, b, client);
+}
+
+int CKestrinFilterImpl::SetInput(const void* data, unsigned length) {
+    if (!current) Kestrin::ThrowFilter();
+    if (data != bufferA && data != bufferB) {
+        input = data;
+        inputLength = length;
+    }
+    return current->setInput(data, length, client);
+}
+
+int CKestrinFilterImpl::Spare(uint32_t) { return 0; }
+
+void CKestrinFilterImpl::Grow() {
+    const unsigned doubled = capacity * 2;
+    bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, doubled));
+    bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, doubled));
+    capacity = doubled;
+}
+
+bool CKestrinFilterImpl::RunStep(unsigned char* out, unsigned* length) {
+    if (current->begin(client) != static_cast<int>(DECODER_OK)) return false;
+    unsigned n = capacity;
+    if (current->decode(out, &n, client) != static_cast<int>(DECODER_OK)) return false;
+    // A decoder never reports more than the room it was given.
+    *length = n < capacity ? n : capacity;
+    return current->end(client) == static_cast<int>(DECODER_OK);
+}
+
+// A step whose output fills the whole buffer may have been cut: the buffers
+// double and the step runs again, until its output fits or would exceed
+// kMaxDecodedStreamSize, which fails the decoding instead of cutting it.
+int CKestrinFilterImpl::Run(void** output, unsigned* length) {
+    if (!current) Kestrin::ThrowFilter();
+    bool first = true;
+    bool outIsA = true;
+    unsigned previousLength = 0;
+    bool failed = false;
+    for (unsigned shift = 0;;) {
+        unsigned char* out = outIsA ? bufferA : bufferB;
+        if (!first) {
+            Select((chain >> shift) & 0xF);
+            SetInput(outIsA ? bufferB : bufferA, previousLength);
+        }
+        for (;;) {
+            *length = 0;
+            unsigned produced = 0;
+            if (!RunStep(out, &produced)) {
+                failed = true;
+                break;
+            }
+            *length = produced;
+            if (produced < capacity) break;
+            if (capacity >= Kestrin::kMaxDecodedStreamSize) {
+                *output = out;
+                Kestrin::ThrowFilter();
+            }
+            Grow();
+            out = outIsA ? bufferA : bufferB;
+            // The buffers may have moved: hand the step its input again.
+            if (first) {
+                SetInput(input, inputLength);
+            } else {
+                SetInput(outIsA ? bufferB : bufferA, previousLength);
+            }
+        }
+        *output = out;
+        if (failed) Kestrin::ThrowFilter();
+        shift += 4;
+        if (shift == 32) break;
+        const unsigned kind = (chain >> shift) & 0xF;
+        if (kind == 0) break;
+        previousLength = *length;
+        first = false;
+        outIsA = !outIsA;
+    }
+    return 0;
+}
