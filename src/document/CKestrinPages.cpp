@@ -21,6 +21,8 @@ const CPDFDictionary* AsDictionary(const CPDFObject* object) {
     return nullptr;
 }
 
+uint64_t LeafKey(const ObjectRef& reference) { return static_cast<uint64_t>(reference.first) << 16 | reference.second; }
+
 } // namespace
 
 CKestrinPages::CKestrinPages() : pageCount(0), fill(0), pageList(nullptr), found(0) {
@@ -81,6 +83,7 @@ void CKestrinPages::Build() {
 // The number of pages at and below a node; 0 when the node is not a "Pages"
 // node with children (its parent then counts it as one page).
 int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
+    if (leaves.count(LeafKey(reference))) return 0;
     SmartPtr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
     const CPDFDictionary* node = AsDictionary(nodeObject.Get());
     if (!node) return 0;
@@ -108,6 +111,7 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
         const ObjectRef kidReference = static_cast<const CPDFIndirect*>(kid)->GetValue();
         int pages = Collect(kidReference, depth + 1);
         if (pages == 0) {
+            leaves.insert(LeafKey(kidReference));
             if (fill < pageCount) pageList[fill++] = new CPDFIndirect(kidReference);
             pages = 1;
             ++found;

@@ -2,6 +2,7 @@
 #ifndef KESTRIN_DOCUMENT_CKESTRINPAGES_H
 #define KESTRIN_DOCUMENT_CKESTRINPAGES_H
 
+#include <cstdint>
 #include <unordered_set>
 
 #include "objects/CPDFScalar.h"
@@ -27,6 +28,10 @@ private:
     // "Pages" nodes already expanded: a node reached twice (a cycle, or a
     // node shared by two parents) makes the tree invalid.
     std::unordered_set<unsigned> expanded;
+    // Leaves already read, by number and generation: a leaf named again is
+    // counted without being read again, so "Kids" that name one large
+    // object thousands of times cost its size once.
+    std::unordered_set<uint64_t> leaves;
 };
 
 #endif
