@@ -61,7 +61,10 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         char token[kTokenBufferSize];
         int length = 0;
         if (byNumber) {
-            if (reference.first == 0) return nullptr;
+            // While the table is being read there is none to look numbers up
+            // in: a trailer that is a reference ("startxref" pointing at
+            // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
+            if (reference.first == 0 || !theXref) return nullptr;
             theStream->Seek(static_cast<int32_t>(theXref->GetOffset(reference)), ORIGIN_BEGIN);
             // "12 0 obj": number, generation and keyword must match.
             if (tokenizer.GetToken(token, sizeof token, &length) &&

@@ -14,11 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsToDrive(const std::string& bytes, DriveStats* stats) {
+void Drive(const std::string& bytes, DriveStats* stats) {
     fixture::TempFile file(bytes);
-    const Clock::time_point start = Clock::now();
     DriveFile(file.Path().c_str(), stats);
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 } // namespace
@@ -38,8 +36,35 @@ TEST(HostileFiles, KidsNamingOneLargePageManyTimesOpenQuickly) {
     // "Count" may not exceed the objects the table lists.
     for (unsigned n = 4; n <= kids + 1; ++n) pdf.Free(n);
     pdf.Trailer("/Size " + std::to_string(kids + 2) + " /Root 1 0 R");
-    DriveStats stats;
-    EXPECT_LT(SecondsToDrive(pdf.Build(), &stats), 10.0);
-    EXPECT_EQ(stats.initResult, 0u);
-    EXPECT_EQ(stats.pages, kids);
+    fixture::TempFile file(pdf.Build());
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(KestrinInitialize(file.Path().c_str()), 0);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+    EXPECT_EQ(KestrinCountPage(), kids);
+    KestrinDispose();
+}
+
+// Objects read by number while the cross-reference table was still being
+// read went through the missing table (a null pointer): a "startxref" that
+// points at an object holding a reference, or a trailer that is a stream
+// with an indirect "Length". Each file now fails with a result code.
+TEST(HostileFiles, TrailerThatNeedsTheTableGivesAResultCode) {
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string pages = "<< /Type /Pages /Kids [] /Count 0 >>";
+    fixture::PdfBuilder reference;
+    reference.Object(1, catalog).Object(2, pages).Object(3, "4 0 R").Object(4, "<< /Size 5 /Root 1 0 R >>");
+    reference.StartxrefOverride(reference.OffsetOf(3)).Trailer("/Size 5 /Root 1 0 R");
+
+    fixture::PdfBuilder stream;
+    stream.Object(1, catalog).Object(2, pages).Object(3, "0");
+    stream.Raw("trailer\n<< /Size 4 /Root 1 0 R /Length 3 0 R >>\nstream\nx\nendstream\n");
+    // The real table comes after; startxref points at the stream trailer.
+    const long streamTrailer = static_cast<long>(stream.Build().find("trailer"));
+    stream.StartxrefOverride(streamTrailer).Trailer("/Size 4 /Root 1 0 R");
+
+    for (const fixture::PdfBuilder* pdf : {&reference, &stream}) {
+        DriveStats stats;
+        Drive(pdf->Build(), &stats);
+        EXPECT_EQ(stats.pages, 0);
+    }
 }
