@@ -1,0 +1,129 @@
+#include "streams/CKestrinEncryption.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/Numbers.h"
+#include "document/CKestrinXref.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/CPDFName.h"
+#include "objects/CPDFScalar.h"
+#include "objects/CPDFString.h"
+#include "objects/Keys.h"
+#include "streams/CPDFEncryptionImpl.h"
+#include "streams/SecureWipe.h"
+
+using namespace Kestrin;
+
+namespace {
+
+// A number entry truncated toward zero, or fallback when the entry is
+// absent or not a direct number (a reference is not followed).
+int32_t NumberOr(const CPDFObject* value, int32_t fallback) {
+    if (!value || value->type != PDF_INTEGER) return fallback;
+    return TruncateToInt32(static_cast<const CPDFInteger*>(value)->GetValue());
+}
+
+// The first 32 bytes of a string entry, zero-filled past its end; 0 when
+// the entry is absent or not a string.
+int CopyHash(const CPDFObject* value, unsigned char* out) {
+    std::memset(out, 0, 32);
+    if (!value || value->type != PDF_STRING) return 0;
+    const CPDFString* text = static_cast<const CPDFString*>(value);
+    // A short string is compared as if zero-padded; nothing past its length is read.
+    if (text->data && text->length > 0)
+        std::memcpy(out, text->data, text->length < 32 ? static_cast<size_t>(text->length) : 32);
+    return 1;
+}
+
+} // namespace
+
+CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypted(0) {
+    // trailer << ... /Encrypt 7 0 R >>; object number 0 gives no object.
+    CPDFObject* object = FetchObject(theXref->GetReference(REF_ENCRYPT), 1, 1);
+    // A reference to the null object is an absent entry.
+    if (object && object->type == PDF_NULL) {
+        delete object;
+        object = nullptr;
+    }
+    if (object) {
+        dictionary = object;
+        encrypted = 1;
+    }
+}
+
+CKestrinEncryptionImpl::~CKestrinEncryptionImpl() { delete dictionary; }
+
+const CPDFObject* CKestrinEncryptionImpl::Entry(int key) const {
+    // An "Encrypt" object that holds no dictionary has no entries.
+    if (!dictionary || (dictionary->type != PDF_DICTIONARY && dictionary->type != PDF_STREAM))
+        return nullptr;
+    return static_cast<const CPDFDictionary*>(dictionary)->Find(g_pdfKeys[key]);
+}
+
+int CKestrinEncryptionImpl::IsEncrypted() { return encrypted; }
+
+int CKestrinEncryptionImpl::NeedsPassword() { return Authenticate(nullptr) == AUTH_USER ? 0 : 1; }
+
+int CKestrinEncryptionImpl::GetInfo(EncryptionInfo* info) {
+    // /Filter /Standard, compared over the whole name.
+    const CPDFObject* filter = Entry(KEY_Filter);
+    const bool standard =
+        filter && filter->type == PDF_NAME && static_cast<const CPDFName*>(filter)->IsEqual("Standard");
+    const CPDFObject* metadata = Entry(KEY_EncryptMetadata);
+    int encryptMetadata = 1;
+    if (metadata && metadata->type == PDF_BOOLEAN)
+        encryptMetadata = static_cast<const CPDFBoolean*>(metadata)->GetValue() ? 1 : 0;
+
+    if (info) {
+        info->handler = standard ? HANDLER_STANDARD : HANDLER_UNKNOWN;
+        info->version = NumberOr(Entry(KEY_V), 0);
+        info->revision = NumberOr(Entry(KEY_R), 0);
+        info->keyLength = NumberOr(Entry(KEY_EncryptLength), 40);
+        info->encryptMetadata = encryptMetadata;
+    }
+    return encryptMetadata;
+}
+
+int CKestrinEncryptionImpl::GetPermissions() {
+    const CPDFObject* value = Entry(KEY_P);
+    if (!value || value->type != PDF_INTEGER) return -1;
+    // The exact integer of the token: writers that give "P" unsigned
+    // (/P 4294967292 for -4) lose the low bits in a 32-bit float. The low
+    // 32 bits keep a negative "P"'s two's-complement pattern.
+    const int64_t p = static_cast<const CPDFInteger*>(value)->ExactInteger();
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
+}
+
+int CKestrinEncryptionImpl::Authenticate(const char* password) {
+    if (!encrypted) return AUTH_USER;
+    EncryptionInfo info;
+    GetInfo(&info);
+    if (info.handler != HANDLER_STANDARD) return AUTH_UNKNOWN_HANDLER;
+
+    unsigned char owner[32];
+    unsigned char user[32];
+    if (!CopyHash(Entry(KEY_O), owner) || !CopyHash(Entry(KEY_U), user)) return AUTH_FAILED;
+
+    // The first 16 bytes of the first "ID" string; a missing or shorter one
+    // gives zeros past its end. No reader after KestrinDispose: zeros too.
+    unsigned char fileId[16] = {};
+    if (theXref) theXref->GetFileId(fileId);
+
+    SmartPtr<CPDFEncryptionImpl> impl(new CPDFEncryptionImpl());
+    impl->Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
+    // Revision 2 compares the whole "U"; from 3 on its first 16 bytes.
+    const int compared = info.revision < 3 ? 32 : 16;
+
+    unsigned char hash[32];
+    int result = AUTH_FAILED;
+    impl->CheckUserPassword(password, owner, hash);
+    if (EqualBytes(hash, user, compared)) {
+        result = AUTH_USER;
+    } else {
+        impl->CheckOwnerPassword(password, owner, hash);
+        if (EqualBytes(hash, user, compared)) result = AUTH_OWNER;
+    }
+    SecureWipe(hash, sizeof hash);
+    return result;
+}

@@ -1,0 +1,14 @@
+// Clears memory that held a password, a key or material derived from them.
+// The stores go through a volatile pointer, so the compiler cannot drop them
+// as dead stores to memory that is about to go out of scope.
+#ifndef KESTRIN_STREAMS_SECUREWIPE_H
+#define KESTRIN_STREAMS_SECUREWIPE_H
+
+#include <cstddef>
+
+inline void SecureWipe(void* memory, size_t size) {
+    volatile unsigned char* p = static_cast<volatile unsigned char*>(memory);
+    while (size--) *p++ = 0;
+}
+
+#endif

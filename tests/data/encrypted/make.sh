@@ -1,0 +1,97 @@
+#!/bin/sh
+# Remakes the encrypted test files of this folder: first plain.pdf, a
+# one-page PDF written byte by byte with a classic cross-reference table,
+# then one qpdf run per encrypted file. The passwords are listed in
+# README.md. Run from anywhere: sh tests/data/encrypted/make.sh
+#
+# --static-id gives every file the same fixed "ID", so the RC4 files come
+# out the same on every run (AES files still differ: their salts and
+# initialisation vectors are random). --object-streams=disable keeps
+# classic "xref" tables, which the library requires.
+set -eu
+export LC_ALL=C
+cd "$(dirname "$0")"
+
+# ---- plain.pdf -------------------------------------------------------------
+out=plain.pdf
+offsets=""
+put() { printf '%s' "$1" >>"$out"; }
+obj() { offsets="$offsets $(wc -c <"$out")"; put "$1"; }
+
+content='BT /F1 12 Tf 72 720 Td (Hello from an encrypted file) Tj ET
+'
+: >"$out"
+put '%PDF-1.4
+'
+printf '%%\342\343\317\323\n' >>"$out"
+obj '1 0 obj
+<< /Type /Catalog /Pages 2 0 R >>
+endobj
+'
+obj '2 0 obj
+<< /Type /Pages /Kids [3 0 R] /Count 1 >>
+endobj
+'
+obj '3 0 obj
+<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]
+   /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>
+endobj
+'
+obj "4 0 obj
+<< /Length ${#content} >>
+stream
+${content}endstream
+endobj
+"
+obj '5 0 obj
+<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>
+endobj
+'
+obj '6 0 obj
+<< /Title (Kestrin encryption test) /Producer (make.sh) >>
+endobj
+'
+xref=$(wc -c <"$out")
+count=$(( $(echo $offsets | wc -w) + 1 ))
+put "xref
+0 $count
+0000000000 65535 f 
+"
+for offset in $offsets; do printf '%010d 00000 n \n' "$offset" >>"$out"; done
+put "trailer
+<< /Size $count /Root 1 0 R /Info 6 0 R >>
+startxref
+$xref
+%%EOF
+"
+
+# ---- encrypted files ---------------------------------------------------------
+# encrypt OUTPUT USER OWNER BITS [OPTIONS...]
+encrypt() {
+    file=$1 user=$2 owner=$3 bits=$4
+    shift 4
+    qpdf --allow-weak-crypto --static-id --object-streams=disable \
+        --encrypt "$user" "$owner" "$bits" "$@" -- plain.pdf "$file"
+}
+
+pw32=abcdefghijklmnopqrstuvwxyz012345
+pw40=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789wxyz
+
+encrypt r2-40.pdf user owner 40
+encrypt r2-40-restricted.pdf user owner 40 --modify=n --annotate=n
+encrypt r2-40-empty-user.pdf "" owner 40
+encrypt r2-40-long.pdf "$pw40" "$pw32" 40
+encrypt r3-128.pdf user owner 128 --use-aes=n
+encrypt r3-128-restricted.pdf user owner 128 --use-aes=n --print=none --modify=none
+encrypt r3-128-empty-user.pdf "" owner 128 --use-aes=n
+encrypt r3-128-long.pdf "$pw32" "$pw40" 128 --use-aes=n
+# "(" is the first byte of the password padding.
+encrypt r3-128-paren.pdf "pa(ss(" owner 128 --use-aes=n
+encrypt r4-128-rc4.pdf user owner 128 --use-aes=n --force-V4
+encrypt r4-128-aes-cleartext.pdf user owner 128 --use-aes=y --cleartext-metadata
+encrypt r6-256.pdf user owner 256
+
+# Every file must keep classic cross-reference tables.
+for file in plain.pdf r*.pdf; do
+    grep -aq '^xref' "$file" || { echo "$file: no xref table" >&2; exit 1; }
+done

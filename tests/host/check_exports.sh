@@ -1,0 +1,22 @@
+#!/bin/sh
+# The shared library exports the seven functions and, besides them, only the
+# type information of the exception classes.
+set -eu
+lib="$1"
+symbols=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort)
+expected="CreateEncryption
+CreateFontInformation
+KestrinCloseDocument
+KestrinCountPage
+KestrinDispose
+KestrinInitialize
+KestrinOpenDocument"
+functions=$(printf '%s\n' "$symbols" | grep -v '^_ZT[IS]N7Kestrin' || true)
+if [ "$functions" != "$expected" ]; then
+  echo "unexpected exports:"; printf '%s\n' "$functions"; exit 1
+fi
+for class in exception PDFMemoryException PDFInputException PDFInvalidPDFException \
+             PDFOutOfRangeException PDFFilterException PDFUnsupportedPDFException; do
+  printf '%s\n' "$symbols" | grep -q "^_ZTIN7Kestrin[0-9]*${class}E$" || { echo "missing type information of $class"; exit 1; }
+done
+echo "exports ok"

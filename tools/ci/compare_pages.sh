@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Page counts against qpdf over the corpus: every file that
+# "qpdf --object-streams=disable" can rewrite (classic cross-reference
+# tables) must give the page count that "qpdf --show-npages" gives; every
+# original file must end with a result code, without a crash or a hang.
+# Prints the figures; fails only on a crash or a hang.
+set -u
+cd "$(dirname "$0")/../.."
+corpus=../shared/corpus/qpdf-tests
+info=${KESTRIN_INFO:-build/tools/kestrin-info}
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_pages: skipped (corpus, qpdf or kestrin-info absent)"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+one() {
+  file=$1 info=$2 work=$3
+  name=$(basename "$file")
+  # The original: any result code, in bounded time.
+  timeout 20 "$info" "$file" >/dev/null 2>&1
+  status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
+    echo "CRASH $name status $status"
+    return
+  fi
+  out="$work/$name"
+  qpdf --object-streams=disable "$file" "$out" >/dev/null 2>&1
+  case $? in 0|3) ;; *) echo "NOREWRITE $name"; return ;; esac
+  expected=$(qpdf --show-npages "$out" 2>/dev/null) || { echo "NOREWRITE $name"; return; }
+  got=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^pages: //p')
+  if [ "$got" = "$expected" ]; then
+    echo "AGREE $name"
+  else
+    result=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^result: //p')
+    echo "DISAGREE $name qpdf=$expected kestrin=$got result=$result"
+  fi
+}
+export -f one
+find "$corpus" -maxdepth 1 -type f -name '*.pdf' -print0 | sort -z |
+  xargs -0 -P "$(nproc)" -I{} bash -c 'one "$1" "$2" "$3"' _ {} "$info" "$work" > "$work/results.txt"
+
+grep '^DISAGREE' "$work/results.txt" | sort
+grep '^CRASH' "$work/results.txt" | sort
+agree=$(grep -c '^AGREE' "$work/results.txt")
+disagree=$(grep -c '^DISAGREE' "$work/results.txt")
+crashes=$(grep -c '^CRASH' "$work/results.txt")
+norewrite=$(grep -c '^NOREWRITE' "$work/results.txt")
+total=$((agree + disagree))
+echo "compare_pages: $agree of $total rewritten files agree with qpdf on the page count ($disagree disagree; $norewrite files qpdf could not rewrite); $crashes crashes or hangs on originals"
+[ "$crashes" -eq 0 ]
