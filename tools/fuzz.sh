@@ -4,7 +4,8 @@
 # the fuzzer's own (kestrin-seeds), the small files of ../shared/corpus/qpdf-tests
 # and, with qpdf installed, those files rewritten with classic cross-reference
 # tables. The growing corpus stays in build-fuzz/corpus, findings go to
-# build-fuzz/findings; the exit status is 1 when there is any.
+# build-fuzz/findings and the fuzzer's output to build-fuzz/fuzz.log; the exit
+# status is 1 when there is any finding.
 # Needs clang and its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,8 +48,10 @@ status=0
   -dict=tests/fuzz/pdf.dict -max_len="$max_len" -max_total_time="$seconds" \
   -timeout=10 -rss_limit_mb=2048 -fork="$jobs" \
   -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-  -artifact_prefix="$build/findings/" -print_final_stats=1 || status=$?
+  -artifact_prefix="$build/findings/" -print_final_stats=1 2>&1 | tee "$build/fuzz.log" || status=$?
 
+# The last status line holds the totals: executions, cov and ft.
 found=$(find "$build/findings" -type f | wc -l)
+echo "fuzz.sh: $(grep -E '^#[0-9]+: cov' "$build/fuzz.log" | tail -n 1)"
 echo "fuzz.sh: $found findings in $build/findings"
 [ "$found" -eq 0 ] && [ "$status" -eq 0 ]
