@@ -8,8 +8,7 @@ CKestrinStream* theStream = nullptr;
 
 namespace {
 
-// The position counter saturates instead of overflowing: reading on at the
-// end of the file keeps adding 1 per byte asked for.
+// The position counter saturates instead of overflowing.
 int32_t AddClamped(int32_t a, int64_t b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > INT32_MAX) return INT32_MAX;
@@ -31,8 +30,8 @@ int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
     switch (origin) {
     case ORIGIN_CURRENT: position = AddClamped(position, offset); break;
     case ORIGIN_BEGIN: position = offset; break;
-    // Left open by the design: after a seek from the end the counter holds
-    // the real position, so Tell stays true there too.
+    // After a seek from the end the counter holds the real position, so
+    // Tell stays true there too.
     case ORIGIN_END: position = AddClamped(input->Size(), offset); break;
     default: break;
     }
@@ -41,13 +40,20 @@ int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
 
 int CKestrinStreamImpl::Peek() {
     const int byte = ReadByte();
-    Seek(-1, ORIGIN_CURRENT);
+    // Nothing was read at the end of the file: stepping back would land on
+    // its last byte.
+    if (byte != -1) Seek(-1, ORIGIN_CURRENT);
     return LowSigned(byte);
 }
 
+// The counter counts the bytes that came: a read at the end of the file
+// leaves it alone, so that Tell stays the file position there too (the
+// tokenizer's look-ahead reads up to the end, and the offset of stream data
+// is taken from Tell after it).
 int CKestrinStreamImpl::ReadByte() {
-    position = AddClamped(position, 1);
-    return input->ReadByte();
+    const int byte = input->ReadByte();
+    if (byte != -1) position = AddClamped(position, 1);
+    return byte;
 }
 
 int CKestrinStreamImpl::ReadBack() {

@@ -29,6 +29,12 @@ constexpr int kMaxPageTreeDepth = 256;
 // leaving room for any real page content.
 constexpr uint32_t kMaxDecodedStreamSize = 256u * 1024u * 1024u;
 
+// Decoded size of all content streams of one page together: a "Contents"
+// array may name one large stream thousands of times, and every stream is
+// held decoded while the page is open. Real pages stay far below one stream's
+// bound.
+constexpr uint64_t kMaxPageContentSize = kMaxDecodedStreamSize;
+
 // The PDF implementation limit on indirect objects; a larger "Size" is not
 // a real cross-reference table.
 constexpr uint32_t kMaxXrefSize = 8388608u;

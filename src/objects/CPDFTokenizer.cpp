@@ -1,5 +1,7 @@
 #include "objects/CPDFTokenizer.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "core/CKestrinStream.h"
@@ -234,7 +236,12 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
             *out = new CPDFIndirect(reference);
             return PDF_INDIRECT;
         }
-        const float number = static_cast<float>(ParseDouble(token));
+        // A double beyond the float range becomes infinity explicitly: the
+        // plain conversion of such a value is undefined.
+        const double parsed = ParseDouble(token);
+        const float number = parsed > FLT_MAX    ? HUGE_VALF
+                             : parsed < -FLT_MAX ? -HUGE_VALF
+                                                 : static_cast<float>(parsed);
         if (std::strchr(token, '.')) {
             *out = new CPDFInteger(number);
         } else {
@@ -271,12 +278,12 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     const int kind = GetObject(&object);
     if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
     SmartPtr<CPDFObject> holder(object);
-    // Deeper nesting is not followed: the container is returned empty and
-    // every container around it ends, so the read ends with what it has.
+    // Deeper nesting is not followed: a container below kMaxObjectDepth
+    // levels is dropped and every container around it ends, so the read
+    // ends with what it has.
     if (depth >= kMaxObjectDepth) {
         tooDeep = true;
-        holder.ptr = nullptr;
-        return object;
+        return nullptr; // holder deletes it
     }
 
     if (kind == PDF_ARRAY) {

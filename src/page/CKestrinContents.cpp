@@ -1,16 +1,285 @@
-// Placeholder implementation: no content.
 #include "page/CKestrinContents.h"
 
-const ContentOperator g_contentOperators[18] = {};
+#include <cstring>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+#include "core/Limits.h"
+#include "document/CKestrinXref.h"
+#include "objects/CPDFName.h"
+#include "objects/CPDFScalar.h"
+#include "streams/StreamData.h"
+
+using namespace Kestrin;
+
+namespace {
+
+constexpr int N = PDF_INTEGER;
+
+// Byte order of two NUL-terminated texts, as unsigned bytes (like strcmp).
+constexpr int CompareNames(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<int>(static_cast<unsigned char>(*a)) - static_cast<int>(static_cast<unsigned char>(*b));
+}
+
+} // namespace
+
+// Sorted by the bytes of the name, for the binary search of FindOperator.
+constexpr ContentOperator g_contentOperators[18] = {
+    {"BT", 0, {}, OP_BT},
+    {"ET", 0, {}, OP_ET},
+    {"Q", 0, {}, OP_Q},
+    {"T*", 0, {}, OP_TStar},
+    {"TD", 2, {N, N}, OP_TD},
+    {"TJ", 1, {PDF_ARRAY}, OP_TJ},
+    {"TL", 1, {N}, OP_TL},
+    {"Tc", 1, {N}, OP_Tc},
+    {"Td", 2, {N, N}, OP_Td},
+    {"Tf", 2, {PDF_NAME, N}, OP_Tf},
+    {"Tj", 1, {PDF_STRING}, OP_Tj},
+    {"Tm", 6, {N, N, N, N, N, N}, OP_Tm},
+    {"Tr", 1, {N}, OP_Tr},
+    {"Ts", 1, {N}, OP_Ts},
+    {"Tw", 1, {N}, OP_Tw},
+    {"Tz", 1, {N}, OP_Tz},
+    {"cm", 6, {N, N, N, N, N, N}, OP_cm},
+    {"q", 0, {}, OP_q},
+};
+
+namespace {
+
+constexpr unsigned kOperatorCount = sizeof g_contentOperators / sizeof g_contentOperators[0];
+
+constexpr bool TableIsSorted() {
+    for (unsigned i = 1; i < kOperatorCount; ++i) {
+        if (CompareNames(g_contentOperators[i - 1].name, g_contentOperators[i].name) >= 0) return false;
+    }
+    return true;
+}
+static_assert(TableIsSorted(), "g_contentOperators must be sorted by the bytes of its names");
+
+// The row of the operator whose whole text is text, or null.
+const ContentOperator* FindOperator(const char* text) {
+    unsigned low = 0;
+    unsigned high = kOperatorCount;
+    while (low < high) {
+        const unsigned middle = low + (high - low) / 2;
+        const int order = CompareNames(text, g_contentOperators[middle].name);
+        if (order == 0) return &g_contentOperators[middle];
+        if (order < 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return nullptr;
+}
+
+typedef CKestrinContents::CKestrinContent Content;
+
+// The content for one element of a "Contents" array, "[4 0 R 5 0 R]".
+// Content streams are indirect objects by the file format, so an element
+// that is not a reference (a number, a string, a nested array, a direct
+// dictionary or stream) names no content stream: it contributes no bytes,
+// and nested arrays are not followed.
+Content* ContentOfElement(const CPDFObject* element) {
+    if (!element || element->type != PDF_INDIRECT) return new Content();
+    SmartPtr<CPDFObject> fetched(FetchObject(static_cast<const CPDFIndirect*>(element)->GetValue(), 1, 1));
+    // Nothing there, or not a stream: no bytes either, and no failure.
+    if (!fetched.Get() || fetched->type != PDF_STREAM) return new Content();
+    return new Content(*static_cast<const CPDFStream*>(fetched.Get()));
+}
+
+// The objects read before an operator; deleted on every way out.
+struct ObjectsRead {
+    CPDFObject* items[MAX_OPERATOR_OBJECTS] = {};
+    int count = 0;
+
+    ~ObjectsRead() {
+        for (int i = 0; i < count; ++i) delete items[i];
+    }
+};
+
+} // namespace
 
 CKestrinContents::CKestrinContent::CKestrinContent() : data(nullptr), dataLength(0) {}
-CKestrinContents::CKestrinContent::CKestrinContent(const Kestrin::CPDFDictionary& stream)
-    : Kestrin::CPDFStream(stream), data(nullptr), dataLength(0) {}
-CKestrinContents::CKestrinContent::~CKestrinContent() {}
 
-CKestrinContents::CKestrinContents(const Kestrin::CPDFObject*)
-    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {}
-CKestrinContents::~CKestrinContents() {}
-void CKestrinContents::Rewind() { streamIndex = streamPosition = 0; }
-int CKestrinContents::NextOperator(Kestrin::CPDFArray*) { return -1; }
-int CKestrinContents::ReadContentByte(void*) { return -1; }
+CKestrinContents::CKestrinContent::CKestrinContent(const Kestrin::CPDFDictionary& stream)
+    : Kestrin::CPDFStream(stream), data(nullptr), dataLength(0) {
+    ReadData(this, &data, &dataLength);
+}
+
+CKestrinContents::CKestrinContent::~CKestrinContent() {
+    if (data) theMemory->Free(data);
+}
+
+CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue)
+    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
+    tokenizer = new CPDFTokenizer(&ReadContentByte, this, nullptr);
+    try {
+        Load(contentsValue);
+    } catch (...) {
+        // The contents made so far are freed; the failure goes to the page handle.
+        Release();
+        throw;
+    }
+}
+
+CKestrinContents::~CKestrinContents() { Release(); }
+
+void CKestrinContents::Release() {
+    if (streams) {
+        for (unsigned i = 0; i < count; ++i) delete streams[i];
+        theMemory->Free(streams);
+    }
+    streams = nullptr;
+    count = 0;
+    delete tokenizer;
+    tokenizer = nullptr;
+}
+
+// "/Contents 4 0 R" or "/Contents [4 0 R 5 0 R]"; a reference may also lead
+// to an array of references.
+void CKestrinContents::Load(const CPDFObject* contentsValue) {
+    if (!contentsValue) ThrowInvalidPDF();
+    SmartPtr<CPDFObject> value;
+    if (contentsValue->type == PDF_ARRAY) {
+        value.Reset(contentsValue->Clone());
+    } else if (contentsValue->type == PDF_INDIRECT) {
+        value.Reset(FetchObject(static_cast<const CPDFIndirect*>(contentsValue)->GetValue(), 1, 1));
+        if (!value.Get()) ThrowInvalidPDF();
+    } else {
+        ThrowInvalidPDF();
+    }
+
+    switch (value->type) {
+    case PDF_ARRAY: {
+        const CPDFArray* array = static_cast<const CPDFArray*>(value.Get());
+        if (array->count == 0) return; // no streams: the walk ends at once
+        // The byte size of the pointer array must fit the allocator's unsigned size.
+        if (array->count > 0x7FFFFFFFu / sizeof(Content*)) ThrowMemory();
+        streams = static_cast<Content**>(theMemory->Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
+        std::memset(streams, 0, array->count * sizeof(Content*));
+        count = array->count;
+        uint64_t total = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            streams[i] = ContentOfElement(array->GetItem(i));
+            total += streams[i]->dataLength;
+            // Every stream is held decoded: one stream named many times must
+            // not multiply the memory without bound.
+            if (total > kMaxPageContentSize) ThrowMemory();
+        }
+        break;
+    }
+    case PDF_STREAM:
+        streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
+        streams[0] = nullptr;
+        count = 1;
+        streams[0] = new Content(*static_cast<const CPDFStream*>(value.Get()));
+        break;
+    case PDF_DICTIONARY:
+        // A stream dictionary without "Length" is read as a plain dictionary:
+        // one content without bytes.
+        streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
+        streams[0] = nullptr;
+        count = 1;
+        streams[0] = new Content();
+        break;
+    default: ThrowInvalidPDF();
+    }
+}
+
+// "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image
+// is bytes, not tokens, and read as tokens it could swallow the operators
+// after it. It is passed over up to an "EI" with white space before it and
+// white space, a delimiter or the end after it.
+void CKestrinContents::SkipInlineImage() {
+    int beforeLast = -1;
+    int last = -1;
+    for (;;) {
+        const int c = tokenizer->GetChar();
+        if (c == -1) return;
+        if (c == 'I' && last == 'E' && beforeLast >= 0 && g_charClass[beforeLast] == CHAR_WHITESPACE) {
+            const int next = tokenizer->PeekChar();
+            if (next == -1 || g_charClass[next] != CHAR_REGULAR) return;
+        }
+        beforeLast = last;
+        last = c;
+    }
+}
+
+// Nothing left: every stream read, and no byte waiting in the tokenizer.
+bool CKestrinContents::AtEnd() const {
+    return streamIndex >= count && tokenizer->peek == -1 && tokenizer->index == tokenizer->fill;
+}
+
+void CKestrinContents::Rewind() {
+    streamIndex = 0;
+    streamPosition = 0;
+}
+
+// The streams' bytes one after the other. After each stream that has bytes
+// comes one line feed: streams divide the content only between tokens, so
+// "q" ending one stream and "Q" starting the next are two operators, not
+// "qQ", and a comment at the end of one stream does not swallow the first
+// line of the next. Streams without bytes are passed over.
+int CKestrinContents::ReadContentByte(void* context) {
+    CKestrinContents* self = static_cast<CKestrinContents*>(context);
+    while (self->streamIndex < self->count) {
+        const CKestrinContent* stream = self->streams[self->streamIndex];
+        const unsigned length = stream ? stream->dataLength : 0;
+        if (self->streamPosition < length) return stream->data[self->streamPosition++];
+        if (length > 0 && self->streamPosition == length) {
+            ++self->streamPosition;
+            return '\n';
+        }
+        ++self->streamIndex;
+        self->streamPosition = 0;
+    }
+    return -1;
+}
+
+// "BT /F1 12 Tf (Hi) Tj ET": the objects up to the next operator are read,
+// then the operator is checked against its row of g_contentOperators.
+int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
+    ObjectsRead read;
+    SmartPtr<CPDFObject> keyword;
+    for (;;) {
+        CPDFObject* object = tokenizer->ReadObject();
+        if (!object) {
+            // The end of the bytes, or a "]", ">>" or ">" outside any
+            // container, which the read consumed. A stray delimiter (binary
+            // data of an inline image holds them) must not end the walk of
+            // the rest of the page: only the end of the bytes does.
+            return AtEnd() ? OP_END : OP_NONE;
+        }
+        if (object->type == PDF_OPERATOR) {
+            keyword.Reset(object);
+            break;
+        }
+        read.items[read.count++] = object;
+        // At most MAX_OPERATOR_OBJECTS - 1 operands: a longer run of objects
+        // is given up, and the next call continues after it.
+        if (read.count == MAX_OPERATOR_OBJECTS) return OP_NONE;
+    }
+
+    const char* text = static_cast<const CPDFOperator*>(keyword.Get())->GetValue();
+    if (std::strcmp(text, "ID") == 0) {
+        SkipInlineImage();
+        return OP_NONE;
+    }
+    const ContentOperator* row = FindOperator(text);
+    if (!row) return OP_NONE;
+    // The first operandCount objects are the operands; any further ones are dropped.
+    if (read.count < row->operandCount) return OP_NONE;
+    for (int i = 0; i < row->operandCount; ++i) {
+        if (read.items[i]->type != row->operandTypes[i]) return OP_NONE;
+    }
+    if (operands) {
+        for (int i = 0; i < row->operandCount; ++i) operands->Add(read.items[i]);
+    }
+    return row->operatorCode;
+}

@@ -7,8 +7,11 @@
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
 
-// The operators that NextOperator recognises, with their codes.
+// Objects read in one NextOperator call at most: an operator and up to 32
+// operands before it.
 constexpr int MAX_OPERATOR_OBJECTS = 33;
+
+// One row of the table of the operators that NextOperator recognises.
 
 struct ContentOperator {
     char name[4];
@@ -21,7 +24,8 @@ extern const ContentOperator g_contentOperators[18];
 
 class CKestrinContents {
 public:
-    // One content stream's decoded bytes.
+    // One content stream's decoded bytes. Both constructors may throw (the
+    // failures of InitStream and ReadData).
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
         CKestrinContent();                                      // empty: no data
@@ -37,10 +41,15 @@ public:
     explicit CKestrinContents(const Kestrin::CPDFObject* contentsValue);
     virtual ~CKestrinContents();
 
+    // Resets the byte source to the first stream; meant for the start, as
+    // the tokenizer's look-ahead is kept.
     void Rewind();
-    // The next operator's code (1..18), OP_NONE (0) or OP_END (-1); the
-    // operands of a recognised operator are appended to operands as copies.
+    // The next operator's code (1..18), OP_NONE (0) or OP_END (-1, only once
+    // every byte is read); the operands of a recognised operator are
+    // appended to operands as copies. Throws only when memory runs out.
     int NextOperator(Kestrin::CPDFArray* operands);
+    // The tokenizer's byte source over all streams (context: this object):
+    // 0..255, or -1 at the end.
     static int ReadContentByte(void* context);
 
     unsigned count;
@@ -48,6 +57,12 @@ public:
     Kestrin::CPDFTokenizer* tokenizer;
     unsigned streamIndex;
     unsigned streamPosition;
+
+private:
+    void Load(const Kestrin::CPDFObject* contentsValue);
+    void Release();
+    bool AtEnd() const;
+    void SkipInlineImage();
 };
 
 #endif

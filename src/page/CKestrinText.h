@@ -16,7 +16,9 @@ public:
     void Reset();
     // Takes one operator and returns its code (-1 at the end); copies the
     // text state into out; for Tj with a non-empty string sets *text and
-    // *length (the bytes belong to the helper). *length is set to 0 first.
+    // *length (the bytes and a NUL belong to the helper, valid until the
+    // next non-empty Tj). *length is set to 0 first. Null arguments are not
+    // written. Throws PDFMemoryException when memory runs out.
     int Next(char** text, int* length, TextStateRecord* out);
 
     char* textBuffer;
