@@ -15,6 +15,7 @@ namespace {
 // Bounds of the drive itself, so that one input costs bounded time.
 constexpr int kMaxPages = 64;
 constexpr int kMaxFonts = 64;
+constexpr size_t kKeptOpen = 2;
 constexpr long kMaxTextCalls = 100000;
 // Width buffers above this many entries are not handed over: a host would
 // not allocate them either, and the drive has to stay within its memory.
@@ -246,13 +247,17 @@ public:
             Fail("negative page count");
         int driven = pages < kMaxPages ? pages : kMaxPages;
 
-        // Every page handle stays open while the other objects read the same
-        // file, as a host may keep them.
+        // The first page handles stay open while the other objects read the
+        // same file, as a host may keep them. Only a few: each holds its
+        // page's decoded contents (up to kMaxPageContentSize).
         std::vector<CPDFDocument*> handles;
         for (int i = 1; i <= driven; ++i)
             if (CPDFDocument* page = KestrinOpenDocument(i)) {
                 Boxes(page);
-                handles.push_back(page);
+                if (handles.size() < kKeptOpen)
+                    handles.push_back(page);
+                else
+                    KestrinCloseDocument(page);
             }
         for (int index : {0, -1, pages + 1, INT_MIN, INT_MAX})
             KestrinCloseDocument(KestrinOpenDocument(index));
