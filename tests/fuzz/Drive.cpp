@@ -60,7 +60,7 @@ class Driver {
 public:
     explicit Driver(DriveStats& s) : stats(s) {}
 
-    // One font-slot call: a Kestrin::exception leaving it is allowed (slots 2
+    // One font-slot call: a Kestrin::exception leaving it is allowed (slots 3
     // to 10 may throw); anything else passes through and ends the process.
     template <class F>
     bool Slot(F&& f) {
@@ -187,6 +187,7 @@ public:
 
     void Text(CKestrinFontInformation* info) {
         auto state = One<TextStateRecord>();
+        bool ended = false;
         for (long i = 0; i < kMaxTextCalls; ++i) {
             char* text = nullptr;
             int length = 0;
@@ -198,8 +199,10 @@ public:
             if (length < 0)
                 Fail("NextText left a negative length");
             CheckText(state->fontName, sizeof state->fontName, "TextStateRecord.fontName without NUL");
-            if (op == OP_END)
+            if (op == OP_END) {
+                ended = true;
                 break;
+            }
             ++stats.operators;
             if (length > 0) {
                 if (op != OP_Tj || !text)
@@ -209,10 +212,17 @@ public:
                 (void)sink;
             }
         }
-        // Once more after the end (or a failure): must stay harmless.
-        char* text = nullptr;
-        int length = 0;
-        Slot([&] { info->NextText(&text, &length, state.get()); });
+        // Once more after the end (or a failure): must stay harmless, and
+        // after the end it is -1 with *length 0 and nothing else written.
+        char marker = 0;
+        char* text = &marker;
+        int length = -1;
+        TextStateRecord before = *state;
+        int op = OP_NONE;
+        if (Slot([&] { op = info->NextText(&text, &length, state.get()); }) && ended) {
+            if (op != OP_END || length != 0 || text != &marker || std::memcmp(&before, state.get(), sizeof before) != 0)
+                Fail("NextText after the end gave more than -1 and *length 0");
+        }
     }
 
     void FontInformation(int index) {
@@ -221,8 +231,8 @@ public:
             return;
         if (CPDFDocument* page = info->GetDocument())
             Boxes(page);
-        int fonts = 0;
-        Slot([&] { fonts = info->CountFont(); });
+        // Slots 1 and 2 do not throw.
+        int fonts = info->CountFont();
         auto name = Exact<char>(260);
         for (int i = 0; i <= fonts && i < kMaxFonts; ++i) {
             int got = 0;
