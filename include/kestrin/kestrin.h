@@ -186,8 +186,10 @@ public:
 
 /* The font-information object for one page, from CreateFontInformation;
  * released with delete. The font argument of slots 4 to 9 is a resource name
- * as GetResourceName gives it. Slots 3 to 9 can throw a Kestrin::exception
- * for a damaged font or when memory runs out. */
+ * as GetResourceName gives it. Slots 3 to 10 can throw a Kestrin::exception
+ * for a damaged font or page content, or when memory runs out; slots 1 and 2
+ * do not throw. Without a page (index out of range, or a page that cannot be
+ * opened) every slot answers 0, null or -1 and writes nothing. */
 class CKestrinFontInformation {
 public:
     virtual ~CKestrinFontInformation() {}
@@ -217,7 +219,8 @@ public:
     /* Slot 10. The next content operator's code (0 for one not recognised),
      * or -1 at the end; the text state after it goes into state. For Tj with
      * a non-empty string, *text and *length give its bytes (valid until the
-     * next such call, the end, or the object's destruction). */
+     * next such call, the end, or the object's destruction). After the end,
+     * -1 with *length 0 and nothing else written. */
     virtual int NextText(char** text, int* length, TextStateRecord* state) = 0;
 };
 

@@ -39,6 +39,12 @@ constexpr uint64_t kMaxPageContentSize = kMaxDecodedStreamSize;
 // a real cross-reference table.
 constexpr uint32_t kMaxXrefSize = 8388608u;
 
+// Descendant fonts that a Type0 font resource reads. A Type0 font has
+// exactly one, and the font slots only tell one from several, so reading
+// stops at the second: a hostile array of many references to one large
+// object would otherwise be read again for each element.
+constexpr unsigned kMaxDescendantFonts = 2;
+
 } // namespace Kestrin
 
 #endif

@@ -30,6 +30,14 @@ inline int32_t ParseInt32(const char* text) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ParseInteger(text))));
 }
 
+// The value of a hexadecimal digit (0-9, A-F, a-f), or -1.
+inline int HexDigitValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 } // namespace Kestrin
 
 #endif

@@ -21,8 +21,6 @@ const CPDFDictionary* AsDictionary(const CPDFObject* object) {
     return nullptr;
 }
 
-uint64_t LeafKey(const ObjectRef& reference) { return static_cast<uint64_t>(reference.first) << 16 | reference.second; }
-
 } // namespace
 
 CKestrinPages::CKestrinPages() : pageCount(0), fill(0), pageList(nullptr), found(0) {
@@ -83,7 +81,6 @@ void CKestrinPages::Build() {
 // The number of pages at and below a node; 0 when the node is not a "Pages"
 // node with children (its parent then counts it as one page).
 int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
-    if (leaves.count(LeafKey(reference))) return 0;
     SmartPtr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
     const CPDFDictionary* node = AsDictionary(nodeObject.Get());
     if (!node) return 0;
@@ -109,9 +106,12 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
         const CPDFObject* kid = kids->items[i];
         if (!kid || kid->type != PDF_INDIRECT) continue;
         const ObjectRef kidReference = static_cast<const CPDFIndirect*>(kid)->GetValue();
-        int pages = Collect(kidReference, depth + 1);
+        // A child already found to be a page is not read again: "Kids" that
+        // name one large object many times would have it parsed each time.
+        const uint64_t key = (static_cast<uint64_t>(kidReference.first) << 16) | kidReference.second;
+        int pages = leaves.count(key) ? 0 : Collect(kidReference, depth + 1);
         if (pages == 0) {
-            leaves.insert(LeafKey(kidReference));
+            leaves.insert(key);
             if (fill < pageCount) pageList[fill++] = new CPDFIndirect(kidReference);
             pages = 1;
             ++found;

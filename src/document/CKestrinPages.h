@@ -28,9 +28,7 @@ private:
     // "Pages" nodes already expanded: a node reached twice (a cycle, or a
     // node shared by two parents) makes the tree invalid.
     std::unordered_set<unsigned> expanded;
-    // Leaves already read, by number and generation: a leaf named again is
-    // counted without being read again, so "Kids" that name one large
-    // object thousands of times cost its size once.
+    // References (number and generation) already counted as pages.
     std::unordered_set<uint64_t> leaves;
 };
 

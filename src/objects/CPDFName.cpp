@@ -4,18 +4,12 @@
 
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
+#include "core/Numbers.h"
 #include "core/Limits.h"
 
 namespace Kestrin {
 
 namespace {
-
-int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // Copies at most 259 bytes and a NUL: texts that code supplies are never
 // longer, and a longer one is cut rather than overrunning the buffer.
@@ -71,8 +65,8 @@ void CPDFName::SetText(const char* text) {
     for (;;) {
         unsigned char byte = *p;
         bool escaped = false;
-        if (byte == '#' && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0) {
-            byte = static_cast<unsigned char>(HexValue(p[1]) * 16 + HexValue(p[2]));
+        if (byte == '#' && HexDigitValue(p[1]) >= 0 && HexDigitValue(p[2]) >= 0) {
+            byte = static_cast<unsigned char>(HexDigitValue(p[1]) * 16 + HexDigitValue(p[2]));
             escaped = true;
             p += 3;
         } else {

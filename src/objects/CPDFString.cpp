@@ -4,19 +4,13 @@
 
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
+#include "core/Numbers.h"
 
 namespace Kestrin {
 
 namespace {
 
 constexpr unsigned kInitialCapacity = 260;
-
-int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -74,7 +68,7 @@ void CPDFString::Append(unsigned char byte) {
 void CPDFString::DecodeHex(const char* body, const char* end) {
     int high = -1;
     for (const char* p = body; p < end; ++p) {
-        const int digit = HexValue(static_cast<unsigned char>(*p));
+        const int digit = HexDigitValue(static_cast<unsigned char>(*p));
         if (digit < 0) break; // ">" or any other byte ends the string
         if (high < 0) {
             high = digit;

@@ -1,29 +1,325 @@
 #include "page/CKestrinFontInformation.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
+#include "core/Numbers.h"
+#include "core/TextFields.h"
 #include "document/CPDFDocumentImpl.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
+#include "page/CKestrinResource_Font.h"
+#include "page/CKestrinResources.h"
+#include "page/CKestrinText.h"
 
-CKestrinFontInformationImpl::CKestrinFontInformationImpl() : document(nullptr) {}
-CKestrinFontInformationImpl::~CKestrinFontInformationImpl() { delete document; }
-void CKestrinFontInformationImpl::SetDocument(CPDFDocumentImpl* handle) { document = handle; }
+using namespace Kestrin;
+
+namespace {
+
+// The host's buffers of GetResourceName and GetBaseFont: 259 bytes and a NUL.
+constexpr size_t kNameBufferSize = 260;
+// GetCIDWidths: the index that asks for the whole "W" array.
+constexpr unsigned kWholeArray = 0xFFFFFFFFu;
+// The encoding reported for an encoding dictionary or a missing "Encoding".
+const char* const kDefaultEncoding = "WinAnsiEncoding";
+// "DW" when the descendant font has none.
+constexpr int32_t kDefaultWidth = 1000;
+
+// Every value below is read as it stands in the dictionary: a value given
+// as a reference, or of another type than the key calls for, counts as
+// absent.
+
+const CPDFObject* Value(const CPDFDictionary* dictionary, int key) {
+    return dictionary ? dictionary->Find(g_pdfKeys[key]) : nullptr;
+}
+
+bool ReadNumber(const CPDFDictionary* dictionary, int key, float* out) {
+    const CPDFInteger* number = AsNumber(Value(dictionary, key));
+    if (!number) return false;
+    *out = number->GetValue();
+    return true;
+}
+
+// An integer field: the number truncated toward zero; fields of absent keys stay as they are.
+void ReadInteger(const CPDFDictionary* dictionary, int key, int32_t* field) {
+    float number = 0;
+    if (ReadNumber(dictionary, key, &number)) *field = TruncateToInt32(number);
+}
+
+// The text of a name, or the bytes of a string up to an embedded NUL.
+bool CopyText(const CPDFObject* value, char* field, size_t fieldSize) {
+    if (const CPDFName* name = AsName(value)) {
+        CopyTextField(field, fieldSize, name->GetValue());
+        return true;
+    }
+    if (const CPDFString* string = AsString(value)) {
+        const size_t length = string->length > 0 ? static_cast<size_t>(string->length) : 0;
+        CopyTextField(field, fieldSize, reinterpret_cast<const char*>(string->data), length);
+        return true;
+    }
+    return false;
+}
+
+// "/FirstChar 32 /LastChar 126": both numbers, or no range at all.
+bool ReadCharRange(const CPDFDictionary* font, int32_t* first, int32_t* last) {
+    float firstValue = 0, lastValue = 0;
+    if (!ReadNumber(font, KEY_FirstChar, &firstValue) || !ReadNumber(font, KEY_LastChar, &lastValue)) return false;
+    *first = TruncateToInt32(firstValue);
+    *last = TruncateToInt32(lastValue);
+    return true;
+}
+
+const CPDFDictionary* Element(const CPDFArray& array, unsigned index) { return AsDictionary(array.GetItem(index)); }
+
+// One entry of a "W" array as an int: the number truncated, or false for
+// anything else.
+bool ReadWidth(const CPDFObject* element, int* out) {
+    const CPDFInteger* number = AsNumber(element);
+    if (!number) return false;
+    *out = TruncateToInt32(number->GetValue());
+    return true;
+}
+
+} // namespace
+
+CKestrinFontInformationImpl::CKestrinFontInformationImpl() : document(nullptr), text(nullptr) {}
+
+CKestrinFontInformationImpl::~CKestrinFontInformationImpl() {
+    delete text;
+    delete document;
+}
+
+void CKestrinFontInformationImpl::SetDocument(CPDFDocumentImpl* handle) {
+    document = handle;
+    if (!text && handle) text = new CKestrinText(handle->contents);
+}
+
 CPDFDocument* CKestrinFontInformationImpl::GetDocument() { return document; }
-int CKestrinFontInformationImpl::CountFont() { return 0; }
-int CKestrinFontInformationImpl::GetResourceName(unsigned, char*) { return 0; }
-int CKestrinFontInformationImpl::GetCharRange(const char*, int* firstChar, int* lastChar) {
-    *firstChar = 0;
-    *lastChar = 0;
-    return 0;
+
+SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char* font) const {
+    SmartPtr<CKestrinResource_Font> resource;
+    // A page without "Resources" has no fonts, like a page that cannot be opened.
+    if (!document || !document->resources || !font) return resource;
+    CKestrinResource* found = document->resources->GetResource(font, RESOURCE_FONT);
+    if (found && found->kind != RESOURCE_FONT) {
+        delete found;
+        found = nullptr;
+    }
+    resource.Reset(static_cast<CKestrinResource_Font*>(found));
+    return resource;
 }
-int CKestrinFontInformationImpl::GetWidths(const char*, short*) { return 0; }
-int CKestrinFontInformationImpl::GetFontBBox(const char*, float*) { return 0; }
-int CKestrinFontInformationImpl::GetBaseFont(const char*, char*) { return 0; }
-int CKestrinFontInformationImpl::GetFontInfo(const char*, FontInfoRecord* record) {
+
+int CKestrinFontInformationImpl::CountFont() {
+    if (!document || !document->resources) return 0;
+    const unsigned count = document->resources->Count(RESOURCE_FONT);
+    return count > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+}
+
+int CKestrinFontInformationImpl::GetResourceName(unsigned index, char* name) {
+    if (!document || !document->resources) return 0;
+    CPDFIteratorPtr<DictEntry> entries = document->resources->GetIterator(RESOURCE_FONT);
+    // What index calls of Next would do, in one step: listing every font of
+    // a huge font dictionary stays linear. Past the count (also on resources
+    // without a font dictionary, whose count is 0) Current throws
+    // PDFOutOfRangeException.
+    entries->index = index;
+    const DictEntry entry = entries->Current();
+    CopyTextField(name, kNameBufferSize, entry.first->GetValue());
+    return 1;
+}
+
+int CKestrinFontInformationImpl::GetCharRange(const char* font, int* firstChar, int* lastChar) {
+    int32_t first = 0, last = 0;
+    SmartPtr<CKestrinResource_Font> f = GetFont(font);
+    const bool found = f.Get() && ReadCharRange(f.Get(), &first, &last);
+    if (!found) first = last = 0;
+    if (firstChar) *firstChar = first;
+    if (lastChar) *lastChar = last;
+    return found ? 1 : 0;
+}
+
+// The host sizes widths from GetCharRange, so no more entries are written
+// than that range holds, whatever the length of "Widths"; without a
+// positive range nothing is written.
+int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
+    if (!widths) return 0;
+    SmartPtr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.Get()) return 0;
+    const CPDFArray* array = AsArray(Value(f.Get(), KEY_Widths));
+    if (!array) return 0;
+    int32_t first = 0, last = 0;
+    if (!ReadCharRange(f.Get(), &first, &last)) return 0;
+    const int64_t range = static_cast<int64_t>(last) - first + 1;
+    if (range <= 0) return 0;
+    const unsigned n = static_cast<int64_t>(array->count) < range ? array->count : static_cast<unsigned>(range);
+    for (unsigned i = 0; i < n; ++i) {
+        // "/Widths [250 333.7 -0.5]": a width that is not a number is 0.
+        const CPDFInteger* number = AsNumber(array->items[i]);
+        const int32_t width = number ? TruncateToInt32(number->GetValue()) : 0;
+        widths[i] = static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(width))); // the low 16 bits
+    }
+    return 1;
+}
+
+// "/FontBBox [-166 -225 1000 931]" of the first descriptor: four numbers,
+// or no box at all (nothing is written).
+int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
+    if (!box) return 0;
+    SmartPtr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.Get()) return 0;
+    const CPDFArray* array = AsArray(Value(Element(f->descriptors, 0), KEY_FontBBox));
+    if (!array || array->count < 4) return 0;
+    float corners[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        const CPDFInteger* number = AsNumber(array->items[i]);
+        if (!number) return 0;
+        corners[i] = number->GetValue();
+    }
+    std::memcpy(box, corners, sizeof corners);
+    return 1;
+}
+
+int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
+    SmartPtr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.Get()) return 0;
+    const CPDFObject* baseFont = Value(f.Get(), KEY_BaseFont);
+    if (!AsName(baseFont) && !AsString(baseFont)) return 0;
+    if (name) CopyText(baseFont, name, kNameBufferSize);
+    return 1;
+}
+
+int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* record) {
+    if (!record) return 0;
     std::memset(record, 0, sizeof *record);
+    SmartPtr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.Get()) return 0;
+    record->fontType = f->subtype;
+    CopyText(Value(f.Get(), KEY_BaseFont), record->baseFont, sizeof record->baseFont);
+
+    // "/Encoding /MacRomanEncoding"; an encoding dictionary, or none, is
+    // reported as the default; any other value leaves the field empty.
+    const CPDFObject* encoding = Value(f.Get(), KEY_Encoding);
+    if (!encoding || encoding->type == PDF_DICTIONARY) {
+        CopyTextField(record->encoding, sizeof record->encoding, kDefaultEncoding);
+    } else if (const CPDFName* name = AsName(encoding)) {
+        CopyTextField(record->encoding, sizeof record->encoding, name->GetValue());
+    }
+
+    FontDescriptorBlock* block = &record->u.simple.descriptor;
+    if (f->subtype == FONT_TYPE0) {
+        if (f->descendants.count > 1) return 0;
+        // Without a descendant font every look-up below finds nothing.
+        const CPDFDictionary* descendant = Element(f->descendants, 0);
+        // "/Subtype /CIDFontType2"; a "Subtype" that is not a name counts as none.
+        if (const CPDFName* cidSubtype = AsName(Value(descendant, KEY_Subtype))) {
+            record->u.cid.cidFontType = cidSubtype->IsEqual("CIDFontType0") ? FONT_CIDTYPE0 : FONT_CIDTYPE2;
+        }
+        CopyText(Value(descendant, KEY_BaseFont), record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
+        // "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
+        // read only when it is a direct dictionary.
+        const CPDFObject* systemInfo = Value(descendant, KEY_CIDSystemInfo);
+        if (systemInfo && systemInfo->type == PDF_DICTIONARY) {
+            const CPDFDictionary* info = static_cast<const CPDFDictionary*>(systemInfo);
+            CopyText(Value(info, KEY_Registry), record->u.cid.registry, sizeof record->u.cid.registry);
+            CopyText(Value(info, KEY_Ordering), record->u.cid.ordering, sizeof record->u.cid.ordering);
+            ReadInteger(info, KEY_Supplement, &record->u.cid.supplement);
+        }
+        // A "DW" that is not a number counts as none: the default width.
+        record->u.cid.defaultWidth = kDefaultWidth;
+        ReadInteger(descendant, KEY_DW, &record->u.cid.defaultWidth);
+        block = &record->u.cid.descriptor;
+    }
+
+    const CPDFDictionary* descriptor = Element(f->descriptors, 0);
+    if (descriptor) {
+        ReadInteger(descriptor, KEY_Flags, &block->flags);
+        ReadInteger(descriptor, KEY_StemV, &block->stemV);
+        ReadInteger(descriptor, KEY_Ascent, &block->ascent);
+        ReadInteger(descriptor, KEY_Descent, &block->descent);
+        ReadInteger(descriptor, KEY_XHeight, &block->xHeight);
+        ReadInteger(descriptor, KEY_CapHeight, &block->capHeight);
+        ReadInteger(descriptor, KEY_ItalicAngle, &block->italicAngle);
+        CopyText(Value(descriptor, KEY_FontName), block->fontName, sizeof block->fontName);
+        // Through slot 6, which builds the font resource a second time.
+        GetFontBBox(font, block->fontBBox);
+    }
+    return 1;
+}
+
+// "/W [1 [500 600] 10 20 300]" of the one descendant font: index
+// 0xFFFFFFFF gives the skeleton (1 -1 10 20 300), another index one element.
+int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, unsigned* count, unsigned index) {
+    if (!count) return 0;
+    SmartPtr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.Get() || f->descendants.count != 1) return 0;
+    // A "W" that is not a direct array counts as none.
+    const CPDFArray* w = AsArray(Value(Element(f->descendants, 0), KEY_W));
+    if (!w) return 0;
+
+    if (index == kWholeArray) {
+        if (*count < w->count || !values) {
+            *count = w->count;
+            return 0;
+        }
+        *count = 0;
+        for (unsigned i = 0; i < w->count; ++i) {
+            const CPDFObject* element = w->items[i];
+            if (AsArray(element)) {
+                values[i] = -1;
+            } else if (!ReadWidth(element, &values[i])) {
+                *count = 0;
+                return 0;
+            }
+            ++*count;
+        }
+        return 1;
+    }
+
+    // An index past the end names no element.
+    const CPDFObject* element = w->GetItem(index);
+    if (AsNumber(element)) {
+        // The value is written only where the host's buffer has room for it;
+        // *count 1 with result 0 tells this case apart from a failure.
+        if (values && *count >= 1) ReadWidth(element, &values[0]);
+        *count = 1;
+        return 0;
+    }
+    if (const CPDFArray* list = AsArray(element)) {
+        if (*count < list->count || !values) {
+            *count = list->count;
+            return 0;
+        }
+        *count = 0;
+        for (unsigned j = 0; j < list->count; ++j) {
+            // A list entry that is not a number spoils the list, as in the skeleton.
+            if (!ReadWidth(list->items[j], &values[j])) {
+                *count = 0;
+                return 0;
+            }
+            ++*count;
+        }
+        return 1;
+    }
+    *count = 0;
     return 0;
 }
-int CKestrinFontInformationImpl::GetCIDWidths(const char*, int*, unsigned*, unsigned) { return 0; }
-int CKestrinFontInformationImpl::NextText(char**, int* length, TextStateRecord*) {
-    *length = 0;
-    return -1;
+
+// Without a text helper (no page, or the walk has ended) the answer is the
+// end again: -1 with *length 0, and neither *text nor the state written.
+int CKestrinFontInformationImpl::NextText(char** textOut, int* length, TextStateRecord* state) {
+    if (length) *length = 0;
+    if (!text) return OP_END;
+    char* shown = textOut ? *textOut : nullptr;
+    int shownLength = 0;
+    TextStateRecord after = state ? *state : TextStateRecord();
+    const int result = text->Next(&shown, &shownLength, &after);
+    if (result == OP_END) {
+        delete text;
+        text = nullptr;
+    }
+    if (textOut) *textOut = shown;
+    if (length) *length = shownLength;
+    if (state) *state = after;
+    return result;
 }

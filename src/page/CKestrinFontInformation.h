@@ -1,16 +1,27 @@
-// Placeholder: the font-information object handed to the host.
+// The font-information object handed to the host for one page: the page's
+// fonts with their names, encodings, widths and descriptor metrics, and the
+// walk of the page's text operators. Nothing about fonts is kept: every
+// request builds the font resource afresh and deletes it before returning.
 #ifndef KESTRIN_PAGE_CKESTRINFONTINFORMATION_H
 #define KESTRIN_PAGE_CKESTRINFONTINFORMATION_H
 
 #include <kestrin/kestrin.h>
 
+#include "objects/CPDFObject.h"
+
 class CPDFDocumentImpl;
+class CKestrinResource_Font;
+class CKestrinText;
 
 class CKestrinFontInformationImpl : public CKestrinFontInformation {
 public:
     CKestrinFontInformationImpl();
+    // Deletes the text helper, then the page handle.
     ~CKestrinFontInformationImpl() override;
-    // Takes ownership of the page handle (null when the page could not be opened).
+    // Called once after construction: takes ownership of the page handle
+    // (null when the page could not be opened) and starts the text walk
+    // over its contents. Throws PDFMemoryException; the handle is owned
+    // from the start, so it is freed with this object.
     void SetDocument(CPDFDocumentImpl* handle);
 
     CPDFDocument* GetDocument() override;
@@ -24,7 +35,12 @@ public:
     int GetCIDWidths(const char* font, int* values, unsigned* count, unsigned index) override;
     int NextText(char** text, int* length, TextStateRecord* state) override;
 
-    CPDFDocumentImpl* document;
+    // The font resource for a resource name; empty without a page handle,
+    // without page resources, or when the name gives no font.
+    Kestrin::SmartPtr<CKestrinResource_Font> GetFont(const char* font) const;
+
+    CPDFDocumentImpl* document; // owned; null without a page
+    CKestrinText* text;         // owned; null without a page and after the walk
 };
 
 #endif

@@ -1,4 +1,105 @@
 #include "page/CKestrinResources.h"
 
-CKestrinResources::CKestrinResources(const Kestrin::CPDFObject*) {}
-CKestrinResources::~CKestrinResources() {}
+#include <kestrin/kestrin.h>
+
+#include "core/Errors.h"
+#include "document/CKestrinXref.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
+#include "page/CKestrinResource_Font.h"
+#include "page/CKestrinResource_XObj.h"
+
+using namespace Kestrin;
+
+namespace {
+
+// The kinds that RESOURCE_ANY tries, in order.
+constexpr int kFirstKind = 1;
+constexpr int kLastKind = 7;
+
+// A copy of resources' sub-dictionary key when it is a direct dictionary.
+// Any other value, a reference included, gives the page no such resources.
+CPDFDictionary* CopySubDictionary(const CPDFDictionary* resources, int key) {
+    const CPDFObject* value = resources->Find(g_pdfKeys[key]);
+    if (!value || value->type != PDF_DICTIONARY) return nullptr;
+    return new CPDFDictionary(*static_cast<const CPDFDictionary*>(value));
+}
+
+} // namespace
+
+CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue) : fonts(nullptr), xobjects(nullptr) {
+    // "/Resources << /Font << /F1 5 0 R >> >>" or "/Resources 4 0 R".
+    SmartPtr<CPDFObject> fetched;
+    const CPDFDictionary* resources = nullptr;
+    if (resourcesValue && resourcesValue->type == PDF_DICTIONARY) {
+        resources = static_cast<const CPDFDictionary*>(resourcesValue);
+    } else if (const CPDFIndirect* reference = AsReference(resourcesValue)) {
+        fetched.Reset(FetchObject(reference->GetValue(), 1, 1));
+        // A reference to nothing readable is a missing object: the page
+        // then has no fonts and no XObjects, but still opens.
+        if (!fetched.Get()) return;
+        if (fetched->type != PDF_DICTIONARY) ThrowInvalidPDF();
+        resources = static_cast<const CPDFDictionary*>(fetched.Get());
+    } else {
+        ThrowInvalidPDF();
+    }
+    try {
+        fonts = CopySubDictionary(resources, KEY_Font);
+        xobjects = CopySubDictionary(resources, KEY_XObject);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+CKestrinResources::~CKestrinResources() { Release(); }
+
+void CKestrinResources::Release() {
+    delete xobjects;
+    xobjects = nullptr;
+    delete fonts;
+    fonts = nullptr;
+}
+
+const CPDFDictionary* CKestrinResources::Dictionary(int kind) const {
+    if (kind == RESOURCE_FONT) return fonts;
+    if (kind == RESOURCE_XOBJECT) return xobjects;
+    return nullptr;
+}
+
+unsigned CKestrinResources::Count(int kind) const {
+    const CPDFDictionary* dictionary = Dictionary(kind);
+    return dictionary ? dictionary->count : 0;
+}
+
+CPDFIteratorPtr<DictEntry> CKestrinResources::GetIterator(int kind) const {
+    if (kind != RESOURCE_FONT && kind != RESOURCE_XOBJECT) ThrowOutOfRange();
+    const CPDFDictionary* dictionary = Dictionary(kind);
+    if (dictionary) return dictionary->GetIterator();
+    // No such dictionary: an iterator over no entries, whose Current throws.
+    return CPDFIteratorPtr<DictEntry>(new CPDFIterator<DictEntry>(0, nullptr));
+}
+
+CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) const {
+    if (kind == RESOURCE_ANY) {
+        for (int k = kFirstKind; k <= kLastKind; ++k) {
+            if (CKestrinResource* resource = GetResource(name, k)) return resource;
+        }
+        return nullptr;
+    }
+    const CPDFDictionary* dictionary = Dictionary(kind);
+    if (!dictionary || !name) return nullptr;
+    const CPDFObject* value = dictionary->Find(name);
+    // "/F1 5 0 R": the object read from the file; an entry that refers to
+    // nothing readable, or to something other than a dictionary or a
+    // stream, gives no resource, like any other type of entry.
+    SmartPtr<CPDFObject> fetched;
+    if (const CPDFIndirect* reference = AsReference(value)) {
+        fetched.Reset(FetchObject(reference->GetValue(), 1, 1));
+        value = fetched.Get();
+    }
+    const CPDFDictionary* entry = AsDictionary(value);
+    if (!entry) return nullptr;
+    if (kind == RESOURCE_FONT) return new CKestrinResource_Font(entry);
+    return new CKestrinResource_XObj();
+}

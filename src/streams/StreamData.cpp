@@ -139,6 +139,11 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
         void* output = nullptr;
         unsigned outputLength = 0;
         theFilter->Run(&output, &outputLength);
+        if (outputLength == 0) {
+            // Nothing decoded: no data, as for a stream without bytes.
+            theMemory->Free(raw);
+            return;
+        }
         unsigned char* decoded = static_cast<unsigned char*>(theMemory->Allocate(outputLength));
         std::memcpy(decoded, output, outputLength);
         theMemory->Free(raw);

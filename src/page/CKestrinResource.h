@@ -1,0 +1,22 @@
+// The base of the resource objects that the page resources build on
+// request: a stream (the resource's dictionary entries) with its resource
+// kind and font type.
+#ifndef KESTRIN_PAGE_CKESTRINRESOURCE_H
+#define KESTRIN_PAGE_CKESTRINRESOURCE_H
+
+#include "objects/CPDFStream.h"
+
+class CKestrinResource : public Kestrin::CPDFStream {
+public:
+    // An empty stream part (no entries, InitStream run).
+    CKestrinResource();
+    // A copy of every entry of source, then InitStream; throws what
+    // InitStream throws for a "Length" or "Filter" it refuses.
+    explicit CKestrinResource(const Kestrin::CPDFDictionary& source);
+    ~CKestrinResource() override;
+
+    int kind;    // a KestrinResourceKind; 0 in an XObject resource
+    int subtype; // a KestrinFontType; 0 in an XObject resource
+};
+
+#endif

@@ -1,0 +1,36 @@
+// The working copy of one font of a page: the font dictionary's entries,
+// its font type, and copies of its descriptor and, for a Type0 font, of its
+// descendant fonts with their descriptors. Built for one request and
+// deleted by the requester.
+#ifndef KESTRIN_PAGE_CKESTRINRESOURCE_FONT_H
+#define KESTRIN_PAGE_CKESTRINRESOURCE_FONT_H
+
+#include "objects/CPDFArray.h"
+#include "page/CKestrinResource.h"
+
+class CKestrinResource_Font : public CKestrinResource {
+public:
+    // font: the font dictionary or stream (borrowed, not null). Throws
+    // PDFInvalidPDFException for a Type0 font without "DescendantFonts",
+    // what InitStream throws for the font's "Length" or "Filter", and
+    // PDFMemoryException; what was built is freed again.
+    explicit CKestrinResource_Font(const Kestrin::CPDFDictionary* font);
+    ~CKestrinResource_Font() override;
+
+    // subtype from the "Subtype" name.
+    void SetFontType();
+    // Adds the number 0 for each of "Leading", "XHeight", "StemH",
+    // "AvgWidth", "MaxWidth" and "MissingWidth" that the descriptor lacks.
+    static void AddDescriptorDefaults(Kestrin::CPDFDictionary* descriptor);
+
+    // Dictionaries only. A simple font: its own descriptor, or none. A
+    // Type0 font: one descriptor per descendant font, descriptors[i]
+    // belonging to descendants[i], and at most kMaxDescendantFonts of each.
+    Kestrin::CPDFArray descriptors;
+    Kestrin::CPDFArray descendants;
+
+private:
+    void ReadDescendants();
+};
+
+#endif

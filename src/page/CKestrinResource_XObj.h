@@ -1,0 +1,14 @@
+// An XObject resource: says only that the page's XObject dictionary has a
+// usable entry of that name; none of the XObject's entries are kept.
+#ifndef KESTRIN_PAGE_CKESTRINRESOURCE_XOBJ_H
+#define KESTRIN_PAGE_CKESTRINRESOURCE_XOBJ_H
+
+#include "page/CKestrinResource.h"
+
+class CKestrinResource_XObj : public CKestrinResource {
+public:
+    CKestrinResource_XObj();
+    ~CKestrinResource_XObj() override;
+};
+
+#endif

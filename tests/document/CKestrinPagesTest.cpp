@@ -1,0 +1,200 @@
+// The page tree: order of the pages, "Count" checks, loops and depth.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "OpenedFile.h"
+#include "document/CKestrinPages.h"
+
+using Kestrin::ObjectRef;
+
+namespace {
+
+// A document whose catalog is object 1 and root node object 2; pages are
+// "<< /Type /Page /Contents 99 0 R >>" objects numbered from 10.
+fixture::PdfBuilder Tree(const std::string& root, const std::vector<unsigned>& pages = {},
+                         const std::vector<std::pair<unsigned, std::string>>& others = {}) {
+    fixture::PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>").Object(2, root);
+    for (unsigned number : pages) pdf.Object(number, "<< /Type /Page /Parent 2 0 R /Contents 99 0 R >>");
+    for (const auto& other : others) pdf.Object(other.first, other.second);
+    pdf.Trailer("/Size 100 /Root 1 0 R");
+    return pdf;
+}
+
+std::vector<unsigned> PageNumbers(const OpenedFile& opened) {
+    std::vector<unsigned> numbers;
+    const CKestrinPages* pages = opened.context.pages;
+    if (!pages) return numbers;
+    for (int i = 1; i <= pages->pageCount; ++i) numbers.push_back(pages->GetPage(static_cast<unsigned>(i)).first);
+    return numbers;
+}
+
+TEST(Pages, FlatTreeInKidsOrder) {
+    OpenedFile opened(Tree("<< /Type /Pages /Kids [12 0 R 10 0 R 11 0 R] /Count 3 >>", {10, 11, 12}).Build());
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), 3);
+    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{12, 10, 11}));
+    const CKestrinPages* pages = opened.context.pages;
+    EXPECT_EQ(pages->fill, 3);
+    EXPECT_EQ(pages->GetPage(0).first, 0u);
+    EXPECT_EQ(pages->GetPage(4).first, 0u);
+    EXPECT_EQ(pages->GetPage(0xFFFFFFFFu).first, 0u);
+}
+
+TEST(Pages, NestedTreeIsWalkedDepthFirst) {
+    // Root [A p13], A [p10 B], B [p11 p12]; inner counts are not read.
+    OpenedFile opened(Tree("<< /Type /Pages /Kids [3 0 R 13 0 R] /Count 4 >>", {10, 11, 12, 13},
+                           {{3, "<< /Type /Pages /Kids [10 0 R 4 0 R] /Count 77 >>"},
+                            {4, "<< /Type /Pages /Kids [11 0 R 12 0 R] >>"}})
+                          .Build());
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11, 12, 13}));
+}
+
+// Every child that is not a "Pages" node with children counts as a page:
+// a "Pages" node with empty "Kids", a dictionary without "Type", an object
+// that cannot be read. Elements that are not references are skipped.
+TEST(Pages, WhatCountsAsAPage) {
+    OpenedFile opened(Tree("<< /Type /Pages /Kids [3 0 R 4 0 R 50 0 R (x) 5 0 R] /Count 4 >>", {},
+                           {{3, "<< /Type /Pages /Kids [] >>"}, {4, "<< /Contents 99 0 R >>"}, {5, "(not a dict)"}})
+                          .Build());
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{3, 4, 50, 5}));
+}
+
+TEST(Pages, KidsGivenAsAReferenceIsFollowed) {
+    OpenedFile opened(Tree("<< /Type /Pages /Kids 3 0 R /Count 2 >>", {10, 11}, {{3, "[10 0 R 11 0 R]"}}).Build());
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11}));
+}
+
+// Documents without pages that are no error.
+TEST(Pages, NoPagesWithoutError) {
+    struct Case {
+        const char* name;
+        fixture::PdfBuilder pdf;
+    };
+    fixture::PdfBuilder noRoot = Tree("<< /Type /Pages /Kids [10 0 R] /Count 1 >>", {10});
+    noRoot.Trailer("/Size 100");
+    fixture::PdfBuilder catalogUnreadable = Tree("<< /Type /Pages /Kids [10 0 R] /Count 1 >>", {10});
+    catalogUnreadable.Trailer("/Size 100 /Root 7 0 R");
+    fixture::PdfBuilder catalogNotADictionary = Tree("<< /Type /Pages /Kids [10 0 R] /Count 1 >>", {10});
+    catalogNotADictionary.Object(1, "[2 0 R]");
+    fixture::PdfBuilder rootNodeMissing;
+    rootNodeMissing.Object(1, "<< /Type /Catalog /Pages 2 0 R >>").Trailer("/Size 3 /Root 1 0 R");
+    const Case cases[] = {
+        {"no Root", noRoot},
+        {"catalog cannot be read", catalogUnreadable},
+        {"catalog not a dictionary", catalogNotADictionary},
+        {"root node cannot be read", rootNodeMissing},
+        {"root without Count", Tree("<< /Type /Pages /Kids [10 0 R] >>", {10})},
+        {"Count 0, no Kids", Tree("<< /Type /Pages /Count 0 >>")},
+        {"Count 0, empty Kids", Tree("<< /Type /Pages /Kids [] /Count 0 >>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedFile opened(c.pdf.Build());
+        EXPECT_EQ(opened.result, 0u);
+        EXPECT_EQ(opened.context.CountPage(), 0);
+        EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
+    }
+}
+
+// A page tree deeper than any real one: the root and 299 nested nodes.
+fixture::PdfBuilder DeepTree() {
+    fixture::PdfBuilder pdf = Tree("<< /Type /Pages /Kids [100 0 R] /Count 1 >>");
+    for (unsigned n = 100; n < 400; ++n) {
+        pdf.Object(n, "<< /Type /Pages /Kids [" + std::to_string(n + 1) + " 0 R] >>");
+    }
+    pdf.Object(400, "<< /Type /Page /Contents 99 0 R >>").Trailer("/Size 401 /Root 1 0 R");
+    return pdf;
+}
+
+TEST(Pages, InvalidTrees) {
+    struct Case {
+        const char* name;
+        fixture::PdfBuilder pdf;
+    };
+    fixture::PdfBuilder directPages = Tree("<< /Type /Pages /Kids [10 0 R] /Count 1 >>", {10});
+    directPages.Object(1, "<< /Type /Catalog /Pages << /Type /Pages /Kids [10 0 R] /Count 1 >> >>");
+    fixture::PdfBuilder noPages = Tree("<< /Type /Pages /Kids [10 0 R] /Count 1 >>", {10});
+    noPages.Object(1, "<< /Type /Catalog >>");
+    const Case cases[] = {
+        {"Pages a direct dictionary", directPages},
+        {"catalog without Pages", noPages},
+        {"Count 2 with three leaves", Tree("<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] /Count 2 >>", {10, 11, 12})},
+        {"Count 4 with three leaves", Tree("<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] /Count 4 >>", {10, 11, 12})},
+        {"Count 0 with a leaf", Tree("<< /Type /Pages /Kids [10 0 R] /Count 0 >>", {10})},
+        {"Count negative", Tree("<< /Type /Pages /Kids [10 0 R] /Count -1 >>", {10})},
+        {"Count huge", Tree("<< /Type /Pages /Kids [10 0 R] /Count 2147483647 >>", {10})},
+        {"Count beyond the objects listed", Tree("<< /Type /Pages /Kids [10 0 R] /Count 101 >>", {10})},
+        {"Kids back to the root", Tree("<< /Type /Pages /Kids [10 0 R 3 0 R] /Count 2 >>", {10},
+                                       {{3, "<< /Type /Pages /Kids [2 0 R] >>"}})},
+        {"Kids back to the node itself", Tree("<< /Type /Pages /Kids [2 0 R] /Count 1 >>")},
+        {"node reached twice", Tree("<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>", {10},
+                                    {{3, "<< /Type /Pages /Kids [10 0 R] >>"}})},
+        {"deeper than the limit", DeepTree()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedFile opened(c.pdf.Build());
+        EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+        EXPECT_EQ(opened.context.pages, nullptr);
+        EXPECT_EQ(opened.context.CountPage(), 0);
+    }
+}
+
+// A huge "Count" fails before its page list is allocated.
+unsigned g_largest = 0;
+void* RecordingAlloc(unsigned size, void*) {
+    if (size > g_largest) g_largest = size;
+    return std::malloc(size);
+}
+void* RecordingRealloc(void* block, unsigned size, void*) { return std::realloc(block, size); }
+int RecordingReserved(void*) { return -1; }
+void RecordingFree(void* block, void*) { std::free(block); }
+
+TEST(Pages, HugeCountAllocatesNothingLarge) {
+    HostAllocatorTable table = {RecordingAlloc, RecordingRealloc, RecordingReserved, RecordingFree};
+    g_largest = 0;
+    OpenedFile opened(Tree("<< /Type /Pages /Kids [10 0 R] /Count 100000000 >>", {10}).Build(), &table);
+    EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+    EXPECT_LE(g_largest, 0x80000u);
+}
+
+// "Kids" naming one large page object many times: the page is parsed once,
+// not once per mention (a 2 MB file of this form took minutes to open).
+// Each parse of page 10 allocates a block for its 5000-element array.
+unsigned g_largeBlocks = 0;
+void* CountingAlloc(unsigned size, void*) {
+    if (size >= 20000) ++g_largeBlocks;
+    return std::malloc(size);
+}
+void* CountingRealloc(void* block, unsigned size, void*) {
+    if (size >= 20000) ++g_largeBlocks;
+    return std::realloc(block, size);
+}
+
+TEST(Pages, RepeatedKidIsReadOnce) {
+    const unsigned mentions = 300;
+    std::string kids;
+    for (unsigned i = 0; i < mentions; ++i) kids += "10 0 R ";
+    fixture::PdfBuilder pdf = Tree("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(mentions) + " >>");
+    std::string junk;
+    for (unsigned i = 0; i < 5000; ++i) junk += "0 ";
+    pdf.Object(10, "<< /Type /Page /Contents 99 0 R /Junk [" + junk + "] >>")
+        .Entry(1999, 0) // the table must list as many objects as there are pages
+        .Trailer("/Size 2000 /Root 1 0 R");
+    HostAllocatorTable table = {CountingAlloc, CountingRealloc, RecordingReserved, RecordingFree};
+    g_largeBlocks = 0;
+    OpenedFile opened(pdf.Build(), &table);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), static_cast<int>(mentions));
+    EXPECT_EQ(opened.context.pages->GetPage(mentions).first, 10u);
+    EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of the page
+}
+
+} // namespace

@@ -1,0 +1,502 @@
+// The cross-reference reader: sections, trailers and FetchObject, on fixture
+// files opened through the library context.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "OpenedFile.h"
+#include "core/CKestrinMemory.h"
+#include "core/Limits.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
+#include "streams/StreamData.h"
+
+using Kestrin::CPDFObject;
+using Kestrin::ObjectRef;
+using Kestrin::SmartPtr;
+
+namespace {
+
+// pdf with a cross-reference block written by the test appended after its
+// "%%EOF", and its "startxref" pointing at that block. In block, "{n}" stands
+// for the ten-digit offset of object n (1 to 9).
+std::string WithBlock(fixture::PdfBuilder pdf, std::string block) {
+    for (unsigned n = 1; n <= 9; ++n) {
+        const std::string mark = "{" + std::to_string(n) + "}";
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%010ld", pdf.OffsetOf(n));
+        for (size_t at; (at = block.find(mark)) != std::string::npos;) block.replace(at, mark.size(), digits);
+    }
+    pdf.AfterEof(block);
+    // The startxref digits shift the block: settle the offset.
+    long at = 0;
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) {
+        pdf.StartxrefOverride(at);
+        bytes = pdf.Build();
+        at = static_cast<long>(bytes.size() - block.size());
+    }
+    EXPECT_EQ(bytes.compare(static_cast<size_t>(at), std::string::npos, block), 0);
+    return bytes;
+}
+
+unsigned OffsetOf(const OpenedFile&, unsigned number) { return theXref->GetOffset(ObjectRef(number, 0)); }
+
+TEST(Xref, OneSectionGivesSizeRootAndOffsets) {
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::Message() << "line end " << static_cast<int>(eol[0]) << " " << std::strlen(eol));
+        fixture::PdfBuilder pdf = OnePageDocument();
+        pdf.LineEnd(eol);
+        OpenedFile opened(pdf.Build());
+        ASSERT_EQ(opened.result, 0u);
+        EXPECT_EQ(opened.Xref()->size, 5u);
+        EXPECT_EQ(theXref->GetCount(), 5u);
+        const ObjectRef root = theXref->GetReference(REF_ROOT);
+        EXPECT_EQ(root.first, 1u);
+        EXPECT_EQ(root.second, 0u);
+        EXPECT_EQ(theXref->GetReference(REF_INFO).first, 0u);
+        EXPECT_EQ(theXref->GetReference(REF_ENCRYPT).first, 0u);
+        for (unsigned n = 1; n <= 4; ++n) EXPECT_EQ(OffsetOf(opened, n), static_cast<unsigned>(pdf.OffsetOf(n)));
+        EXPECT_EQ(OffsetOf(opened, 0), 0u);
+        EXPECT_EQ(OffsetOf(opened, 5), 0u);
+        EXPECT_EQ(opened.context.CountPage(), 1);
+    }
+}
+
+// "xref", "trailer", entries and the startxref offset each followed by
+// blank lines; the offset line also with spaces around the number.
+TEST(Xref, BlankLinesAndSpacesAreSkipped) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.LineEnd("\r\n\r\n");
+    {
+        OpenedFile opened(pdf.Build());
+        ASSERT_EQ(opened.result, 0u);
+        EXPECT_EQ(theXref->GetCount(), 5u);
+        EXPECT_EQ(OffsetOf(opened, 3), static_cast<unsigned>(pdf.OffsetOf(3)));
+    }
+
+    const std::string bytes = pdf.Build();
+    const size_t at = bytes.rfind("startxref");
+    const std::string spaced = bytes.substr(0, at) + "startxref\r\n\r\n   " + std::to_string(pdf.XrefOffset(0)) + "  \r\n%%EOF\r\n";
+    OpenedFile reopened(spaced);
+    EXPECT_EQ(reopened.result, 0u);
+    EXPECT_EQ(reopened.context.CountPage(), 1);
+}
+
+TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(5, "(old five)").Object(6, "(only old)");
+    pdf.Trailer("/Size 7 /Root 1 0 R /Info 6 0 R /ID [<0102030405060708090a0b0c0d0e0f10> <ff>]");
+    pdf.Update()
+        .Object(5, "(new five)")
+        .Object(7, "(only new)")
+        // No "Root" here: it comes from the older trailer.
+        .Trailer("/Size 8 /ID [<a1a2a3a4a5a6a7a8a9aaabacadaeafb0> <ff>]");
+    const std::string bytes = pdf.Build();
+    OpenedFile opened(bytes);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.Xref()->size, 8u);
+    EXPECT_EQ(theXref->GetCount(), 8u);
+    EXPECT_EQ(OffsetOf(opened, 5), static_cast<unsigned>(pdf.OffsetOf(5)));
+    EXPECT_GT(OffsetOf(opened, 5), static_cast<unsigned>(pdf.XrefOffset(0)));
+    EXPECT_EQ(OffsetOf(opened, 6), static_cast<unsigned>(pdf.OffsetOf(6)));
+    EXPECT_EQ(OffsetOf(opened, 7), static_cast<unsigned>(pdf.OffsetOf(7)));
+    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
+    EXPECT_EQ(theXref->GetReference(REF_INFO).first, 6u);
+
+    // Every trailer of the chain sets the identifier: the oldest decides.
+    unsigned char id[16];
+    const unsigned char expected[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    EXPECT_EQ(std::memcmp(theXref->GetFileId(id), expected, 16), 0);
+
+    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1));
+    ASSERT_TRUE(five.Get());
+    ASSERT_EQ(five->type, Kestrin::PDF_STRING);
+}
+
+TEST(Xref, ShortFileIdIsPaddedWithZeros) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Trailer("/Size 5 /Root 1 0 R /ID [(abc) (abc)]");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    unsigned char id[16];
+    std::memset(id, 0x55, sizeof id);
+    const unsigned char expected[16] = {'a', 'b', 'c'};
+    EXPECT_EQ(std::memcmp(theXref->GetFileId(id), expected, 16), 0);
+}
+
+TEST(Xref, FreeEntriesHaveNoOffset) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Free(5, 7).Trailer("/Size 6 /Root 1 0 R");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    const CKestrinXrefImpl* xref = opened.Xref();
+    ASSERT_TRUE(xref->entries[0]);
+    EXPECT_EQ(xref->entries[0]->first, 0u);
+    EXPECT_EQ(xref->entries[0]->second, 65535u);
+    ASSERT_TRUE(xref->entries[5]);
+    EXPECT_EQ(xref->entries[5]->first, 0u);
+    EXPECT_EQ(xref->entries[5]->second, 7u);
+    EXPECT_EQ(OffsetOf(opened, 5), 0u);
+    // Offset 0 leads to the header comment, whose check fails.
+    EXPECT_EQ(FetchObject(ObjectRef(5, 7), 1, 1), nullptr);
+}
+
+// A free entry in a newer section hides the older in-use entry.
+TEST(Xref, NewerFreeEntryWins) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(5, "(five)").Trailer("/Size 6 /Root 1 0 R");
+    pdf.Update().Free(5, 1).Trailer("/Size 6 /Root 1 0 R");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(OffsetOf(opened, 5), 0u);
+    EXPECT_EQ(opened.Xref()->entries[5]->second, 1u);
+}
+
+TEST(Xref, SubsectionsWithCountZeroAndGaps) {
+    const std::string bytes = WithBlock(OnePageDocument(),
+                                        "xref\n"
+                                        "0 1\n"
+                                        "0000000000 65535 f \n"
+                                        "9 0\n"
+                                        "1 2\n"
+                                        "{1} 00000 n \n"
+                                        "{2} 00000 n \n"
+                                        "3 0\n"
+                                        "3 2\n"
+                                        "{3} 00000 n \n"
+                                        "{4} 00000 n \n"
+                                        "trailer\n"
+                                        "<< /Size 12 /Root 1 0 R >>\n");
+    OpenedFile opened(bytes);
+    ASSERT_EQ(opened.result, 0u);
+    // "9 0" raises the count to 9 without listing anything.
+    EXPECT_EQ(theXref->GetCount(), 9u);
+    EXPECT_EQ(opened.Xref()->entries[8], nullptr);
+    EXPECT_EQ(opened.context.CountPage(), 1);
+}
+
+// Entries at or above "Size" have no slot: they are passed over, and the
+// count stops at "Size".
+TEST(Xref, EntriesAtOrAboveSizeAreIgnored) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(5, "(five)").Object(6, "(six)").Trailer("/Size 5 /Root 1 0 R");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.Xref()->size, 5u);
+    EXPECT_EQ(theXref->GetCount(), 5u);
+    EXPECT_EQ(OffsetOf(opened, 5), 0u);
+    EXPECT_EQ(OffsetOf(opened, 6), 0u);
+    EXPECT_EQ(OffsetOf(opened, 4), static_cast<unsigned>(pdf.OffsetOf(4)));
+}
+
+// Issue: "trailer" and its dictionary on one line ended the file.
+TEST(Xref, TrailerOnTheKeywordLine) {
+    for (bool sameLine : {false, true}) {
+        for (const char* eol : {"\n", "\r\n"}) {
+            SCOPED_TRACE(testing::Message() << "same line " << sameLine << ", eol size " << std::strlen(eol));
+            fixture::PdfBuilder pdf = OnePageDocument();
+            pdf.TrailerOnKeywordLine(sameLine).LineEnd(eol);
+            pdf.Update().Object(5, "(five)").Trailer("/Size 6 /Root 1 0 R");
+            const std::string bytes = pdf.Build();
+            ASSERT_EQ(bytes.find("trailer <<") != std::string::npos, sameLine);
+            OpenedFile opened(bytes);
+            EXPECT_EQ(opened.result, 0u);
+            EXPECT_EQ(OffsetOf(opened, 5), static_cast<unsigned>(pdf.OffsetOf(5)));
+            EXPECT_EQ(OffsetOf(opened, 3), static_cast<unsigned>(pdf.OffsetOf(3)));
+            EXPECT_EQ(opened.context.CountPage(), 1);
+        }
+    }
+    // The dictionary right after the keyword, without a space.
+    {
+        OpenedFile glued(WithBlock(OnePageDocument(),
+                                   "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
+                                   "{4} 00000 n \ntrailer<</Size 5/Root 1 0 R>>\n"));
+        EXPECT_EQ(glued.result, 0u);
+        EXPECT_EQ(glued.context.CountPage(), 1);
+    }
+    // "trailerX" is no trailer line: it is read as a subsection header, and
+    // the dictionary after it as an entry that is too short.
+    OpenedFile glued(WithBlock(OnePageDocument(),
+                               "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
+                               "{4} 00000 n \ntrailerX\n<< /Size 5 /Root 1 0 R >>\n"));
+    EXPECT_EQ(glued.result, PDF_E_INVALID_PDF);
+}
+
+// A "Prev" that leads back to a section already read ends the chain; the
+// file opens with what was read.
+TEST(Xref, PrevLoopsEnd) {
+    // A section whose "Prev" is itself.
+    fixture::PdfBuilder self = OnePageDocument();
+    self.Trailer("/Size 5 /Root 1 0 R /Prev " + std::to_string(self.XrefOffset(0)));
+    {
+        OpenedFile selfOpened(self.Build());
+        EXPECT_EQ(selfOpened.result, 0u);
+        EXPECT_EQ(selfOpened.context.CountPage(), 1);
+    }
+
+    // Two sections pointing at each other: the older "Prev" names the newer
+    // section, whose offset depends on the older trailer's digits.
+    fixture::PdfBuilder loop;
+    long newer = 0;
+    for (int i = 0; i < 4; ++i) {
+        loop = OnePageDocument();
+        loop.Trailer("/Size 6 /Root 1 0 R /Prev " + std::to_string(newer));
+        loop.Update().Object(5, "(five)").Trailer("/Size 6 /Root 1 0 R");
+        newer = loop.XrefOffset(1);
+    }
+    ASSERT_NE(loop.Build().find("/Prev " + std::to_string(loop.XrefOffset(1))), std::string::npos);
+    OpenedFile loopOpened(loop.Build());
+    EXPECT_EQ(loopOpened.result, 0u);
+    EXPECT_EQ(OffsetOf(loopOpened, 5), static_cast<unsigned>(loop.OffsetOf(5)));
+    EXPECT_EQ(OffsetOf(loopOpened, 3), static_cast<unsigned>(loop.OffsetOf(3)));
+}
+
+struct BadFile {
+    const char* name;
+    std::string (*make)();
+    uint32_t code;
+};
+
+fixture::PdfBuilder WithTrailer(const std::string& trailer) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Trailer(trailer);
+    return pdf;
+}
+
+const BadFile kBadFiles[] = {
+    {"XrefAndHeaderOnOneLine",
+     [] { return WithBlock(OnePageDocument(), "xref 0 2\n0000000000 65535 f \n{1} 00000 n \ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
+     PDF_E_INVALID_PDF},
+    {"EntryTypeLetterNeitherNNorF",
+     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 x \ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
+     PDF_E_INVALID_PDF},
+    {"EntryTooShort",
+     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 0 n\ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
+     PDF_E_INVALID_PDF},
+    {"SizeZero", [] { return WithTrailer("/Size 0 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+    {"SizeNegative", [] { return WithTrailer("/Size -5 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+    {"SizeFarBeyondTheFile", [] { return WithTrailer("/Size 2000000000 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+    {"SizeBeyondInt64", [] { return WithTrailer("/Size 99999999999999999999999 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+    {"SizeMissing", [] { return WithTrailer("/Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+    {"SizeAReference", [] { return WithTrailer("/Size 5 0 R /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+    {"NoStartxref",
+     [] {
+         std::string bytes = OnePageDocument().Build();
+         return bytes.substr(0, bytes.rfind("startxref"));
+     },
+     PDF_E_INVALID_PDF},
+    {"EmptyFile", [] { return std::string(); }, PDF_E_INVALID_PDF},
+    {"StartxrefPastTheEnd",
+     [] {
+         fixture::PdfBuilder pdf = OnePageDocument();
+         pdf.StartxrefOverride(99999);
+         return pdf.Build();
+     },
+     PDF_E_INVALID_PDF},
+    {"StartxrefNotAtXref",
+     [] {
+         fixture::PdfBuilder pdf = OnePageDocument();
+         pdf.StartxrefOverride(pdf.OffsetOf(3));
+         return pdf.Build();
+     },
+     PDF_E_INVALID_PDF},
+    {"FileEndsBeforeTheEntries",
+     [] { return WithBlock(OnePageDocument(), "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n"); },
+     PDF_E_INVALID_PDF},
+    {"FileEndsBeforeTrailer",
+     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 n \n"); },
+     PDF_E_INVALID_PDF},
+    {"PrevNegative", [] { return WithTrailer("/Size 5 /Root 1 0 R /Prev -10").Build(); }, PDF_E_INVALID_PDF},
+    {"PrevNotAtASection",
+     [] {
+         fixture::PdfBuilder pdf = OnePageDocument();
+         pdf.Trailer("/Size 5 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(2)));
+         return pdf.Build();
+     },
+     PDF_E_INVALID_PDF},
+    // An xref stream is refused when it is the newest section ...
+    {"XrefStreamAtStartxref",
+     [] {
+         fixture::PdfBuilder pdf = OnePageDocument();
+         pdf.Stream(5, "/Type /XRef /Size 6 /W [1 2 1] /Root 1 0 R", std::string(24, '\0'));
+         pdf.StartxrefOverride(pdf.OffsetOf(5));
+         return pdf.Build();
+     },
+     PDF_E_UNSUPPORTED_PDF},
+    // ... and an older section that is one is not a classic section.
+    {"PrevAtXrefStream",
+     [] {
+         fixture::PdfBuilder pdf = OnePageDocument();
+         pdf.Stream(5, "/Type /XRef /Size 6 /W [1 2 1] /Root 1 0 R", std::string(24, '\0'));
+         pdf.Trailer("/Size 6 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(5)));
+         return pdf.Build();
+     },
+     PDF_E_INVALID_PDF},
+};
+
+class XrefBadFile : public testing::TestWithParam<BadFile> {};
+
+TEST_P(XrefBadFile, FailsWithItsCode) {
+    OpenedFile opened(GetParam().make());
+    EXPECT_EQ(opened.result, GetParam().code);
+    EXPECT_EQ(opened.context.CountPage(), 0);
+    EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xref, XrefBadFile, testing::ValuesIn(kBadFiles),
+                         [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
+
+// A hostile "Size" fails before anything of its size is allocated.
+struct CountingAllocator {
+    static unsigned largest;
+    static void* Alloc(unsigned size, void*) {
+        if (size > largest) largest = size;
+        return std::malloc(size);
+    }
+    static void* Realloc(void* block, unsigned size, void*) {
+        if (size > largest) largest = size;
+        return std::realloc(block, size);
+    }
+    static int Reserved(void*) { return -1; }
+    static void Free(void* block, void*) { std::free(block); }
+};
+unsigned CountingAllocator::largest = 0;
+
+TEST(Xref, HostileSizeAllocatesNothingLarge) {
+    for (const char* size : {"2000000000", "-1", "536870912"}) {
+        SCOPED_TRACE(size);
+        HostAllocatorTable table = {CountingAllocator::Alloc, CountingAllocator::Realloc, CountingAllocator::Reserved,
+                                    CountingAllocator::Free};
+        CountingAllocator::largest = 0;
+        OpenedFile opened(WithTrailer(std::string("/Size ") + size + " /Root 1 0 R").Build(), &table);
+        EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+        EXPECT_LE(CountingAllocator::largest, 0x80000u); // the filter service's work buffers
+    }
+}
+
+TEST(FetchObject, ChecksTheObjectHeader) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(5, "(five)", 1)
+        .Entry(6, pdf.OffsetOf(2))          // points at object 2
+        .Raw("7 0 foo\n(seven)\n")
+        .Object(8, "<< /A 1 >>")
+        .Trailer("/Size 10 /Root 1 0 R");
+    // Entry 7 at the raw bytes: the Raw follows object 5's "endobj\n".
+    const std::string before = pdf.Build();
+    const long seven = static_cast<long>(before.find("7 0 foo"));
+    pdf.Entry(7, seven);
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+
+    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1), nullptr); // generation 1 in the file
+    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 1), 1, 1));
+    EXPECT_TRUE(five.Get());
+    EXPECT_EQ(FetchObject(ObjectRef(6, 0), 1, 1), nullptr); // "2 0 obj" there
+    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1), nullptr); // no "obj"
+    EXPECT_EQ(FetchObject(ObjectRef(0, 0), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(0, 65535), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1), nullptr); // no entry
+    EXPECT_EQ(FetchObject(ObjectRef(500, 0), 1, 1), nullptr); // beyond Size
+    SmartPtr<CPDFObject> eight(FetchObject(ObjectRef(8, 0), 1, 1));
+    ASSERT_TRUE(eight.Get());
+    EXPECT_EQ(eight->type, Kestrin::PDF_DICTIONARY);
+}
+
+TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(5, "6 0 R")
+        .Object(6, "7 0 R")
+        .Object(7, "(end)")
+        .Object(8, "8 0 R")   // itself
+        .Object(9, "10 0 R")  // 9 -> 10 -> 9
+        .Object(10, "9 0 R")
+        .Object(11, "12 0 R") // to nothing
+        .Trailer("/Size 13 /Root 1 0 R");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+
+    SmartPtr<CPDFObject> resolved(FetchObject(ObjectRef(5, 0), 1, 1));
+    ASSERT_TRUE(resolved.Get());
+    EXPECT_EQ(resolved->type, Kestrin::PDF_STRING);
+    SmartPtr<CPDFObject> unresolved(FetchObject(ObjectRef(5, 0), 1, 0));
+    ASSERT_TRUE(unresolved.Get());
+    ASSERT_EQ(unresolved->type, Kestrin::PDF_INDIRECT);
+    EXPECT_EQ(static_cast<Kestrin::CPDFIndirect*>(unresolved.Get())->GetValue().first, 6u);
+
+    EXPECT_EQ(FetchObject(ObjectRef(8, 0), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(11, 0), 1, 1), nullptr);
+}
+
+// Issue: a "Prev" or "Length" beyond 2^24 went through a float and was
+// rounded. The older section of this file lies beyond 16 MiB, after a stream
+// of 2^24 + 1 bytes; neither number is a float value.
+class LargeFile : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixture::PdfBuilder pdf = OnePageDocument();
+        pdf.Stream(5, "", std::string(kPadding, 'x'));
+        pdf.Trailer("/Size 6 /Root 1 0 R");
+        // Floats between 2^24 and 2^25 are even, and an offset of the form
+        // 4k + 3 rounds up, into the "xref" keyword, where no section starts.
+        pdf.Raw(std::string(static_cast<size_t>((7 - pdf.XrefOffset(0) % 4) % 4), ' '));
+        pdf.Update()
+            .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] /Contents 4 0 R >>")
+            .Trailer("/Size 6 /Root 1 0 R");
+        olderXref = pdf.XrefOffset(0);
+        pageOffset = pdf.OffsetOf(3);
+        padOffset = pdf.OffsetOf(5);
+        file = new fixture::TempFile(pdf.Build());
+    }
+    static void TearDownTestSuite() {
+        delete file;
+        file = nullptr;
+    }
+
+    static constexpr unsigned kPadding = (1u << 24) + 1;
+    static fixture::TempFile* file;
+    static long olderXref;
+    static long pageOffset;
+    static long padOffset;
+};
+fixture::TempFile* LargeFile::file = nullptr;
+long LargeFile::olderXref = 0;
+long LargeFile::pageOffset = 0;
+long LargeFile::padOffset = 0;
+
+TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
+    ASSERT_GT(olderXref, 1L << 24);
+    ASSERT_EQ(olderXref % 4, 3);
+    ASSERT_EQ(static_cast<long>(static_cast<float>(olderXref)), olderXref + 1);
+    OpenedFile opened(*file);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), 1);
+    EXPECT_EQ(theXref->GetOffset(ObjectRef(3, 0)), static_cast<unsigned>(pageOffset));
+    EXPECT_EQ(theXref->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(padOffset));
+    EXPECT_EQ(theXref->GetOffset(ObjectRef(1, 0)), 9u);
+}
+
+TEST_F(LargeFile, LengthBeyond2To24IsExact) {
+    OpenedFile opened(*file);
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
+    ASSERT_TRUE(object.Get());
+    ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    EXPECT_EQ(stream.length, static_cast<int>(kPadding));
+    unsigned char* data = nullptr;
+    unsigned length = 0;
+    ReadData(&stream, &data, &length);
+    EXPECT_EQ(length, kPadding);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data[kPadding - 1], 'x');
+    theMemory->Free(data);
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+// The font resource: font type, descriptor copies with their defaults, and
+// the descendant fonts of a Type0 font.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FontTestSession.h"
+#include "objects/CPDFScalar.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
+#include "page/CKestrinResource_Font.h"
+
+using namespace Kestrin;
+
+namespace {
+
+// The keys of a dictionary in their order.
+std::vector<std::string> Keys(const CPDFDictionary* dictionary) {
+    std::vector<std::string> keys;
+    for (unsigned i = 0; i < dictionary->count; ++i) keys.push_back(dictionary->entries[i].first->GetValue());
+    return keys;
+}
+
+float NumberOf(const CPDFDictionary* dictionary, const char* key) {
+    const CPDFInteger* number = AsNumber(dictionary->Find(key));
+    return number ? number->GetValue() : -12345.0f;
+}
+
+// The font resource built from object 5 of a fixture.
+struct Built {
+    explicit Built(const std::map<unsigned, std::string>& objects) : session(fonttest::Fixture(objects)) {
+        source.reset(session.Fetch(5));
+    }
+    std::unique_ptr<CKestrinResource_Font> Make() {
+        return std::make_unique<CKestrinResource_Font>(AsDictionary(source.get()));
+    }
+    fonttest::Session session;
+    std::unique_ptr<CPDFObject> source;
+};
+
+TEST(CKestrinResource_Font, SimpleFontCopiesItsDescriptorWithDefaults) {
+    Built b({{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /FontDescriptor 7 0 R /Widths 8 0 R >>"},
+             {7, "<< /Type /FontDescriptor /FontName /Times-Roman /XHeight 500 /StemV 80 >>"},
+             {8, "[250 333]"}});
+    ASSERT_EQ(b.session.result, 0);
+    ASSERT_NE(AsDictionary(b.source.get()), nullptr);
+    auto font = b.Make();
+    EXPECT_EQ(font->kind, RESOURCE_FONT);
+    EXPECT_EQ(font->subtype, FONT_TYPE1);
+    EXPECT_EQ(font->type, PDF_STREAM);
+    EXPECT_EQ(font->length, 0);
+    EXPECT_EQ(font->filters, 0u);
+    ASSERT_EQ(font->descriptors.count, 1u);
+    EXPECT_EQ(font->descendants.count, 0u);
+    const CPDFDictionary* descriptor = AsDictionary(font->descriptors.items[0]);
+    ASSERT_NE(descriptor, nullptr);
+    // XHeight was present and is kept; the other five are appended in order.
+    EXPECT_EQ(Keys(descriptor), (std::vector<std::string>{"Type", "FontName", "XHeight", "StemV", "Leading", "StemH",
+                                                          "AvgWidth", "MaxWidth", "MissingWidth"}));
+    EXPECT_EQ(NumberOf(descriptor, "XHeight"), 500.0f);
+    EXPECT_EQ(NumberOf(descriptor, "MissingWidth"), 0.0f);
+    // Values of the font dictionary stay as the file gives them.
+    EXPECT_EQ(font->Find(g_pdfKeys[KEY_Widths])->type, PDF_INDIRECT);
+}
+
+TEST(CKestrinResource_Font, FontWithoutDescriptorHasNone) {
+    for (const char* font : {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>",
+                             "<< /Subtype /Type1 /FontDescriptor << /FontName /Direct >> >>",
+                             "<< /Subtype /Type1 /FontDescriptor 9 0 R >>",
+                             "<< /Subtype /Type1 /FontDescriptor 6 0 R >>"}) {
+        SCOPED_TRACE(font);
+        Built b({{5, font}, {6, "/NotADictionary"}});
+        auto resource = b.Make();
+        EXPECT_EQ(resource->descriptors.count, 0u);
+        EXPECT_EQ(resource->descendants.count, 0u);
+    }
+}
+
+TEST(CKestrinResource_Font, Type0CopiesDescendantsAndTheirDescriptorsInOrder) {
+    Built b({{5, "<< /Type /Font /Subtype /Type0 /BaseFont /X /DescendantFonts [12 0 R 14 0 R] >>"},
+             {12, "<< /Subtype /CIDFontType2 /BaseFont /First /FontDescriptor 13 0 R >>"},
+             {13, "<< /FontName /First /MissingWidth 7 >>"},
+             {14, "<< /Subtype /CIDFontType0 /BaseFont /Second /FontDescriptor 15 0 R >>"},
+             {15, "<< /FontName /Second >>"}});
+    auto font = b.Make();
+    EXPECT_EQ(font->subtype, FONT_TYPE0);
+    ASSERT_EQ(font->descendants.count, 2u);
+    ASSERT_EQ(font->descriptors.count, 2u);
+    EXPECT_TRUE(static_cast<const CPDFName*>(AsDictionary(font->descendants.items[0])->Find("BaseFont"))->IsEqual("First"));
+    EXPECT_TRUE(static_cast<const CPDFName*>(AsDictionary(font->descendants.items[1])->Find("BaseFont"))->IsEqual("Second"));
+    const CPDFDictionary* first = AsDictionary(font->descriptors.items[0]);
+    EXPECT_EQ(Keys(first), (std::vector<std::string>{"FontName", "MissingWidth", "Leading", "XHeight", "StemH",
+                                                     "AvgWidth", "MaxWidth"}));
+    EXPECT_EQ(NumberOf(first, "MissingWidth"), 7.0f);
+    EXPECT_EQ(AsDictionary(font->descriptors.items[1])->count, 7u);
+}
+
+TEST(CKestrinResource_Font, Type0ReadsAtMostTwoDescendants) {
+    Built b({{5, "<< /Subtype /Type0 /DescendantFonts [12 0 R 12 0 R 12 0 R 12 0 R 12 0 R] >>"},
+             {12, "<< /Subtype /CIDFontType2 /FontDescriptor 13 0 R >>"},
+             {13, "<< /FontName /A >>"}});
+    auto font = b.Make();
+    EXPECT_EQ(font->descendants.count, 2u);
+    EXPECT_EQ(font->descriptors.count, 2u);
+}
+
+// Unusable elements stand as empty dictionaries, so that descriptors[i]
+// keeps belonging to descendants[i].
+TEST(CKestrinResource_Font, Type0UnusableElementsStandAsEmptyDictionaries) {
+    Built b({{5, "<< /Subtype /Type0 /DescendantFonts [99 0 R 12 0 R] >>"},
+             {12, "<< /Subtype /CIDFontType2 /BaseFont /Real >>"}});
+    auto font = b.Make();
+    ASSERT_EQ(font->descendants.count, 2u);
+    ASSERT_EQ(font->descriptors.count, 2u);
+    EXPECT_EQ(AsDictionary(font->descendants.items[0])->count, 0u);
+    EXPECT_EQ(AsDictionary(font->descendants.items[1])->count, 2u);
+    // Descriptors: the six defaults only.
+    EXPECT_EQ(AsDictionary(font->descriptors.items[0])->count, 6u);
+    EXPECT_EQ(AsDictionary(font->descriptors.items[1])->count, 6u);
+}
+
+TEST(CKestrinResource_Font, Type0DescendantFontsNotADirectArrayGiveNone) {
+    Built b({{5, "<< /Subtype /Type0 /DescendantFonts 11 0 R >>"}, {11, "[12 0 R]"}, {12, "<< /Subtype /CIDFontType2 >>"}});
+    auto font = b.Make();
+    EXPECT_EQ(font->descendants.count, 0u);
+    EXPECT_EQ(font->descriptors.count, 0u);
+}
+
+TEST(CKestrinResource_Font, ConstructionFailures) {
+    struct Case {
+        const char* font;
+        uint32_t code;
+    } cases[] = {
+        {"<< /Subtype /Type0 /BaseFont /NoDescendants >>", PDF_E_INVALID_PDF},
+        {"<< /Subtype /Type1 /Length (x) >>", PDF_E_INVALID_PDF},
+        {"<< /Subtype /Type1 /Length 0 /Filter /NoSuchFilter >>", PDF_E_UNSUPPORTED_PDF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        Built b({{5, c.font}});
+        try {
+            b.Make();
+            ADD_FAILURE() << "no exception";
+        } catch (const Kestrin::exception& e) {
+            EXPECT_EQ(e.code, c.code);
+        }
+    }
+}
+
+TEST(CKestrinResource_Font, SetFontTypeReadsOneOrTwoCharacters) {
+    struct Case {
+        const char* subtype;
+        int expected;
+    } cases[] = {
+        {"/Type1", FONT_TYPE1},         {"/MMType1", FONT_MMTYPE1},      {"/Type3", FONT_TYPE3},
+        {"/Type0", FONT_TYPE0},         {"/TrueType", FONT_TRUETYPE},    {"/CIDFontType0", FONT_CIDTYPE0},
+        {"/CIDFontType2", FONT_CIDTYPE2}, {"/Type2", FONT_UNKNOWN},      {"/Widget", FONT_UNKNOWN},
+        {"/M", FONT_MMTYPE1},           {"/T", FONT_UNKNOWN},            {"/CIDFontType", FONT_UNKNOWN},
+        {"/", FONT_UNKNOWN},            {"1", FONT_UNKNOWN},             {"[/Type1]", FONT_UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subtype);
+        // Type0 needs descendants to be built; give it an empty list.
+        Built b({{5, std::string("<< /Subtype ") + c.subtype + " /DescendantFonts [] >>"}});
+        EXPECT_EQ(b.Make()->subtype, c.expected);
+    }
+}
+
+} // namespace

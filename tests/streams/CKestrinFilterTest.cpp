@@ -1,0 +1,227 @@
+// The filter service over the installed decoder set and over decoder tables
+// written here: chains, failures, growth of the work buffers and the cap.
+#include <gtest/gtest.h>
+#include <kestrin/kestrin.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "PdfBuilder.h"
+#include "api/HostTables.h"
+#include "core/CKestrinMemory.h"
+#include "core/Limits.h"
+#include "streams/CKestrinFilter.h"
+
+namespace {
+
+template <class F>
+uint32_t CodeOf(F&& f) {
+    try {
+        f();
+    } catch (const Kestrin::exception& e) {
+        return e.code;
+    }
+    return 0;
+}
+
+// What the decoders written here share through the client data. The
+// installed FlateDecode decoder reads the same block: it begins with the
+// ClientBlock.
+struct Client {
+    ClientBlock block;
+    unsigned factor = 1;           // Repeat: output = input repeated factor times
+    unsigned largestRoom = 0;      // the most room any decode was offered
+    int beginResult = static_cast<int>(DECODER_OK);
+    int decodeResult = static_cast<int>(DECODER_OK);
+    int endResult = static_cast<int>(DECODER_OK);
+};
+
+int FakeBegin(void* client) { return static_cast<Client*>(client)->beginResult; }
+int FakeSetup(int, void*) { return 0; }
+int FakeSetInput(const void* data, unsigned length, void* client) {
+    static_cast<Client*>(client)->block = ClientBlock{data, length};
+    return 0;
+}
+int FakeEnd(void* client) { return static_cast<Client*>(client)->endResult; }
+
+// Writes the input factor times, as much as fits; reports what it wrote.
+int RepeatDecode(void* output, unsigned* length, void* client) {
+    Client* c = static_cast<Client*>(client);
+    if (*length > c->largestRoom) c->largestRoom = *length;
+    unsigned char* out = static_cast<unsigned char*>(output);
+    unsigned written = 0;
+    for (unsigned i = 0; i < c->factor && written < *length; ++i) {
+        const unsigned n = c->block.length < *length - written ? c->block.length : *length - written;
+        std::memcpy(out + written, c->block.data, n);
+        written += n;
+    }
+    *length = written;
+    return c->decodeResult;
+}
+
+// A decompression bomb's answer: the room is always filled (nothing is
+// written, so no memory is touched).
+int FillDecode(void*, unsigned* length, void* client) {
+    Client* c = static_cast<Client*>(client);
+    if (*length > c->largestRoom) c->largestRoom = *length;
+    return static_cast<int>(DECODER_OK);
+}
+
+HostDecoderTable repeatTable = {FakeBegin, FakeSetup, FakeSetInput, nullptr, RepeatDecode, FakeEnd};
+HostDecoderTable fillTable = {FakeBegin, FakeSetup, FakeSetInput, nullptr, FillDecode, FakeEnd};
+
+class FilterService : public testing::Test {
+protected:
+    void SetUp() override {
+        InstallAllocatorTable(&allocator);
+        InstallDecoderSet(&installed);
+        theMemory = new CKestrinMemoryImpl(&allocator, nullptr);
+        filter = new CKestrinFilterImpl();
+        filter->SetDecoderSet(&installed);
+        filter->SetClientData(&client);
+    }
+    void TearDown() override {
+        delete filter;
+        delete theMemory;
+        theMemory = nullptr;
+    }
+
+    // Runs one decoding; the decoded bytes, or "" with *code set.
+    std::string Decode(uint32_t chain, const std::string& input, uint32_t* code, void** output = nullptr) {
+        void* out = nullptr;
+        unsigned length = 0;
+        *code = CodeOf([&] {
+            filter->Begin(chain, 0);
+            filter->SetInput(input.data(), static_cast<unsigned>(input.size()));
+            filter->Run(&out, &length);
+        });
+        if (output) *output = out;
+        return *code == 0 ? std::string(static_cast<char*>(out), length) : std::string();
+    }
+
+    HostAllocatorTable allocator{};
+    HostDecoderSet installed{};
+    Client client;
+    CKestrinFilterImpl* filter = nullptr;
+};
+
+TEST_F(FilterService, InstalledFlateOneAndTwoSteps) {
+    const std::string text = "BT (one) Tj ET BT (two) Tj ET";
+    uint32_t code = 1;
+    void* output = nullptr;
+    EXPECT_EQ(Decode(FILTER_FLATE, fixture::Deflate(text), &code, &output), text);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(output, filter->bufferA);
+
+    EXPECT_EQ(Decode(0x88, fixture::Deflate(fixture::Deflate(text)), &code, &output), text);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(output, filter->bufferB);
+}
+
+TEST_F(FilterService, ChainsWithoutADecoderFail) {
+    const std::string input = fixture::Deflate("x");
+    // LZW has no decoder in the installed set; 0 and 64 have no kind in
+    // their lowest group; 0x28 runs FlateDecode and then finds kind 2.
+    for (uint32_t chain : {0x4u, 0x0u, 0x40u, 0x28u, 0x80u, 0xFu}) {
+        uint32_t code = 0;
+        Decode(chain, input, &code);
+        EXPECT_EQ(code, PDF_E_FILTER) << std::hex << chain;
+    }
+    CKestrinFilterImpl bare;
+    EXPECT_EQ(CodeOf([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);
+}
+
+TEST_F(FilterService, DecoderAnswersOtherThanOkFail) {
+    HostDecoderSet set{};
+    set.flate = &repeatTable;
+    filter->SetDecoderSet(&set);
+    for (int* answer : {&client.beginResult, &client.decodeResult, &client.endResult}) {
+        client = Client();
+        *answer = 0;
+        uint32_t code = 0;
+        void* output = nullptr;
+        Decode(FILTER_FLATE, "abc", &code, &output);
+        EXPECT_EQ(code, PDF_E_FILTER);
+        EXPECT_TRUE(output == filter->bufferA) << "output is set before the failure";
+    }
+}
+
+// Issue: every step was offered 524,288 bytes and longer output was cut.
+// The buffers grow and the step runs again; in the second step of a chain
+// the first step's output moves with its buffer.
+TEST_F(FilterService, OutputBeyondTheWorkBufferComesBackWhole) {
+    HostDecoderSet set{};
+    set.flate = &repeatTable;
+    filter->SetDecoderSet(&set);
+    client.factor = 4;
+    std::string input(200001, '\0');
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>('a' + i % 23);
+
+    uint32_t code = 1;
+    const std::string output = Decode(0x88, input, &code);
+    ASSERT_EQ(code, 0u);
+    ASSERT_EQ(output.size(), input.size() * 16);
+    for (size_t k = 0; k < 16; ++k) {
+        ASSERT_EQ(output.compare(k * input.size(), input.size(), input), 0) << "copy " << k;
+    }
+    EXPECT_GE(filter->capacity, 16 * input.size());
+
+    // The next decoding gives the room back.
+    client.factor = 1;
+    EXPECT_EQ(Decode(FILTER_FLATE, "abc", &code), "abc");
+    EXPECT_EQ(filter->capacity, FILTER_BUFFER_SIZE);
+}
+
+// A decoder that fills any room it gets: the buffers grow up to the cap on
+// one stream's decoded size, and the decoding then fails.
+TEST_F(FilterService, DecodedSizeBeyondTheCapFails) {
+    HostDecoderSet set{};
+    set.flate = &fillTable;
+    filter->SetDecoderSet(&set);
+    uint32_t code = 0;
+    void* output = nullptr;
+    Decode(FILTER_FLATE, "bomb", &code, &output);
+    EXPECT_EQ(code, PDF_E_FILTER);
+    EXPECT_EQ(client.largestRoom, Kestrin::kMaxDecodedStreamSize);
+    EXPECT_TRUE(output == filter->bufferA);
+}
+
+// Growing needs memory: an allocator that refuses gives the memory code,
+// and the service stays usable.
+void* RefusingRealloc(void*, unsigned, void*) { return nullptr; }
+
+TEST_F(FilterService, GrowthWithoutMemoryFails) {
+    allocator.realloc = RefusingRealloc;
+    const std::string large(FILTER_BUFFER_SIZE + 1, 'z');
+    uint32_t code = 0;
+    Decode(FILTER_FLATE, fixture::Deflate(large), &code);
+    EXPECT_EQ(code, PDF_E_MEMORY);
+    EXPECT_EQ(filter->capacity, FILTER_BUFFER_SIZE);
+    EXPECT_EQ(Decode(FILTER_FLATE, fixture::Deflate("small"), &code), "small");
+}
+
+// Issue: damaged data gave what an earlier decoding left in the buffer.
+TEST_F(FilterService, DamagedFlateGivesOnlyWhatInflated) {
+    const std::string earlier(FILTER_BUFFER_SIZE + 1000, 'A');
+    std::string text;
+    for (unsigned n = 0; text.size() < 100000; ++n) text += "line " + std::to_string(n * 7919u) + " Tj\n";
+    const std::string deflated = fixture::Deflate(text);
+    uint32_t code = 1;
+    ASSERT_EQ(Decode(FILTER_FLATE, fixture::Deflate(earlier), &code).size(), earlier.size());
+    for (size_t cut : {deflated.size() * 3 / 4, deflated.size() / 2, size_t(3)}) {
+        SCOPED_TRACE(cut);
+        const std::string damaged = Decode(FILTER_FLATE, deflated.substr(0, cut), &code);
+        EXPECT_EQ(code, 0u);
+        EXPECT_LT(damaged.size(), text.size());
+        EXPECT_TRUE(text.compare(0, damaged.size(), damaged) == 0) << "not a prefix of the original";
+    }
+    // Bytes after the end of the data are not inflated; a damaged checksum
+    // still gives the data.
+    std::string badChecksum = deflated;
+    badChecksum.back() = static_cast<char>(badChecksum.back() ^ 1);
+    EXPECT_EQ(Decode(FILTER_FLATE, badChecksum, &code), text);
+    EXPECT_EQ(Decode(FILTER_FLATE, deflated + "trailing junk", &code), text);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Stream data: filter names, "Length" and "Filter" as InitStream reads them,
+// and ReadData through the installed FlateDecode decoder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../document/OpenedFile.h"
+#include "core/CKestrinMemory.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/CPDFStream.h"
+#include "streams/CKestrinFilter.h"
+#include "streams/StreamData.h"
+
+using Kestrin::CPDFObject;
+using Kestrin::ObjectRef;
+using Kestrin::SmartPtr;
+
+namespace {
+
+constexpr uint32_t kThrowsNothing = 0;
+
+// Runs f and gives the code of the Kestrin::exception that left it, or 0.
+template <class F>
+uint32_t CodeOf(F&& f) {
+    try {
+        f();
+    } catch (const Kestrin::exception& e) {
+        return e.code;
+    }
+    return 0;
+}
+
+TEST(FilterBit, NamesAndAbbreviations) {
+    const struct {
+        const char* name;
+        unsigned bit;
+    } known[] = {
+        {"ASCIIHexDecode", FILTER_ASCIIHEX}, {"ASCII85Decode", FILTER_ASCII85}, {"LZWDecode", FILTER_LZW},
+        {"FlateDecode", FILTER_FLATE},       {"RunLengthDecode", FILTER_RUNLENGTH},
+        {"CCITTFaxDecode", FILTER_CCITTFAX}, {"DCTDecode", FILTER_DCT}, {"JBIG2Decode", FILTER_JBIG2},
+        {"JPXDecode", FILTER_JPX},           {"Crypt", FILTER_CRYPT},
+        // Abbreviations and other names that pass the one- or two-letter test.
+        {"Fl", FILTER_FLATE}, {"F", FILTER_FLATE}, {"Foo", FILTER_FLATE}, {"DCT", FILTER_DCT}, {"LZW", FILTER_LZW},
+        {"RL", FILTER_RUNLENGTH}, {"CCF", FILTER_CCITTFAX}, {"ASCII8", FILTER_ASCII85},
+    };
+    for (const auto& k : known) EXPECT_EQ(FilterBit(k.name), k.bit) << k.name;
+
+    for (const char* name : {"AHx", "A85", "ASCII", "Standard", "", "C", "Cx", "J", "JX", "X", "flateDecode"}) {
+        EXPECT_EQ(CodeOf([&] { FilterBit(name); }), PDF_E_UNSUPPORTED_PDF) << '"' << name << '"';
+    }
+    EXPECT_EQ(CodeOf([] { FilterBit(nullptr); }), PDF_E_UNSUPPORTED_PDF);
+}
+
+// One stream object 5 (dict, stored bytes) beside the one-page document;
+// object 6 is 300, 7 a name, 8 is -4.
+struct StreamCase {
+    const char* name;
+    std::string dict;
+    std::string stored;
+    uint32_t initCode;     // what InitStream throws, or 0
+    int length;            // after InitStream
+    unsigned filters;      // after InitStream
+    uint32_t readCode;     // what ReadData throws, or 0
+    std::string decoded;   // what ReadData gives
+};
+
+const std::string kText = "BT /F1 12 Tf 72 712 Td (Hello) Tj ET\n";
+
+const StreamCase kStreamCases[] = {
+    {"NoFilter", "", kText, 0, static_cast<int>(kText.size()), 0, 0, kText},
+    {"LengthReal", "/Length 12.7", kText, 0, 12, 0, 0, kText.substr(0, 12)},
+    {"LengthReference", "/Length 6 0 R", std::string(300, 'q'), 0, 300, 0, 0, std::string(300, 'q')},
+    {"LengthReferenceToMissing", "/Length 60 0 R", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"LengthReferenceToAName", "/Length 7 0 R", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"LengthReferenceToNegative", "/Length 8 0 R", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"LengthNegative", "/Length -1", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"LengthAString", "/Length (5)", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"LengthZeroWithFilter", "/Length 0 /Filter /FlateDecode", "", 0, 0, FILTER_FLATE, 0, ""},
+    {"FlateDecode", "/Filter /FlateDecode", fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0, kText},
+    {"FlateAbbreviated", "/Filter /Fl", fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0, kText},
+    // Filters apply in array order, each as often as it is named.
+    {"FlateRepeated", "/Filter [/FlateDecode /FlateDecode]", fixture::Deflate(fixture::Deflate(kText)), 0, -1,
+     FILTER_FLATE, 0, kText},
+    {"FlateRepeatedAbbreviated", "/Filter [/Fl /F]", fixture::Deflate(fixture::Deflate(kText)), 0, -1,
+     FILTER_FLATE, 0, kText},
+    // Crypt adds no step: data is read as stored.
+    {"CryptAndFlate", "/Filter [/Crypt /FlateDecode]", fixture::Deflate(kText), 0, -1, FILTER_CRYPT | FILTER_FLATE,
+     0, kText},
+    {"CryptAlone", "/Filter /Crypt", kText, 0, -1, FILTER_CRYPT, 0, kText},
+    {"ASCII85Decode", "/Filter /ASCII85Decode", kText, 0, -1, FILTER_ASCII85, PDF_E_FILTER, ""},
+    {"LZWDecodeWithoutDecoder", "/Filter /LZWDecode", kText, 0, -1, FILTER_LZW, PDF_E_FILTER, ""},
+    {"DCTDecode", "/Filter /DCTDecode", kText, 0, -1, FILTER_DCT, PDF_E_FILTER, ""},
+    {"FlateAndASCIIHex", "/Filter [/FlateDecode /ASCIIHexDecode]", fixture::Deflate(kText), 0, -1,
+     FILTER_FLATE | FILTER_ASCIIHEX, PDF_E_FILTER, ""},
+    {"FlateAndJBIG2", "/Filter [/FlateDecode /JBIG2Decode]", fixture::Deflate(kText), 0, -1,
+     FILTER_FLATE | FILTER_JBIG2, PDF_E_FILTER, ""},
+    {"FlateAndJPX", "/Filter [/FlateDecode /JPXDecode]", fixture::Deflate(kText), 0, -1, FILTER_FLATE | FILTER_JPX,
+     PDF_E_FILTER, ""},
+    {"NineSteps", "/Filter [/F /F /F /F /F /F /F /F /F]", fixture::Deflate(kText), 0, -1, FILTER_FLATE,
+     PDF_E_FILTER, ""},
+    {"UnknownName", "/Filter /Standard", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},
+    {"AHxAbbreviation", "/Filter /AHx", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},
+    {"UnknownNameInArray", "/Filter [/FlateDecode /AHx]", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},
+    {"FilterANumber", "/Filter 5", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"FilterAReference", "/Filter 7 0 R", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+    {"FilterArrayWithANumber", "/Filter [/FlateDecode 5]", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},
+};
+
+fixture::PdfBuilder WithStream(const std::string& dict, const std::string& stored) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Stream(5, dict, stored).Object(6, "300").Object(7, "/Five").Object(8, "-4").Trailer("/Size 9 /Root 1 0 R");
+    return pdf;
+}
+
+SmartPtr<CPDFObject> FetchDictionary(unsigned number) {
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1));
+    EXPECT_TRUE(object.Get());
+    if (object.Get()) {
+        EXPECT_TRUE(object->type == Kestrin::PDF_DICTIONARY || object->type == Kestrin::PDF_STREAM);
+    }
+    return object;
+}
+
+// The decoded data of a stream, or the code ReadData threw.
+std::string Read(const Kestrin::CPDFStream& stream, uint32_t* code) {
+    unsigned char* data = nullptr;
+    unsigned length = 0;
+    *code = CodeOf([&] { ReadData(&stream, &data, &length); });
+    std::string bytes = data ? std::string(reinterpret_cast<char*>(data), length) : std::string();
+    if (data) {
+        theMemory->Free(data);
+    } else {
+        EXPECT_EQ(length, 0u);
+    }
+    return bytes;
+}
+
+class StreamData : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamData, InitStreamAndReadData) {
+    const StreamCase& c = GetParam();
+    OpenedFile opened(WithStream(c.dict, c.stored).Build());
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    ASSERT_TRUE(object.Get());
+    ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
+    const auto& dictionary = *static_cast<Kestrin::CPDFDictionary*>(object.Get());
+
+    Kestrin::CPDFStream* stream = nullptr;
+    EXPECT_EQ(CodeOf([&] { stream = new Kestrin::CPDFStream(dictionary); }), c.initCode);
+    if (c.initCode != kThrowsNothing) return;
+    ASSERT_TRUE(stream);
+    SmartPtr<CPDFObject> holder(stream);
+    EXPECT_EQ(stream->length, c.length < 0 ? static_cast<int>(c.stored.size()) : c.length);
+    EXPECT_EQ(stream->filters, c.filters);
+
+    uint32_t code = 0;
+    const std::string decoded = Read(*stream, &code);
+    EXPECT_EQ(code, c.readCode);
+    if (c.readCode == kThrowsNothing) {
+        EXPECT_EQ(decoded, c.decoded);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, StreamData, testing::ValuesIn(kStreamCases),
+                         [](const testing::TestParamInfo<StreamCase>& param) { return std::string(param.param.name); });
+
+// Without "Length" the object is a dictionary; as a stream it keeps its
+// previous length and does not look at "Filter" (an unknown name here).
+TEST(StreamData, NoLengthLeavesFilterUnread) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(5, "<< /Filter /Standard >>").Trailer("/Size 6 /Root 1 0 R");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    ASSERT_TRUE(object.Get());
+    ASSERT_EQ(object->type, Kestrin::PDF_DICTIONARY);
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    EXPECT_EQ(stream.filters, 0u);
+    uint32_t code = 1;
+    EXPECT_EQ(Read(stream, &code), "");
+    EXPECT_EQ(code, 0u);
+}
+
+// A "Length" past the end of the file is cut to the bytes the file holds.
+TEST(StreamData, LengthPastTheEndIsCutToTheFile) {
+    fixture::PdfBuilder pdf = WithStream("/Length 100000", kText);
+    const std::string bytes = pdf.Build();
+    OpenedFile opened(bytes);
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    ASSERT_TRUE(object.Get());
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    EXPECT_EQ(stream.length, 100000);
+    uint32_t code = 1;
+    const std::string data = Read(stream, &code);
+    EXPECT_EQ(code, 0u);
+    const size_t start = bytes.find("stream\n", static_cast<size_t>(pdf.OffsetOf(5))) + 7;
+    EXPECT_EQ(data, bytes.substr(start));
+}
+
+// Text that does not repeat within zlib's window, so it deflates to about
+// a third and inflates to exactly size bytes.
+std::string Lines(size_t size, char tag) {
+    std::string text;
+    char line[32];
+    for (unsigned n = 0; text.size() < size; ++n) {
+        std::snprintf(line, sizeof line, "%c %08u %08x Tj\n", tag, n, n * 2654435761u);
+        text += line;
+    }
+    text.resize(size);
+    return text;
+}
+
+// Issue: data beyond 524,288 bytes was cut to its first 524,288 bytes.
+// Issue: damaged data gave the bytes an earlier decoding left in the work
+// buffer after those that could be inflated.
+TEST(StreamData, LargeAndDamagedFlateData) {
+    const std::string large = Lines(3 * FILTER_BUFFER_SIZE + 12345, 'A');
+    const std::string exact = Lines(FILTER_BUFFER_SIZE, 'C');
+    const std::string small = Lines(200000, 'B');
+    const std::string deflated = fixture::Deflate(small);
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.FlateStream(5, "", large)
+        .Stream(6, "/Filter /FlateDecode", deflated.substr(0, deflated.size() / 2))
+        .Stream(7, "/Filter /FlateDecode", "this is no deflated data")
+        .FlateStream(8, "", exact)
+        .Trailer("/Size 9 /Root 1 0 R");
+    OpenedFile opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+
+    auto decode = [](unsigned number, uint32_t* code) {
+        SmartPtr<CPDFObject> object = FetchDictionary(number);
+        if (!object.Get()) return std::string("(none)");
+        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+        return Read(stream, code);
+    };
+    uint32_t code = 1;
+    const std::string whole = decode(5, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(whole.size(), large.size());
+    EXPECT_TRUE(whole == large);
+
+    const std::string damaged = decode(6, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_GT(damaged.size(), 0u);
+    EXPECT_LT(damaged.size(), small.size());
+    EXPECT_TRUE(small.compare(0, damaged.size(), damaged) == 0) << "not a prefix of the original";
+    EXPECT_EQ(damaged.find('A'), std::string::npos);
+
+    EXPECT_EQ(decode(7, &code), "");
+    EXPECT_EQ(code, 0u);
+
+    // Exactly the work buffer's size: the full room is taken for a cut, the
+    // step runs again with more, and the data comes back whole.
+    const std::string full = decode(8, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(full == exact);
+}
+
+} // namespace

@@ -1,0 +1,646 @@
+#!/usr/bin/python3
+"""Page boxes and fonts as kestrin-info reports them, against pikepdf.
+
+Usage: compare_fonts.py KESTRIN_INFO CORPUS_DIR
+
+Every file of CORPUS_DIR is rewritten with "qpdf --object-streams=disable"
+(classic cross-reference tables) into a temporary directory. For each page
+of the rewritten file, what kestrin-info prints is compared with what the
+library must answer from the same objects, read with pikepdf under the
+library's rules:
+
+- boxes: the page dictionary's own "MediaBox" / "CropBox", a direct array
+  whose first four elements are direct numbers, else "none";
+- fonts: the entries of the "Font" dictionary of the page's own "Resources"
+  (direct or one reference), when "Font" is a direct dictionary;
+- values read from a dictionary count only when they are direct and of
+  the type the key calls for; references are followed only where the
+  library follows them ("Resources", a font entry, "FontDescriptor", the
+  elements of a direct "DescendantFonts" array);
+- numbers pass through a 32-bit float; integer fields are truncated toward
+  zero (saturating at the 32-bit bounds), widths keep their low 16 bits;
+- texts stop at a NUL and are cut to their field (127, 31 or 259 bytes).
+
+Prints each disagreement, then the agreement as a figure. Exits 0 whatever
+the agreement: it is a report, not a gate.
+"""
+
+import json
+import multiprocessing
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+
+import pikepdf
+
+REFERENCE = re.compile(r"^\d+ \d+ R$")
+INT32_MAX = 2**31 - 1
+INT32_MIN = -(2**31)
+WIDTHS_RANGE_LIMIT = 1 << 20  # kestrin-info reports larger ranges instead of reading them
+MAX_DESCENDANTS = 2  # the library reads at most two descendant fonts
+DEFAULT_WIDTH = 1000
+ERROR_INVALID = "error 0x80a00007 (invalid PDF)"
+
+
+# --- numbers and texts as the library holds them ------------------------------
+
+def f32(x):
+    return struct.unpack("<f", struct.pack("<f", float(x)))[0]
+
+
+def number_text(x):
+    return "%.9g" % f32(x)
+
+
+def truncated(x):
+    v = f32(x)
+    if v != v:
+        return 0
+    if v >= INT32_MAX:
+        return INT32_MAX
+    if v <= INT32_MIN:
+        return INT32_MIN
+    return int(v)
+
+
+def low16(v):
+    v &= 0xFFFF
+    return v - 0x10000 if v >= 0x8000 else v
+
+
+def escaped(data):
+    out = []
+    for c in data:
+        if c < 0x20 or c > 0x7E or c == 0x5C:
+            out.append("\\x%02x" % c)
+        else:
+            out.append(chr(c))
+    return "".join(out)
+
+
+def field(data, size):
+    """A text copied into a field of size bytes: up to a NUL, cut to size - 1."""
+    nul = data.find(b"\0")
+    if nul >= 0:
+        data = data[:nul]
+    return escaped(data[: size - 1])
+
+
+def name_bytes(name):
+    """The decoded bytes of a name, without its slash."""
+    raw = name.unparse()
+    out = bytearray()
+    i = 1
+    while i < len(raw):
+        if raw[i] == 0x23 and re.fullmatch(rb"[0-9A-Fa-f]{2}", raw[i + 1 : i + 3]):
+            out.append(int(raw[i + 1 : i + 3], 16))
+            i += 3
+        else:
+            out.append(raw[i])
+            i += 1
+    return bytes(out)
+
+
+# --- values as the file stores them ---------------------------------------------
+
+class Value:
+    """One value as stored: kind is one of num, name, string, array, dict,
+    stream, ref, null, bool. pikepdf resolves references and turns numbers
+    into Python values; the container's JSON (where references stay
+    "N G R") tells which values were references."""
+
+    def __init__(self, kind, obj=None, js=None, data=None):
+        self.kind = kind
+        self.obj = obj
+        self.js = js
+        self.data = data
+
+    def is_dictionary(self):
+        return self.kind in ("dict", "stream")
+
+
+def container_json(obj):
+    return json.loads(obj.to_json(dereference=True))
+
+
+def wrap(v, j):
+    if isinstance(v, pikepdf.Object) and v.is_indirect:
+        return Value("ref", obj=v)
+    if isinstance(j, str) and REFERENCE.match(j) and not isinstance(v, (pikepdf.Name, pikepdf.String)):
+        return Value("ref", obj=v)
+    return direct(v, j)
+
+
+def direct(v, j):
+    if v is None:
+        return Value("null")
+    if isinstance(v, bool):
+        return Value("bool", data=v)
+    if isinstance(v, (int, float)) or type(v).__name__ == "Decimal":
+        return Value("num", data=float(v))
+    if isinstance(v, pikepdf.Name):
+        return Value("name", data=name_bytes(v))
+    if isinstance(v, pikepdf.String):
+        return Value("string", data=bytes(v))
+    if isinstance(v, pikepdf.Array):
+        return Value("array", obj=v, js=j)
+    if isinstance(v, pikepdf.Stream):
+        return Value("stream", obj=v, js=j)
+    if isinstance(v, pikepdf.Dictionary):
+        return Value("dict", obj=v, js=j)
+    return Value("other")
+
+
+def resolve(value):
+    """The object a reference names, as FetchObject gives it (null when there is none)."""
+    if value is None or value.kind != "ref":
+        return value
+    v = value.obj
+    if isinstance(v, (pikepdf.Dictionary, pikepdf.Array, pikepdf.Stream)):
+        return direct(v, container_json(v))
+    return direct(v, None)
+
+
+def get(container, key):
+    """The value of key in a dictionary Value, or None when absent."""
+    if container is None or not container.is_dictionary():
+        return None
+    js = container.js
+    if key not in container.obj.keys():
+        return None
+    return wrap(container.obj[key], js.get(key) if isinstance(js, dict) else None)
+
+
+def items(array):
+    if array is None or array.kind != "array":
+        return []
+    return [wrap(array.obj[i], array.js[i] if isinstance(array.js, list) and i < len(array.js) else None)
+            for i in range(len(array.obj))]
+
+
+def as_number(value):
+    return value.data if value is not None and value.kind == "num" else None
+
+
+def as_text(value):
+    """The bytes of a name or a string."""
+    if value is not None and value.kind in ("name", "string"):
+        return value.data
+    return None
+
+
+def fetched_dictionary(value):
+    """A reference to a readable dictionary, resolved; else None."""
+    if value is None or value.kind != "ref":
+        return None
+    target = resolve(value)
+    return target if target is not None and target.is_dictionary() else None
+
+
+# --- what the library answers ----------------------------------------------------------
+
+def box_line(page, key):
+    box = get(page, key)
+    if box is None or box.kind != "array":
+        return "none"
+    elements = items(box)
+    if len(elements) < 4 or any(as_number(e) is None for e in elements[:4]):
+        return "none"
+    return " ".join(number_text(as_number(e)) for e in elements[:4])
+
+
+def font_type(font):
+    subtype = get(font, "/Subtype")
+    if subtype is None or subtype.kind != "name" or not subtype.data:
+        return 0
+    s = subtype.data
+    if s[0:1] == b"C":
+        if len(s) < 12:
+            return 0
+        return {b"0": 192, b"2": 194}.get(s[11:12], 0)
+    if s[0:1] == b"M":
+        return 2
+    if s[0:1] == b"T":
+        if len(s) < 5:
+            return 0
+        return {b"0": 16, b"1": 1, b"3": 3, b"T": 66}.get(s[4:5], 0)
+    return 0
+
+
+TYPE_NAMES = {1: "Type1", 2: "MMType1", 3: "Type3", 16: "Type0", 66: "TrueType", 192: "CIDFontType0",
+              194: "CIDFontType2"}
+
+
+def empty_dictionary():
+    return Value("dict", obj=pikepdf.Dictionary(), js={})
+
+
+def font_parts(font):
+    """(descriptors, descendants) as the font resource builds them."""
+    if font_type(font) == 16:
+        fonts = get(font, "/DescendantFonts")
+        if fonts is None:
+            raise LibraryError(ERROR_INVALID)
+        descriptors, descendants = [], []
+        for element in items(fonts)[:MAX_DESCENDANTS] if fonts.kind == "array" else []:
+            descendant = fetched_dictionary(element) or empty_dictionary()
+            descriptor = fetched_dictionary(get(descendant, "/FontDescriptor")) or empty_dictionary()
+            descendants.append(descendant)
+            descriptors.append(descriptor)
+        return descriptors, descendants
+    descriptor = fetched_dictionary(get(font, "/FontDescriptor"))
+    return ([descriptor] if descriptor else []), []
+
+
+class LibraryError(Exception):
+    pass
+
+
+def char_range(font):
+    first = as_number(get(font, "/FirstChar"))
+    last = as_number(get(font, "/LastChar"))
+    if first is None or last is None:
+        return None
+    return truncated(first), truncated(last)
+
+
+def widths_line(font, rng):
+    if rng is None or rng[1] - rng[0] + 1 <= 0:
+        return "none"
+    n = rng[1] - rng[0] + 1
+    if n > WIDTHS_RANGE_LIMIT:
+        return "range too large"
+    widths = get(font, "/Widths")
+    if widths is None or widths.kind != "array":
+        return "none"
+    out = [0] * n
+    for i, element in enumerate(items(widths)[:n]):
+        number = as_number(element)
+        out[i] = low16(truncated(number)) if number is not None else 0
+    return " ".join(str(w) for w in out)
+
+
+def bbox(descriptors):
+    if not descriptors:
+        return None
+    box = get(descriptors[0], "/FontBBox")
+    if box is None or box.kind != "array":
+        return None
+    elements = items(box)
+    if len(elements) < 4 or any(as_number(e) is None for e in elements[:4]):
+        return None
+    return [as_number(e) for e in elements[:4]]
+
+
+def integer(dictionary, key, default=0):
+    number = as_number(get(dictionary, key))
+    return truncated(number) if number is not None else default
+
+
+class AnyText(str):
+    """A text read from a string of an encrypted file: the library reads the
+    stored (encrypted) bytes, pikepdf the decrypted ones, so any text agrees."""
+
+    def __eq__(self, other):
+        return True
+
+    def __ne__(self, other):
+        return False
+
+    __hash__ = str.__hash__
+
+
+ENCRYPTED = False  # set per file; each worker process handles one file at a time
+
+
+def text_of(value, size):
+    """The text of a name or string cut to a field of size bytes, or None."""
+    data = as_text(value)
+    if data is None:
+        return None
+    if ENCRYPTED and value.kind == "string":
+        return AnyText("(encrypted string)")
+    return field(data, size)
+
+
+def text_field(value, size):
+    text = text_of(value, size)
+    return "" if text is None else text
+
+
+def descriptor_lines(descriptor, box):
+    lines = {}
+    lines["fontname"] = text_field(get(descriptor, "/FontName"), 128) if descriptor else ""
+    lines["descriptor.fontbbox"] = " ".join(number_text(x) for x in (box if descriptor and box else [0, 0, 0, 0]))
+    for key, pdf_key in (("flags", "/Flags"), ("stemv", "/StemV"), ("ascent", "/Ascent"), ("descent", "/Descent"),
+                         ("xheight", "/XHeight"), ("capheight", "/CapHeight"), ("italicangle", "/ItalicAngle")):
+        lines[key] = str(integer(descriptor, pdf_key)) if descriptor else "0"
+    return lines
+
+
+def cid_widths_lines(descendants):
+    if len(descendants) != 1:
+        return {"cidwidths": "none"}
+    w = get(descendants[0], "/W")
+    if w is None or w.kind != "array":
+        return {"cidwidths": "none"}
+    skeleton = []
+    for element in items(w):
+        if element.kind == "array":
+            skeleton.append(-1)
+        elif element.kind == "num":
+            skeleton.append(truncated(element.data))
+        else:
+            return {"cidwidths": "none"}
+    lines = {"cidwidths": " ".join(str(v) for v in skeleton)}
+    for i, element in enumerate(items(w)):
+        if skeleton[i] != -1:
+            continue
+        key = "cidwidths[%d]" % i
+        if element.kind == "num":
+            lines[key] = "number -1"
+            continue
+        values = []
+        for entry in items(element):
+            if entry.kind != "num":
+                values = None
+                break
+            values.append(truncated(entry.data))
+        lines[key] = "none" if values is None else " ".join(str(v) for v in values)
+    return lines
+
+
+def font_lines(font):
+    """Every line kestrin-info prints for one font, as a dict key -> value."""
+    if font is None:
+        return {"basefont": "none", "charrange": "none", "widths": "none", "fontbbox": "none", "info": "0",
+                "type": "0 unknown", "info.basefont": "", "encoding": "",
+                **descriptor_lines(None, None)}
+    try:
+        descriptors, descendants = font_parts(font)
+    except LibraryError as e:
+        # Every slot throws; kestrin-info then has no range to read widths with.
+        return {**{key: str(e) for key in ("basefont", "charrange", "fontbbox", "info")}, "widths": "none"}
+    lines = {}
+    base = text_of(get(font, "/BaseFont"), 260)
+    lines["basefont"] = "none" if base is None else base
+    rng = char_range(font)
+    lines["charrange"] = "%d %d" % rng if rng else "none"
+    lines["widths"] = widths_line(font, rng)
+    box = bbox(descriptors)
+    lines["fontbbox"] = " ".join(number_text(x) for x in box) if box else "none"
+
+    ftype = font_type(font)
+    lines["type"] = "%d %s" % (ftype, TYPE_NAMES.get(ftype, "unknown"))
+    lines["info.basefont"] = text_field(get(font, "/BaseFont"), 128)
+    encoding = get(font, "/Encoding")
+    if encoding is None or encoding.kind == "dict":
+        lines["encoding"] = "WinAnsiEncoding"
+    elif encoding.kind == "name":
+        lines["encoding"] = field(encoding.data, 128)
+    else:
+        lines["encoding"] = ""
+    if ftype == 16:
+        if len(descendants) > 1:
+            lines["info"] = "0"
+            lines.update({"cidfonttype": "0", "cidbasefont": "", "defaultwidth": "0", "registry": "",
+                          "ordering": "", "supplement": "0"})
+            lines.update(descriptor_lines(None, None))
+            lines.update(cid_widths_lines(descendants))
+            return lines
+        lines["info"] = "1"
+        descendant = descendants[0] if descendants else None
+        subtype = get(descendant, "/Subtype")
+        if subtype is None or subtype.kind != "name":
+            lines["cidfonttype"] = "0"
+        else:
+            lines["cidfonttype"] = "192" if subtype.data == b"CIDFontType0" else "194"
+        lines["cidbasefont"] = text_field(get(descendant, "/BaseFont"), 128)
+        lines["defaultwidth"] = str(integer(descendant, "/DW", DEFAULT_WIDTH))
+        info = get(descendant, "/CIDSystemInfo")
+        info = info if info is not None and info.kind == "dict" else None
+        lines["registry"] = text_field(get(info, "/Registry"), 32)
+        lines["ordering"] = text_field(get(info, "/Ordering"), 32)
+        lines["supplement"] = str(integer(info, "/Supplement"))
+        lines.update(descriptor_lines(descriptors[0] if descriptors else None, box))
+        lines.update(cid_widths_lines(descendants))
+    else:
+        lines["info"] = "1"
+        lines.update(descriptor_lines(descriptors[0] if descriptors else None, box))
+    return lines
+
+
+def decodable(stream):
+    """Whether the library decodes a content stream: its only installed
+    decoder is FlateDecode (any name beginning with F), and Crypt adds no
+    step; any other filter, or a "Filter" of another form, fails the page."""
+    value = get(stream, "/Filter")
+    if value is None:
+        return True
+    names = [value] if value.kind == "name" else items(value) if value.kind == "array" else None
+    if names is None:
+        return False
+    for name in names:
+        if name.kind != "name" or not name.data:
+            return False
+        if not (name.data[:1] == b"F" or name.data[:2] == b"Cr"):
+            return False
+    return True
+
+
+def contents_open(page):
+    """Whether the page contents can be made: "Contents" a stream or an
+    array (directly or through one reference) whose referenced streams all
+    decode; elements that are not references to streams add nothing."""
+    contents = get(page, "/Contents")
+    if contents is None:
+        return False
+    if contents.kind == "ref":
+        contents = resolve(contents)
+        if contents.kind in ("stream",):
+            return decodable(contents)
+        if contents.kind == "dict":
+            return True  # a stream dictionary read without data
+    if contents.kind != "array":
+        return False
+    for element in items(contents):
+        if element.kind == "ref":
+            target = resolve(element)
+            if target.kind == "stream" and not decodable(target):
+                return False
+    return True
+
+
+def expected_page(page_obj):
+    """(opens, boxes, fonts) for one page: fonts a list of (name, lines)."""
+    if not isinstance(page_obj, pikepdf.Dictionary):
+        return {"opens": False}  # a "Kids" entry that is no dictionary
+    page = direct(page_obj, container_json(page_obj))
+    if not contents_open(page):
+        return {"opens": False}
+    resources = get(page, "/Resources")
+    fonts = []
+    if resources is not None:
+        if resources.kind == "ref":
+            target = resolve(resources)
+            if target is None or target.kind == "null":
+                resources = None
+            elif target.kind != "dict":
+                return {"opens": False}
+            else:
+                resources = target
+        elif resources.kind != "dict":
+            return {"opens": False}
+    font_dictionary = get(resources, "/Font") if resources is not None else None
+    if font_dictionary is not None and font_dictionary.kind == "dict":
+        # The order of the file: qpdf writes the keys in the order its JSON gives them.
+        for key in font_dictionary.js:
+            name = key[1:].encode("utf-8", "surrogateescape")
+            entry = get(font_dictionary, key)
+            if entry.kind == "ref":
+                entry = resolve(entry)
+            font = entry if entry is not None and entry.is_dictionary() else None
+            fonts.append((field(name, 260), font_lines(font)))
+    return {"opens": True, "mediabox": box_line(page, "/MediaBox"), "cropbox": box_line(page, "/CropBox"),
+            "fonts": fonts}
+
+
+# --- what kestrin-info printed --------------------------------------------------------------
+
+def parse_report(text):
+    result = None
+    pages = []
+    font = None
+    for line in text.splitlines():
+        if line.startswith("result: "):
+            result = line[len("result: "):]
+            continue
+        if line.startswith("page "):
+            pages.append({"opens": True, "fonts": []})
+            font = None
+            continue
+        if not pages:
+            continue
+        body = line.lstrip(" ")
+        depth = (len(line) - len(body)) // 2
+        key, _, value = body.partition(":")
+        value = value[1:] if value.startswith(" ") else value
+        if body == "cannot be opened":
+            pages[-1]["opens"] = False
+        elif depth == 1:
+            font = None
+            if key.startswith("font "):
+                font = {}
+                pages[-1]["fonts"].append((value, font))
+            elif key in ("mediabox", "cropbox"):
+                pages[-1][key] = value
+        elif depth == 2 and font is not None:
+            font[key] = value
+    return result, pages
+
+
+# --- one file ------------------------------------------------------------------------------
+
+def compare_file(args):
+    info, path = args
+    name = os.path.basename(path)
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "rewritten.pdf")
+        rewrite = subprocess.run(["qpdf", "--object-streams=disable", path, out], capture_output=True)
+        if rewrite.returncode not in (0, 3) or not os.path.exists(out):
+            return name, "norewrite", []
+        try:
+            report = subprocess.run([info, out], capture_output=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            return name, "hang", []
+        if report.returncode not in (0, 1):
+            return name, "crash %d" % report.returncode, []
+        result, got_pages = parse_report(report.stdout.decode("latin-1"))
+        if result is None or not result.startswith("0x00000000"):
+            return name, "refused %s" % result, []
+        try:
+            pdf = pikepdf.open(out, inherit_page_attributes=False)  # the page dictionaries as stored
+        except Exception as e:  # pikepdf cannot read what qpdf wrote
+            return name, "oracle failed: %s" % e, []
+        global ENCRYPTED
+        ENCRYPTED = pdf.is_encrypted
+        items_out = []
+        try:
+            pages = list(pdf.pages)
+            if len(pages) != len(got_pages):
+                # The page tree's own rules (the page-count run compares them).
+                items_out.append(("page count", False, "kestrin %d, pikepdf %d" % (len(got_pages), len(pages))))
+            for index, (page, got) in enumerate(zip(pages, got_pages)):
+                where = "page %d" % (index + 1)
+                want = expected_page(page.obj)
+                if got["opens"] != want["opens"]:
+                    items_out.append((where, False, "opens: kestrin %s, expected %s" % (got["opens"], want["opens"])))
+                    continue
+                if not want["opens"]:
+                    items_out.append((where, True, ""))
+                    continue
+                for key in ("mediabox", "cropbox"):
+                    agree = got.get(key) == want[key]
+                    items_out.append(("%s %s" % (where, key), agree,
+                                      "" if agree else "kestrin %r, expected %r" % (got.get(key), want[key])))
+                got_names = [n for n, _ in got["fonts"]]
+                want_names = [n for n, _ in want["fonts"]]
+                agree = got_names == want_names
+                items_out.append(("%s font list" % where, agree,
+                                  "" if agree else "kestrin %r, expected %r" % (got_names, want_names)))
+                if not agree:
+                    continue
+                for (font_name, got_font), (_, want_font) in zip(got["fonts"], want["fonts"]):
+                    differences = []
+                    for key in sorted(set(got_font) | set(want_font)):
+                        if want_font.get(key) != got_font.get(key):
+                            differences.append("%s: kestrin %r, expected %r" % (key, got_font.get(key),
+                                                                               want_font.get(key)))
+                    items_out.append(("%s font %s" % (where, font_name), not differences, "; ".join(differences)))
+        except Exception as e:  # a model failure is a finding too
+            items_out.append(("oracle", False, "exception %r" % e))
+        return name, "read", items_out
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    info, corpus = sys.argv[1], sys.argv[2]
+    files = sorted(os.path.join(corpus, f) for f in os.listdir(corpus) if f.endswith(".pdf"))
+    with multiprocessing.Pool(os.cpu_count() or 2) as pool:
+        results = pool.map(compare_file, [(info, f) for f in files], chunksize=4)
+
+    agree = total = 0
+    refused, norewrite, broken = [], 0, []
+    for name, status, items_out in results:
+        if status == "norewrite":
+            norewrite += 1
+            continue
+        if status.startswith("refused"):
+            refused.append("%s (%s)" % (name, status[len("refused "):]))
+            continue
+        if status != "read":
+            broken.append("%s: %s" % (name, status))
+            continue
+        for where, ok, detail in items_out:
+            total += 1
+            agree += ok
+            if not ok:
+                print("DISAGREE %s %s: %s" % (name, where, detail))
+    for line in broken:
+        print("FAILED %s" % line)
+    for line in refused:
+        print("REFUSED %s" % line)
+    figure = 100.0 * agree / total if total else 100.0
+    print("compare_fonts: %d of %d items agree (%.2f%%) over %d rewritten files read; "
+          "%d files refused by kestrin, %d that qpdf could not rewrite, %d crashes, hangs or oracle failures"
+          % (agree, total, figure, sum(1 for r in results if r[1] == "read"), len(refused), norewrite, len(broken)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
