@@ -14,6 +14,7 @@
 #include "objects/CPDFString.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 using namespace Kestrin;
 
@@ -27,13 +28,6 @@ int ReadFileByte(void*) { return theStream->ReadByte(); }
 
 void GiveBackFileBytes(int count, void*) {
     if (count != 0) theStream->Seek(-count, ORIGIN_CURRENT);
-}
-
-const CPDFDictionary* AsDictionary(const CPDFObject* object) {
-    if (object && (object->type == PDF_DICTIONARY || object->type == PDF_STREAM)) {
-        return static_cast<const CPDFDictionary*>(object);
-    }
-    return nullptr;
 }
 
 // "trailer" alone, or followed by white space or a delimiter on its line
