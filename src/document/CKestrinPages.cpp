@@ -9,19 +9,9 @@
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 using namespace Kestrin;
-
-namespace {
-
-const CPDFDictionary* AsDictionary(const CPDFObject* object) {
-    if (object && (object->type == PDF_DICTIONARY || object->type == PDF_STREAM)) {
-        return static_cast<const CPDFDictionary*>(object);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 CKestrinPages::CKestrinPages() : pageCount(0), fill(0), pageList(nullptr), found(0) {
     try {

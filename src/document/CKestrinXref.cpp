@@ -14,6 +14,7 @@
 #include "objects/CPDFString.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 using namespace Kestrin;
 
@@ -27,13 +28,6 @@ int ReadFileByte(void*) { return theStream->ReadByte(); }
 
 void GiveBackFileBytes(int count, void*) {
     if (count != 0) theStream->Seek(-count, ORIGIN_CURRENT);
-}
-
-const CPDFDictionary* AsDictionary(const CPDFObject* object) {
-    if (object && (object->type == PDF_DICTIONARY || object->type == PDF_STREAM)) {
-        return static_cast<const CPDFDictionary*>(object);
-    }
-    return nullptr;
 }
 
 // "trailer" alone, or followed by white space or a delimiter on its line
@@ -61,7 +55,10 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         char token[kTokenBufferSize];
         int length = 0;
         if (byNumber) {
-            if (reference.first == 0) return nullptr;
+            // While the table is being read there is none to look numbers up
+            // in: a trailer that is a reference ("startxref" pointing at
+            // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
+            if (reference.first == 0 || !theXref) return nullptr;
             theStream->Seek(static_cast<int32_t>(theXref->GetOffset(reference)), ORIGIN_BEGIN);
             // "12 0 obj": number, generation and keyword must match.
             if (tokenizer.GetToken(token, sizeof token, &length) &&

@@ -6,19 +6,13 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 #include "page/CKestrinContents.h"
 #include "page/CKestrinResources.h"
 
 using namespace Kestrin;
 
 namespace {
-
-const CPDFDictionary* AsDictionary(const CPDFObject* object) {
-    if (object && (object->type == PDF_DICTIONARY || object->type == PDF_STREAM)) {
-        return static_cast<const CPDFDictionary*>(object);
-    }
-    return nullptr;
-}
 
 // "/MediaBox [0 0 612 792]": four numbers, as the array holds them. A box
 // that is not a direct array of at least four numbers is taken as absent,

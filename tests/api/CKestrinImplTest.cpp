@@ -6,6 +6,7 @@
 
 #include "LibrarySession.h"
 #include "document/CKestrinPages.h"
+
 using testing_support::LibrarySession;
 using testing_support::OnePageDocument;
 

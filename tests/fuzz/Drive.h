@@ -1,0 +1,24 @@
+// Drives every export and every slot of the objects they hand out over one
+// file, the way a host would, and aborts on anything a host could not survive
+// or that breaks a promise of kestrin.h (a write past a buffer, a text without
+// its NUL, an exception from a slot that does not throw, an exception of a
+// foreign class). The fuzzer and kestrin-drive (the corpus pass) share it.
+#ifndef KESTRIN_TESTS_FUZZ_DRIVE_H
+#define KESTRIN_TESTS_FUZZ_DRIVE_H
+
+#include <cstdint>
+
+struct DriveStats {
+    uint32_t initResult = 0; // what KestrinInitialize gave
+    int pages = 0;           // KestrinCountPage
+    int fonts = 0;           // fonts whose slots were driven, over all pages
+    long operators = 0;      // NextText calls that gave an operator
+    int exceptions = 0;      // Kestrin::exception objects caught from slots
+};
+
+// Drives the file at path from KestrinInitialize to KestrinDispose; returns
+// KestrinInitialize's result (0 when the file opened). The other exports are
+// driven whatever that result was.
+uint32_t DriveFile(const char* path, DriveStats* stats = nullptr);
+
+#endif
