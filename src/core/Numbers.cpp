@@ -11,6 +11,16 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// Leading white space and an optional sign, as the C conversions take them.
+const char* SkipSpaceAndSign(const char* text, bool* negative) {
+    while (IsSpace(*text)) ++text;
+    if (*text == '+' || *text == '-') {
+        *negative = *text == '-';
+        ++text;
+    }
+    return text;
+}
+
 } // namespace
 
 int32_t TruncateToInt32(double value) {
@@ -29,12 +39,8 @@ int64_t TruncateToInt64(double value) {
 
 double ParseDouble(const char* text) {
     if (!text) return 0;
-    while (IsSpace(*text)) ++text;
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipSpaceAndSign(text, &negative);
     // Only digits and one point take part; from_chars never looks at the locale.
     const char* end = text;
     bool point = false;
@@ -55,12 +61,8 @@ double ParseDouble(const char* text) {
 
 int64_t ParseInteger(const char* text) {
     if (!text) return 0;
-    while (IsSpace(*text)) ++text;
     bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    text = SkipSpaceAndSign(text, &negative);
     uint64_t magnitude = 0;
     bool saturated = false;
     for (; *text >= '0' && *text <= '9'; ++text) {
