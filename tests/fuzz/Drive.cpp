@@ -17,6 +17,7 @@ constexpr int kMaxPages = 64;
 constexpr int kMaxFonts = 64;
 constexpr size_t kKeptOpen = 2;
 constexpr long kMaxTextCalls = 100000;
+constexpr long kMaxTwinCalls = 10000;
 // Width buffers above this many entries are not handed over: a host would
 // not allocate them either, and the drive has to stay within its memory.
 constexpr long long kMaxEntries = 1 << 20;
@@ -225,6 +226,32 @@ public:
         }
     }
 
+    // Two walks over the same page at once must not disturb each other:
+    // step by step they give the same operators and the same Tj bytes.
+    void TwinWalks() {
+        CKestrinFontInformation* a = CreateFontInformation(1);
+        CKestrinFontInformation* b = CreateFontInformation(1);
+        auto stateA = One<TextStateRecord>();
+        auto stateB = One<TextStateRecord>();
+        for (long i = 0; a && b && i < kMaxTwinCalls; ++i) {
+            char* textA = nullptr;
+            char* textB = nullptr;
+            int lengthA = 0, lengthB = 0, opA = OP_END, opB = OP_END;
+            if (!Slot([&] { opA = a->NextText(&textA, &lengthA, stateA.get()); }))
+                break;
+            std::string shownA(lengthA > 0 ? textA : "", lengthA > 0 ? (size_t)lengthA : 0);
+            if (!Slot([&] { opB = b->NextText(&textB, &lengthB, stateB.get()); }))
+                break;
+            std::string shownB(lengthB > 0 ? textB : "", lengthB > 0 ? (size_t)lengthB : 0);
+            if (opA != opB || shownA != shownB)
+                Fail("two walks over one page differ");
+            if (opA == OP_END)
+                break;
+        }
+        delete a;
+        delete b;
+    }
+
     void FontInformation(int index) {
         CKestrinFontInformation* info = CreateFontInformation(index);
         if (!info)
@@ -276,6 +303,7 @@ public:
         for (int i = 1; i <= driven; ++i)
             FontInformation(i);
         FontInformation(pages + 1);
+        TwinWalks();
 
         for (CPDFDocument* page : handles) {
             Boxes(page);
