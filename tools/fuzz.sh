@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh SECONDS [JOBS]: builds the libFuzzer target with clang into
-# build-fuzz and fuzzes for SECONDS with JOBS processes (default 1). Seeds:
+# tools/fuzz.sh SECONDS [JOBS [MAX_LEN]]: builds the libFuzzer target with
+# clang into build-fuzz and fuzzes for SECONDS with JOBS processes (default 1)
+# on inputs of at most MAX_LEN bytes (default 262144). Seeds:
 # the fuzzer's own (kestrin-seeds), the small files of ../shared/corpus/qpdf-tests
 # and, with qpdf installed, those files rewritten with classic cross-reference
 # tables. The growing corpus stays in build-fuzz/corpus, findings go to
@@ -9,13 +10,13 @@
 # Needs clang and its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:?usage: tools/fuzz.sh SECONDS [JOBS]}
+seconds=${1:?usage: tools/fuzz.sh SECONDS [JOBS [MAX_LEN]]}
 jobs=${2:-1}
 build=build-fuzz
 corpus_src=../shared/corpus/qpdf-tests
-# Larger seeds are cut at max_len and lose their cross-reference table; the
-# ones below it keep every run fast.
-max_len=262144
+# Larger seeds are cut at max_len and lose their cross-reference table, so
+# only seeds below it are taken; smaller inputs make more runs a second.
+max_len=${3:-262144}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKESTRIN_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kestrin_fuzz kestrin-seeds >/dev/null
