@@ -17,6 +17,12 @@ constexpr unsigned kTokenBufferSize = 260;
 // clone and delete of the result) far from any stack limit.
 constexpr int kMaxObjectDepth = 256;
 
+// Objects that one ReadObject makes (all levels together). Each object
+// takes far more memory than its bytes in the file, and content may come
+// out of a decompressed stream; a million is more than any real object or
+// content operand holds, and bounds one read to a few hundred MiB.
+constexpr unsigned kMaxObjectsPerRead = 1u << 20;
+
 // Hops of a reference that resolves to another reference before FetchObject
 // gives up: a longer chain is taken as a loop.
 constexpr int kMaxReferenceChain = 32;

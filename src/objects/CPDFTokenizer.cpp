@@ -39,7 +39,7 @@ const unsigned char g_charClass[256] = {
 
 CPDFTokenizer::CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction)
     : read(readFunction), peek(-1), buffer(), index(0), fill(0), lookIndex(0), context(sourceContext),
-      giveBack(giveBackFunction), pending(), pendingLength(0), hasPending(false), tooDeep(false) {}
+      giveBack(giveBackFunction), pending(), pendingLength(0), hasPending(false), stopped(false), objectsRead(0) {}
 
 CPDFTokenizer::~CPDFTokenizer() {
     if (giveBack) giveBack(fill - index, context);
@@ -267,28 +267,39 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
 }
 
 CPDFObject* CPDFTokenizer::ReadObject() {
-    tooDeep = false;
+    stopped = false;
+    objectsRead = 0;
     CPDFObject* object = ReadObjectAt(0);
-    tooDeep = false;
+    stopped = false;
     return object;
 }
 
 CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     CPDFObject* object = nullptr;
     const int kind = GetObject(&object);
+    if (!object) return nullptr;
+    // Every object costs far more memory than its bytes in the file (an
+    // empty array takes some 200 bytes for its two): one read makes at most
+    // kMaxObjectsPerRead objects; the object past it is dropped and every
+    // container around it ends.
+    if (++objectsRead > kMaxObjectsPerRead) {
+        stopped = true;
+        delete object;
+        return nullptr;
+    }
     if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
     SmartPtr<CPDFObject> holder(object);
     // Deeper nesting is not followed: a container below kMaxObjectDepth
     // levels is dropped and every container around it ends, so the read
     // ends with what it has.
     if (depth >= kMaxObjectDepth) {
-        tooDeep = true;
+        stopped = true;
         return nullptr; // holder deletes it
     }
 
     if (kind == PDF_ARRAY) {
         CPDFArray* array = static_cast<CPDFArray*>(object);
-        while (!tooDeep) {
+        while (!stopped) {
             CPDFObject* element = ReadObjectAt(depth + 1);
             if (!element) break;
             array->Adopt(element);
@@ -298,7 +309,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     }
 
     CPDFDictionary* dictionary = static_cast<CPDFDictionary*>(object);
-    while (!tooDeep) {
+    while (!stopped) {
         CPDFObject* key = ReadObjectAt(depth + 1);
         if (!key) break;
         SmartPtr<CPDFObject> keyHolder(key);
@@ -311,7 +322,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         dictionary->entries[dictionary->count - 1].second = entryValue;
         valueHolder.ptr = nullptr;
     }
-    if (tooDeep || !dictionary->Find(g_pdfKeys[KEY_Length])) {
+    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
         holder.ptr = nullptr;
         return dictionary;
     }

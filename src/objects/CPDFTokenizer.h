@@ -56,8 +56,10 @@ private:
     char pending[kTokenBufferSize];
     int pendingLength;
     bool hasPending;
-    // Set when nesting reached kMaxObjectDepth: every open container stops.
-    bool tooDeep;
+    // Set when a read reached kMaxObjectDepth or kMaxObjectsPerRead: every
+    // open container stops.
+    bool stopped;
+    unsigned objectsRead; // objects made by the current ReadObject
 };
 
 } // namespace Kestrin

@@ -218,6 +218,20 @@ TEST_F(ObjectReaderTest, NestingIsBounded) {
     }
 }
 
+// One read makes at most kMaxObjectsPerRead objects: an array of more
+// empty arrays ends there, and the next read starts afresh.
+TEST_F(ObjectReaderTest, ObjectsOfOneReadAreBounded) {
+    TextTokenizer reader("[" + Repeat("[]", kMaxObjectsPerRead + 10) + "] 7");
+    const std::unique_ptr<CPDFObject> outer(reader.Read());
+    ASSERT_EQ(outer->type, PDF_ARRAY);
+    EXPECT_EQ(static_cast<CPDFArray*>(outer.get())->count, kMaxObjectsPerRead - 1); // the outer array counts too
+    // The dropped "[" leaves its "]"; reading goes on after it.
+    EXPECT_EQ(reader.Read(), nullptr);
+    const std::unique_ptr<CPDFObject> next(reader.Read());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->type, PDF_ARRAY);
+}
+
 // Numbers do not follow the C locale: under a locale with a decimal comma
 // the token 3.5 still reads as 3.5.
 TEST_F(ObjectReaderTest, NumbersIgnoreTheLocale) {
