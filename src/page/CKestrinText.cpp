@@ -4,6 +4,7 @@
 
 #include "core/CKestrinMemory.h"
 #include "core/Numbers.h"
+#include "core/TextFields.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
@@ -87,10 +88,8 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
         // "/F1 12 Tf": a name of up to 259 bytes is cut to fit the 128-byte
         // field with its NUL; the rest of the field is zero, so no byte of an
         // earlier, longer name stays behind.
-        const char* fontName = static_cast<const CPDFName*>(name)->GetValue();
-        const size_t n = strnlen(fontName, sizeof textState.fontName - 1);
         std::memset(textState.fontName, 0, sizeof textState.fontName);
-        std::memcpy(textState.fontName, fontName, n);
+        CopyTextField(textState.fontName, sizeof textState.fontName, static_cast<const CPDFName*>(name)->GetValue());
         textState.fontSize = v[0];
         break;
     }

@@ -54,27 +54,39 @@ int LengthValue(const CPDFObject* number) {
     return low;
 }
 
+// Calls each with the bit of every filter that "Filter" names, in array
+// order. A "Filter" that is neither a name nor an array, and an array
+// element that is not a name, name no filter: refused.
+template <class F>
+void ForEachFilter(const CPDFStream* stream, F&& each) {
+    const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
+    if (!filter) return;
+    if (filter->type == PDF_NAME) {
+        each(FilterBit(static_cast<const CPDFName*>(filter)->GetValue()));
+    } else if (filter->type == PDF_ARRAY) {
+        const CPDFArray* array = static_cast<const CPDFArray*>(filter);
+        for (unsigned i = 0; i < array->count; ++i) {
+            if (!array->items[i] || array->items[i]->type != PDF_NAME) ThrowInvalidPDF();
+            each(FilterBit(static_cast<const CPDFName*>(array->items[i])->GetValue()));
+        }
+    } else {
+        ThrowInvalidPDF();
+    }
+}
+
 // The chain word of the filter service, from "Filter" in array order: one
 // four-bit group per filter. Crypt adds no step, since the library reads
 // data as stored; a filter without a four-bit decoder kind has no decoder.
 uint32_t ChainWord(const CPDFStream* stream) {
-    const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
     uint32_t chain = 0;
     unsigned shift = 0;
-    auto add = [&](const CPDFObject* name) {
-        const unsigned bit = FilterBit(static_cast<const CPDFName*>(name)->GetValue());
+    ForEachFilter(stream, [&](unsigned bit) {
         if (bit == FILTER_CRYPT) return;
         if (bit != FILTER_FLATE && bit != FILTER_LZW) ThrowFilter();
         if (shift >= 32) ThrowFilter(); // more than eight steps
         chain |= bit << shift;
         shift += 4;
-    };
-    if (filter && filter->type == PDF_NAME) {
-        add(filter);
-    } else if (filter && filter->type == PDF_ARRAY) {
-        const CPDFArray* array = static_cast<const CPDFArray*>(filter);
-        for (unsigned i = 0; i < array->count; ++i) add(array->items[i]);
-    }
+    });
     return chain;
 }
 
@@ -94,20 +106,9 @@ void CPDFStream::InitStream() {
         ThrowInvalidPDF();
     }
 
-    const CPDFObject* filter = Find(g_pdfKeys[KEY_Filter]);
-    if (!filter) return;
-    if (filter->type == PDF_NAME) {
-        filters = FilterBit(static_cast<const CPDFName*>(filter)->GetValue());
-    } else if (filter->type == PDF_ARRAY) {
-        const CPDFArray* array = static_cast<const CPDFArray*>(filter);
-        for (unsigned i = 0; i < array->count; ++i) {
-            // An element that is not a name names no filter: refused.
-            if (!array->items[i] || array->items[i]->type != PDF_NAME) ThrowInvalidPDF();
-            filters |= FilterBit(static_cast<const CPDFName*>(array->items[i])->GetValue());
-        }
-    } else {
-        ThrowInvalidPDF();
-    }
+    // The bits of the names before an unknown one are already added when
+    // FilterBit refuses it.
+    ForEachFilter(this, [&](unsigned bit) { filters |= bit; });
 }
 
 void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
