@@ -1,6 +1,7 @@
 #include "core/CKestrinStream.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/Errors.h"
 
@@ -20,22 +21,58 @@ int LowSigned(int value) { return static_cast<signed char>(static_cast<unsigned 
 
 } // namespace
 
-CKestrinStreamImpl::CKestrinStreamImpl(CInputStream* source) : input(source), position(0) {
+CKestrinStreamImpl::CKestrinStreamImpl(CInputStream* source)
+    : input(source), position(0), filePosition(0), fileSize(0), blockStart(0), blockLength(0) {
     if (input->Open() != 0) Kestrin::ThrowInput();
+    fileSize = input->Size();
 }
 
 CKestrinStreamImpl::~CKestrinStreamImpl() { input->Close(); }
 
 int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
+    int64_t base = 0;
     switch (origin) {
-    case ORIGIN_CURRENT: position = AddClamped(position, offset); break;
+    case ORIGIN_CURRENT:
+        position = AddClamped(position, offset);
+        base = filePosition;
+        break;
     case ORIGIN_BEGIN: position = offset; break;
     // After a seek from the end the counter holds the real position, so
     // Tell stays true there too.
-    case ORIGIN_END: position = AddClamped(input->Size(), offset); break;
-    default: break;
+    case ORIGIN_END:
+        position = AddClamped(input->Size(), offset);
+        base = fileSize;
+        break;
+    default: break; // the counter stays; the file goes to offset from the start
     }
-    return input->Seek(offset, origin);
+    const int64_t target = base + offset;
+    if (target < 0) return -1; // the file position stays where it was
+    filePosition = target;
+    return 0;
+}
+
+bool CKestrinStreamImpl::Load() {
+    if (filePosition >= blockStart && filePosition < blockStart + blockLength) return true;
+    if (filePosition >= fileSize) return false;
+    const int64_t left = fileSize - filePosition;
+    const unsigned length = left < static_cast<int64_t>(sizeof block) ? static_cast<unsigned>(left) : sizeof block;
+    blockLength = 0;
+    if (input->Seek(static_cast<int32_t>(filePosition), ORIGIN_BEGIN) != 0 || !input->Read(block, length)) return false;
+    blockStart = filePosition;
+    blockLength = length;
+    return true;
+}
+
+unsigned CKestrinStreamImpl::Borrow(const unsigned char** data) {
+    if (!Load()) return 0;
+    const unsigned at = static_cast<unsigned>(filePosition - blockStart);
+    *data = block + at;
+    return blockLength - at;
+}
+
+void CKestrinStreamImpl::Skip(unsigned count) {
+    filePosition += count;
+    position = AddClamped(position, count);
 }
 
 int CKestrinStreamImpl::Peek() {
@@ -51,8 +88,9 @@ int CKestrinStreamImpl::Peek() {
 // tokenizer's look-ahead reads up to the end, and the offset of stream data
 // is taken from Tell after it).
 int CKestrinStreamImpl::ReadByte() {
-    const int byte = input->ReadByte();
-    if (byte != -1) position = AddClamped(position, 1);
+    if (!Load()) return -1;
+    const int byte = block[filePosition - blockStart];
+    Skip(1);
     return byte;
 }
 
@@ -88,9 +126,35 @@ int CKestrinStreamImpl::ReadLine(char* buffer) {
     }
 }
 
+// All size bytes, or 0: a read that runs past the end of the file fills
+// what the file holds and leaves the file position at its end. The counter
+// moves by size either way.
 int CKestrinStreamImpl::Read(void* buffer, unsigned size) {
     position = AddClamped(position, size);
-    return input->Read(buffer, size);
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    unsigned done = 0;
+    // What the block holds first, then the rest straight from the file.
+    if (size > 0 && Load()) {
+        const unsigned at = static_cast<unsigned>(filePosition - blockStart);
+        done = blockLength - at < size ? blockLength - at : size;
+        std::memcpy(out, block + at, done);
+        filePosition += done;
+    }
+    if (done == size) return 1;
+    const int64_t left = fileSize - filePosition;
+    const unsigned rest = size - done;
+    if (left <= 0) return 0;
+    if (rest <= sizeof block) {
+        if (!Load()) return 0;
+        const unsigned n = rest < blockLength ? rest : blockLength;
+        std::memcpy(out + done, block, n);
+        filePosition += n;
+        return n == rest ? 1 : 0;
+    }
+    const unsigned n = left < static_cast<int64_t>(rest) ? static_cast<unsigned>(left) : rest;
+    if (input->Seek(static_cast<int32_t>(filePosition), ORIGIN_BEGIN) != 0 || !input->Read(out + done, n)) return 0;
+    filePosition += n;
+    return n == rest ? 1 : 0;
 }
 
 int32_t CKestrinStreamImpl::Tell() { return position; }

@@ -24,12 +24,6 @@ namespace {
 
 bool IsLineSpace(char c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
 
-int ReadFileByte(void*) { return theStream->ReadByte(); }
-
-void GiveBackFileBytes(int count, void*) {
-    if (count != 0) theStream->Seek(-count, ORIGIN_CURRENT);
-}
-
 // "trailer" alone, or followed by white space or a delimiter on its line
 // ("trailer << /Size 7 >>").
 bool IsTrailerLine(const char* line) {
@@ -51,7 +45,8 @@ bool ExactNumber(const CPDFObject* object, int64_t* value) {
 CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops) {
     CPDFObject* object = nullptr;
     {
-        CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
+        FileByteSource file(theStream);
+        CPDFTokenizer tokenizer(&file);
         char token[kTokenBufferSize];
         int length = 0;
         if (byNumber) {

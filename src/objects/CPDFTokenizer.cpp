@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/CKestrinStream.h"
 #include "core/Numbers.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
@@ -23,6 +22,35 @@ constexpr unsigned char D = CHAR_DELIMITER;
 bool IsRegular(int c) { return c >= 0 && g_charClass[c] == CHAR_REGULAR; }
 bool IsWhite(int c) { return c >= 0 && g_charClass[c] == CHAR_WHITESPACE; }
 
+// Skips white space and comments, as GetToken does before a token.
+const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end) {
+    while (p < end) {
+        if (*p == '%') {
+            while (p < end && *p != '\n' && *p != '\r') ++p;
+        } else if (g_charClass[*p] == CHAR_WHITESPACE) {
+            ++p;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+// "0 R" at the start of bytes: the two tokens that GetToken would read from
+// them are a number and "R" alone. A token that begins with a delimiter is
+// never a number, and the number's token is a run of regular bytes.
+bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
+    p = SkipSpace(p, end);
+    if (p == end || g_charClass[*p] != CHAR_REGULAR) return false;
+    char number[kLookaheadSize + 1];
+    unsigned n = 0;
+    while (p < end && g_charClass[*p] == CHAR_REGULAR) number[n++] = static_cast<char>(*p++);
+    number[n] = 0;
+    if (!CPDFTokenizer::IsNumber(number)) return false;
+    p = SkipSpace(p, end);
+    return p < end && *p == 'R' && (p + 1 == end || g_charClass[p[1]] != CHAR_REGULAR);
+}
+
 } // namespace
 
 // White space: NUL, TAB, LF, FF, CR, space. Delimiters: % ( ) / < > [ ] { }.
@@ -38,27 +66,29 @@ const unsigned char g_charClass[256] = {
 };
 
 CPDFTokenizer::CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction)
-    : read(readFunction), peek(-1), buffer(), index(0), fill(0), lookIndex(0), context(sourceContext),
-      giveBack(giveBackFunction), pending(), pendingLength(0), hasPending(false), stopped(false), objectsRead(0) {}
+    : read(readFunction), peek(-1), index(0), fill(0), lookIndex(0), context(sourceContext),
+      giveBack(giveBackFunction), source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0),
+      hasPending(false), stopped(false), objectsRead(0) {}
+
+CPDFTokenizer::CPDFTokenizer(ByteSource* blockSource)
+    : read(nullptr), peek(-1), index(0), fill(0), lookIndex(0), context(nullptr), giveBack(nullptr),
+      source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false), stopped(false),
+      objectsRead(0) {}
 
 CPDFTokenizer::~CPDFTokenizer() {
     if (giveBack) giveBack(fill - index, context);
+    if (source) source->GiveBack(static_cast<unsigned>(Unconsumed()));
 }
 
-int CPDFTokenizer::NextByte() {
-    if (index == fill) return read(context);
-    return buffer[index++];
-}
-
-int CPDFTokenizer::PeekChar() {
-    if (peek == -1) peek = NextByte();
-    return peek;
-}
-
-int CPDFTokenizer::GetChar() {
-    const int c = PeekChar();
-    peek = -1;
-    return c;
+int CPDFTokenizer::Refill() {
+    if (!source) return read(context);
+    const unsigned count = source->Next(&cursor);
+    if (count == 0) {
+        cursor = limit = nullptr;
+        return -1;
+    }
+    limit = cursor + count;
+    return *cursor++;
 }
 
 int CPDFTokenizer::GetToken(char* out, unsigned size, int* length) {
@@ -152,7 +182,7 @@ void CPDFTokenizer::FillLookahead() {
         fill -= index;
     }
     while (fill < kLookaheadSize) {
-        const int c = read(context);
+        const int c = SourceByte();
         if (c == -1) break;
         buffer[fill++] = c;
     }
@@ -220,15 +250,22 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
 
     if (IsNumber(token)) {
         // "12 0 R": look at the next two tokens without consuming them. They
-        // must lie within the look-ahead buffer.
-        FillLookahead();
-        CPDFTokenizer look(&CPDFTokenizer::ReadLookahead, this, nullptr);
-        char first[kTokenBufferSize];
-        char second[kTokenBufferSize];
-        int firstLength = 0;
-        int secondLength = 0;
-        if (look.GetToken(first, sizeof first, &firstLength) && IsNumber(first) &&
-            look.GetToken(second, sizeof second, &secondLength) && secondLength == 1 && second[0] == 'R') {
+        // must lie within the next kLookaheadSize bytes, which are looked at
+        // where they are when the block at hand holds them all.
+        bool isReference = false;
+        if (index == fill && limit - cursor >= kLookaheadSize) {
+            isReference = StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
+        } else {
+            FillLookahead();
+            unsigned char bytes[kLookaheadSize];
+            for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
+            isReference = StartsWithReferenceTail(bytes, bytes + fill);
+        }
+        if (isReference) {
+            char first[kTokenBufferSize];
+            char second[kTokenBufferSize];
+            int firstLength = 0;
+            int secondLength = 0;
             GetToken(first, sizeof first, &firstLength);
             GetToken(second, sizeof second, &secondLength);
             ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
@@ -342,7 +379,10 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         return dictionary;
     }
     if (GetChar() == '\r') GetChar();
-    const int dataOffset = theStream ? theStream->Tell() - (fill - index) : 0;
+    // The source says where its bytes lie; decoded content and read
+    // functions are not the file, and their stream data has no offset.
+    const int32_t position = source ? source->Position() : -1;
+    const int dataOffset = position < 0 ? 0 : position - Unconsumed();
     CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Parsed());
     stream->offset = dataOffset;
     return stream; // holder deletes the dictionary

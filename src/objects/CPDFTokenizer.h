@@ -3,6 +3,7 @@
 #define KESTRIN_OBJECTS_CPDFTOKENIZER_H
 
 #include "core/Limits.h"
+#include "objects/ByteSource.h"
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -18,12 +19,32 @@ public:
     typedef int (*ReadFunction)(void* context);          // 0..255, or -1 when exhausted
     typedef void (*GiveBackFunction)(int count, void* context);
 
+    // A source of one byte a call; stream data read through it has offset 0.
     CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction);
+    // A source of blocks (borrowed), which also says where its bytes lie.
+    explicit CPDFTokenizer(ByteSource* blockSource);
     virtual ~CPDFTokenizer(); // gives the unconsumed look-ahead back
 
-    int NextByte();
-    int PeekChar();
-    int GetChar();
+    int NextByte() {
+        if (index != fill) return buffer[index++];
+        if (cursor != limit) return *cursor++;
+        return Refill();
+    }
+    int PeekChar() {
+        if (peek == -1) peek = NextByte();
+        return peek;
+    }
+    int GetChar() {
+        const int c = PeekChar();
+        peek = -1;
+        return c;
+    }
+    // Nothing waits in the tokenizer: no byte in peek, the look-ahead or the
+    // block at hand.
+    bool Drained() const { return peek == -1 && index == fill && cursor == limit; }
+    // Forgets the rest of the block at hand, as if its bytes had not been
+    // handed out (for a source that starts again).
+    void DropBlock() { cursor = limit = nullptr; }
     // Reads the next token into buffer (at most size - 1 bytes and a NUL;
     // longer tokens are cut and the rest consumed). 1, or 0 at the end.
     int GetToken(char* buffer, unsigned size, int* length);
@@ -48,11 +69,19 @@ public:
     GiveBackFunction giveBack;
 
 private:
+    // The byte after the block at hand: a new block, or the read function.
+    int Refill();
+    int SourceByte() { return cursor != limit ? *cursor++ : Refill(); }
+    // Bytes handed out by the source and not consumed.
+    int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
     CPDFObject* ReadObjectAt(int depth);
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);
 
+    ByteSource* source; // null for a read function
+    const unsigned char* cursor; // the block at hand: [cursor, limit)
+    const unsigned char* limit;
     char pending[kTokenBufferSize];
     int pendingLength;
     bool hasPending;

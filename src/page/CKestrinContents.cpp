@@ -118,7 +118,7 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
 
 CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue)
     : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
-    tokenizer = new CPDFTokenizer(&ReadContentByte, this, nullptr);
+    tokenizer = new CPDFTokenizer(this);
     try {
         Load(contentsValue);
     } catch (...) {
@@ -213,12 +213,14 @@ void CKestrinContents::SkipInlineImage() {
 
 // Nothing left: every stream read, and no byte waiting in the tokenizer.
 bool CKestrinContents::AtEnd() const {
-    return streamIndex >= count && tokenizer->peek == -1 && tokenizer->index == tokenizer->fill;
+    return streamIndex >= count && tokenizer->Drained();
 }
 
+// The block at hand goes with the position: its bytes count as not read.
 void CKestrinContents::Rewind() {
     streamIndex = 0;
     streamPosition = 0;
+    tokenizer->DropBlock();
 }
 
 // The streams' bytes one after the other. After each stream that has bytes
@@ -240,6 +242,28 @@ int CKestrinContents::ReadContentByte(void* context) {
         self->streamPosition = 0;
     }
     return -1;
+}
+
+unsigned CKestrinContents::Next(const unsigned char** data) {
+    static const unsigned char kLineFeed = '\n';
+    while (streamIndex < count) {
+        const CKestrinContent* stream = streams[streamIndex];
+        const unsigned length = stream ? stream->dataLength : 0;
+        if (streamPosition < length) {
+            *data = stream->data + streamPosition;
+            const unsigned rest = length - streamPosition;
+            streamPosition = length;
+            return rest;
+        }
+        if (length > 0 && streamPosition == length) {
+            ++streamPosition;
+            *data = &kLineFeed;
+            return 1;
+        }
+        ++streamIndex;
+        streamPosition = 0;
+    }
+    return 0;
 }
 
 // "BT /F1 12 Tf (Hi) Tj ET": the objects up to the next operator are read,

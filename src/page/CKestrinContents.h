@@ -22,7 +22,7 @@ struct ContentOperator {
 
 extern const ContentOperator g_contentOperators[18];
 
-class CKestrinContents {
+class CKestrinContents : public Kestrin::ByteSource {
 public:
     // One content stream's decoded bytes. Both constructors may throw (the
     // failures of InitStream and ReadData).
@@ -39,7 +39,7 @@ public:
     // contentsValue: the page's "Contents" value, unresolved (borrowed).
     // Throws PDFInvalidPDFException, or the failures of reading the data.
     explicit CKestrinContents(const Kestrin::CPDFObject* contentsValue);
-    virtual ~CKestrinContents();
+    ~CKestrinContents() override;
 
     // Resets the byte source to the first stream; meant for the start, as
     // the tokenizer's look-ahead is kept.
@@ -51,6 +51,12 @@ public:
     // The tokenizer's byte source over all streams (context: this object):
     // 0..255, or -1 at the end.
     static int ReadContentByte(void* context);
+    // The same bytes in blocks, as the tokenizer reads them: the rest of a
+    // stream, then its line feed. Giving back is not needed (the tokenizer
+    // lives as long as this object), and the bytes have no file position.
+    unsigned Next(const unsigned char** data) override;
+    void GiveBack(unsigned) override {}
+    int32_t Position() override { return -1; }
 
     unsigned count;
     CKestrinContent** streams;

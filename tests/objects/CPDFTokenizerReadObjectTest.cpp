@@ -292,15 +292,6 @@ TEST(ObjectReaderMemory, FailingAllocationsThrowAndLeakNothing) {
     EXPECT_TRUE(succeeded);
 }
 
-namespace {
-
-int ReadFileByte(void*) { return theStream->ReadByte(); }
-void GiveBackFileBytes(int count, void*) {
-    if (count != 0) theStream->Seek(-count, ORIGIN_CURRENT);
-}
-
-} // namespace
-
 // Over the file, a stream's offset is the position of its first data byte,
 // after "stream" and CR LF or a lone LF; the tokenizer, destroyed, leaves the
 // byte stream there.
@@ -311,10 +302,10 @@ TEST_F(ObjectReaderTest, StreamOffsetIsTheFilePositionOfItsData) {
         fixture::TempFile file(head + "HELLO\nendstream");
         CInputStreamImpl input(file.Path().c_str());
         CKestrinStreamImpl stream(&input);
-        theStream = &stream;
         int32_t offset = -1;
         {
-            CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
+            FileByteSource source(&stream);
+            CPDFTokenizer tokenizer(&source);
             const std::unique_ptr<CPDFObject> object(tokenizer.ReadObject());
             ASSERT_NE(object, nullptr);
             ASSERT_EQ(object->type, PDF_STREAM);
