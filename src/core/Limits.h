@@ -51,6 +51,11 @@ constexpr uint32_t kMaxXrefSize = 8388608u;
 // object would otherwise be read again for each element.
 constexpr unsigned kMaxDescendantFonts = 2;
 
+// Built font resources that one font-information object keeps, so that the
+// slots asked in turn about one font build it once. Each holds a copy of a
+// font with its descriptors and widths; the oldest goes first.
+constexpr unsigned kMaxCachedFonts = 4;
+
 } // namespace Kestrin
 
 #endif

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/Numbers.h"
 #include "core/TextFields.h"
@@ -83,9 +84,19 @@ bool ReadWidth(const CPDFObject* element, int* out) {
 
 } // namespace
 
-CKestrinFontInformationImpl::CKestrinFontInformationImpl() : document(nullptr), text(nullptr) {}
+struct CKestrinFontInformationImpl::CachedFont {
+    CachedFont(const char* fontName, size_t length, const SmartPtr<CKestrinResource_Font>& built) : font(built) {
+        std::memcpy(name, fontName, length + 1);
+    }
+    char name[kTokenBufferSize];
+    SmartPtr<CKestrinResource_Font> font;
+};
 
+CKestrinFontInformationImpl::CKestrinFontInformationImpl() : document(nullptr), text(nullptr), cached(), nextCached(0) {}
+
+// The kept fonts go before the page handle whose resources they came from.
 CKestrinFontInformationImpl::~CKestrinFontInformationImpl() {
+    for (CachedFont* entry : cached) delete entry;
     delete text;
     delete document;
 }
@@ -97,16 +108,28 @@ void CKestrinFontInformationImpl::SetDocument(CPDFDocumentImpl* handle) {
 
 CPDFDocument* CKestrinFontInformationImpl::GetDocument() { return document; }
 
-SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char* font) const {
+SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char* font) {
     SmartPtr<CKestrinResource_Font> resource;
     // A page without "Resources" has no fonts, like a page that cannot be opened.
     if (!document || !document->resources || !font) return resource;
+    const size_t length = strnlen(font, kTokenBufferSize);
+    for (CachedFont* entry : cached) {
+        if (entry && std::strcmp(entry->name, font) == 0) return entry->font;
+    }
     CKestrinResource* found = document->resources->GetResource(font, RESOURCE_FONT);
     if (found && found->kind != RESOURCE_FONT) {
         delete found;
         found = nullptr;
     }
     resource.Reset(static_cast<CKestrinResource_Font*>(found));
+    // Kept when there is a font and memory for the entry; a name longer
+    // than any key is not.
+    if (!resource.Get() || length >= kTokenBufferSize) return resource;
+    CachedFont* entry = new (std::nothrow) CachedFont(font, length, resource);
+    if (!entry) return resource;
+    delete cached[nextCached];
+    cached[nextCached] = entry;
+    nextCached = (nextCached + 1) % kMaxCachedFonts;
     return resource;
 }
 

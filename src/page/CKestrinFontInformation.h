@@ -1,12 +1,14 @@
 // The font-information object handed to the host for one page: the page's
 // fonts with their names, encodings, widths and descriptor metrics, and the
-// walk of the page's text operators. Nothing about fonts is kept: every
-// request builds the font resource afresh and deletes it before returning.
+// walk of the page's text operators. A request builds the font resource it
+// needs; the last few built are kept (kMaxCachedFonts), since hosts ask the
+// slots about one font after another and every build gives the same answer.
 #ifndef KESTRIN_PAGE_CKESTRINFONTINFORMATION_H
 #define KESTRIN_PAGE_CKESTRINFONTINFORMATION_H
 
 #include <kestrin/kestrin.h>
 
+#include "core/Limits.h"
 #include "objects/CPDFObject.h"
 
 class CPDFDocumentImpl;
@@ -37,10 +39,18 @@ public:
 
     // The font resource for a resource name; empty without a page handle,
     // without page resources, or when the name gives no font.
-    Kestrin::SmartPtr<CKestrinResource_Font> GetFont(const char* font) const;
+    // Throws what building the font throws; a failed build is not kept.
+    Kestrin::SmartPtr<CKestrinResource_Font> GetFont(const char* font);
 
     CPDFDocumentImpl* document; // owned; null without a page
     CKestrinText* text;         // owned; null without a page and after the walk
+
+private:
+    struct CachedFont;
+    // Built fonts by resource name; a slot is null until used, and the slot
+    // at nextCached is replaced when all are.
+    CachedFont* cached[Kestrin::kMaxCachedFonts];
+    unsigned nextCached;
 };
 
 #endif
