@@ -6,6 +6,7 @@
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
 #include "document/CPDFDocumentImpl.h"
+#include "page/CKestrinFontCache.h"
 #include "page/CKestrinFontInformation.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
@@ -32,10 +33,14 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         theFilter = filter;
         theXref = new CKestrinXrefImpl();
         pages = new CKestrinPages();
+        theFontCache = new CKestrinFontCache();
     }));
 }
 
 void CKestrinImpl::Dispose() {
+    // Kept fonts hold buffers of the memory service.
+    delete theFontCache;
+    theFontCache = nullptr;
     delete pages;
     pages = nullptr;
     delete theXref;

@@ -56,6 +56,13 @@ constexpr unsigned kMaxDescendantFonts = 2;
 // font with its descriptors and widths; the oldest goes first.
 constexpr unsigned kMaxCachedFonts = 4;
 
+// Built fonts that the open file keeps for every page that refers to the
+// same font object, and the objects (numbers, names, ...) they may hold
+// together: a few MiB at most, while real fonts take some hundred objects
+// each. A font larger than that is built again for each page.
+constexpr unsigned kMaxSharedFonts = 64;
+constexpr unsigned kMaxSharedFontObjects = 32768;
+
 } // namespace Kestrin
 
 #endif

@@ -120,6 +120,8 @@ void CPDFDictionary::AdoptEntry(const char* key, CPDFObject* entryValue) {
     Append(name, entryValue);
 }
 
+void CPDFDictionary::AdoptEntry(CPDFName* key, CPDFObject* entryValue) { Append(key, entryValue); }
+
 void CPDFDictionary::Append(CPDFName* key, CPDFObject* entryValue) {
     try {
         Grow();

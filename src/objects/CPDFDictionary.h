@@ -59,6 +59,8 @@ public:
     void AddEntry(const CPDFName* key, const CPDFObject* value);
     // The same, taking ownership of value without a copy.
     void AdoptEntry(const char* key, CPDFObject* value);
+    // Takes both key and value (either is deleted if this throws).
+    void AdoptEntry(CPDFName* key, CPDFObject* value);
     // The value of the first entry whose key is exactly text (borrowed), or null.
     CPDFObject* Find(const char* text) const;
     CPDFIteratorPtr<DictEntry> GetIterator() const;

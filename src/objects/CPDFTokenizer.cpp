@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/Numbers.h"
 #include "objects/CPDFArray.h"
@@ -325,7 +326,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         return nullptr;
     }
     if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
-    SmartPtr<CPDFObject> holder(object);
+    std::unique_ptr<CPDFObject> holder(object);
     // Deeper nesting is not followed: a container below kMaxObjectDepth
     // levels is dropped and every container around it ends, so the read
     // ends with what it has.
@@ -341,42 +342,30 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
             if (!element) break;
             array->Adopt(element);
         }
-        holder.ptr = nullptr;
-        return array;
+        return holder.release();
     }
 
     CPDFDictionary* dictionary = static_cast<CPDFDictionary*>(object);
     while (!stopped) {
-        CPDFObject* key = ReadObjectAt(depth + 1);
+        std::unique_ptr<CPDFObject> key(ReadObjectAt(depth + 1));
         if (!key) break;
-        SmartPtr<CPDFObject> keyHolder(key);
         if (key->type != PDF_NAME) break; // that object is discarded
         CPDFObject* entryValue = ReadObjectAt(depth + 1);
         if (!entryValue) break;
-        SmartPtr<CPDFObject> valueHolder(entryValue);
-        dictionary->AddEntry(static_cast<CPDFName*>(key), nullptr);
-        // Hand the value over without a copy.
-        dictionary->entries[dictionary->count - 1].second = entryValue;
-        valueHolder.ptr = nullptr;
+        // Key and value are handed over without a copy.
+        dictionary->AdoptEntry(static_cast<CPDFName*>(key.release()), entryValue);
     }
-    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
-        holder.ptr = nullptr;
-        return dictionary;
-    }
+    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) return holder.release();
 
     // "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
     char token[kTokenBufferSize];
     int length = 0;
-    if (!GetToken(token, sizeof token, &length)) {
-        holder.ptr = nullptr;
-        return dictionary;
-    }
+    if (!GetToken(token, sizeof token, &length)) return holder.release();
     if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
         // Not "stream" (nor a leading part of it): the token belongs to the
         // container around this dictionary, which reads it next.
         PushBack(token, length);
-        holder.ptr = nullptr;
-        return dictionary;
+        return holder.release();
     }
     if (GetChar() == '\r') GetChar();
     // The source says where its bytes lie; decoded content and read

@@ -10,6 +10,7 @@
 #include "document/CPDFDocumentImpl.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
+#include "page/CKestrinFontCache.h"
 #include "page/CKestrinResource_Font.h"
 #include "page/CKestrinResources.h"
 #include "page/CKestrinText.h"
@@ -116,12 +117,18 @@ SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char*
     for (CachedFont* entry : cached) {
         if (entry && std::strcmp(entry->name, font) == 0) return entry->font;
     }
-    CKestrinResource* found = document->resources->GetResource(font, RESOURCE_FONT);
-    if (found && found->kind != RESOURCE_FONT) {
-        delete found;
-        found = nullptr;
+    // "/F1 5 0 R": a font object that another page may have built already.
+    const CPDFDictionary* fonts = document->resources->fonts;
+    const CPDFIndirect* reference = AsReference(fonts ? fonts->Find(font) : nullptr);
+    if (!reference || !theFontCache || !theFontCache->Find(reference->GetValue(), &resource)) {
+        CKestrinResource* found = document->resources->GetResource(font, RESOURCE_FONT);
+        if (found && found->kind != RESOURCE_FONT) {
+            delete found;
+            found = nullptr;
+        }
+        resource.Reset(static_cast<CKestrinResource_Font*>(found));
+        if (resource.Get() && reference && theFontCache) theFontCache->Keep(reference->GetValue(), resource);
     }
-    resource.Reset(static_cast<CKestrinResource_Font*>(found));
     // Kept when there is a font and memory for the entry; a name longer
     // than any key is not.
     if (!resource.Get() || length >= kTokenBufferSize) return resource;
