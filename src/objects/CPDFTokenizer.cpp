@@ -274,17 +274,24 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
             *out = new CPDFIndirect(reference);
             return PDF_INDIRECT;
         }
+        // An integer of at most 15 digits is exact as a double, so its
+        // double is the integer itself ("-0" and "-" give -0.0, as the
+        // conversion of the text does).
+        const bool integer = std::strchr(token, '.') == nullptr;
+        const bool sign = token[0] == '+' || token[0] == '-';
+        const int64_t exact = integer ? ParseInteger(token) : 0;
+        double parsed = 0;
+        if (integer && length - (sign ? 1 : 0) <= 15) {
+            parsed = token[0] == '-' ? -static_cast<double>(-exact) : static_cast<double>(exact);
+        } else {
+            parsed = ParseDouble(token);
+        }
         // A double beyond the float range becomes infinity explicitly: the
         // plain conversion of such a value is undefined.
-        const double parsed = ParseDouble(token);
         const float number = parsed > FLT_MAX    ? HUGE_VALF
                              : parsed < -FLT_MAX ? -HUGE_VALF
                                                  : static_cast<float>(parsed);
-        if (std::strchr(token, '.')) {
-            *out = new CPDFInteger(number);
-        } else {
-            *out = new CPDFInteger(number, ParseInteger(token));
-        }
+        *out = integer ? new CPDFInteger(number, exact) : new CPDFInteger(number);
         return PDF_INTEGER;
     }
 

@@ -31,6 +31,14 @@ SmartPtr<CPDFObject> FetchDescriptor(const CPDFDictionary* font) {
     return descriptor;
 }
 
+// Moves the object of an owner that holds it alone into array, without a
+// copy (Adopt deletes it if the array cannot grow).
+void AdoptInto(CPDFArray* array, SmartPtr<CPDFObject>* owner) {
+    CPDFObject* object = owner->ptr;
+    owner->ptr = nullptr;
+    array->Adopt(object);
+}
+
 } // namespace
 
 CKestrinResource_Font::CKestrinResource_Font(const CPDFDictionary* font) : CKestrinResource(*font) {
@@ -41,7 +49,7 @@ CKestrinResource_Font::CKestrinResource_Font(const CPDFDictionary* font) : CKest
         return;
     }
     SmartPtr<CPDFObject> descriptor = FetchDescriptor(this);
-    if (descriptor.Get()) descriptors.Add(descriptor.Get());
+    if (descriptor.Get()) AdoptInto(&descriptors, &descriptor);
 }
 
 CKestrinResource_Font::~CKestrinResource_Font() {}
@@ -66,8 +74,8 @@ void CKestrinResource_Font::ReadDescendants() {
             descriptor.Reset(new CPDFDictionary());
             AddDescriptorDefaults(AsDictionary(descriptor.Get()));
         }
-        descriptors.Add(descriptor.Get());
-        descendants.Add(descendant.Get());
+        AdoptInto(&descriptors, &descriptor);
+        AdoptInto(&descendants, &descendant);
     }
 }
 
