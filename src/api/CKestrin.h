@@ -6,6 +6,7 @@
 
 #include "core/CInputStream.h"
 #include "core/HostTables.h"
+#include "document/XrefResolver.h"
 
 class CKestrinPages;
 
@@ -39,6 +40,7 @@ public:
 
     CKestrinPages* pages;
     void* clientData;
+    CKestrinXrefResolver resolver; // installed as theResolver while open
 };
 
 #endif

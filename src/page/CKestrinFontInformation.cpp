@@ -6,7 +6,7 @@
 
 #include "core/Numbers.h"
 #include "core/TextFields.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "page/CKestrinResource_Font.h"
