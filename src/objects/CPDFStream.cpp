@@ -83,9 +83,9 @@ void CPDFStream::InitStream() {
     if (lengthValue->type == PDF_INTEGER) {
         length = LengthValue(lengthValue);
     } else if (lengthValue->type == PDF_INDIRECT) {
-        SmartPtr<CPDFObject> target(ResolveReference(static_cast<const CPDFIndirect*>(lengthValue)->GetValue()));
-        if (!target.Get()) ThrowInvalidPDF();
-        length = LengthValue(target.Get()); // not a number: refused
+        std::unique_ptr<CPDFObject> target(ResolveReference(static_cast<const CPDFIndirect*>(lengthValue)->GetValue()));
+        if (!target.get()) ThrowInvalidPDF();
+        length = LengthValue(target.get()); // not a number: refused
     } else {
         ThrowInvalidPDF();
     }

@@ -7,7 +7,8 @@
 
 // Reads and decodes the data of a stream whose InitStream has run. *data is
 // a buffer from the memory service that the caller frees (null with length
-// 0 when the stream has no data).
+// 0 when the stream has no data). Throws PDFInvalidPDFException,
+// PDFUnsupportedPDFException, PDFFilterException or PDFMemoryException.
 void ReadData(const Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
 
 #endif
