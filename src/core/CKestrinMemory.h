@@ -4,9 +4,12 @@
 #ifndef KESTRIN_CORE_CKESTRINMEMORY_H
 #define KESTRIN_CORE_CKESTRINMEMORY_H
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "core/HostTables.h"
+#include "core/Limits.h"
 
 class CKestrinMemory {
 public:
@@ -32,6 +35,10 @@ public:
 
 // The one memory service; null while no file is open.
 extern CKestrinMemory* theMemory;
+
+// Whether count elements of elementSize bytes make a block of at most
+// kMaxByteSize bytes.
+inline bool BlockFits(uint64_t count, size_t elementSize) { return count <= Kestrin::kMaxByteSize / elementSize; }
 
 // The deleter of a block from the memory service.
 struct MemoryFree {

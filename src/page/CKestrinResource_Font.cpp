@@ -106,9 +106,9 @@ void CKestrinResource_Font::SetFontType() {
 }
 
 void CKestrinResource_Font::AddDescriptorDefaults(CPDFDictionary* descriptor) {
-    static constexpr int keys[] = {KEY_Leading, KEY_XHeight, KEY_StemH, KEY_AvgWidth, KEY_MaxWidth, KEY_MissingWidth};
+    static constexpr int kDefaultedKeys[] = {KEY_Leading, KEY_XHeight, KEY_StemH, KEY_AvgWidth, KEY_MaxWidth, KEY_MissingWidth};
     const CPDFInteger zero(0.0f);
-    for (int key : keys) {
+    for (int key : kDefaultedKeys) {
         if (!descriptor->Find(g_pdfKeys[key])) descriptor->AddEntry(g_pdfKeys[key], &zero);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "core/Limits.h"
 #include "streams/CKestrinFilter.h"
 
 using namespace Kestrin;
@@ -20,7 +21,7 @@ uint32_t ChainWord(const CPDFStream* stream) {
     ForEachFilter(stream, [&](unsigned bit) {
         if (bit == FILTER_CRYPT) return;
         if (bit != FILTER_FLATE && bit != FILTER_LZW) ThrowFilter();
-        if (shift >= 32) ThrowFilter(); // more than eight steps
+        if (shift >= 4 * kMaxFilterSteps) ThrowFilter();
         chain |= bit << shift;
         shift += 4;
     });
