@@ -14,8 +14,8 @@
 class CKestrinMemory {
 public:
     virtual ~CKestrinMemory() {}
-    virtual void* Allocate(unsigned size) = 0;                 // never null; throws
-    virtual void* Reallocate(void* block, unsigned size) = 0;  // never null; throws
+    virtual void* Allocate(unsigned size) = 0;                // never null; throws
+    virtual void* Reallocate(void* block, unsigned size) = 0; // never null; throws
     virtual int Reserved() = 0;
     virtual void Free(void* block) = 0;
 };

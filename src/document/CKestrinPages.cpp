@@ -57,7 +57,8 @@ void CKestrinPages::Build() {
     nodeObject.reset(nullptr);
 
     pageCount = static_cast<int>(declared);
-    pageList = static_cast<CPDFIndirect**>(theMemory->Allocate(static_cast<unsigned>(pageCount * sizeof(CPDFIndirect*))));
+    pageList = static_cast<CPDFIndirect**>(
+        theMemory->Allocate(static_cast<unsigned>(pageCount * sizeof(CPDFIndirect*))));
     std::memset(pageList, 0, static_cast<size_t>(pageCount) * sizeof(CPDFIndirect*));
 
     const int total = Collect(pagesReference, 0);

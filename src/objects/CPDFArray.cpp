@@ -41,7 +41,8 @@ void CPDFArray::Grow() {
     if (count < capacity) return;
     if (!BlockFits(uint64_t{capacity} * 2, sizeof(CPDFObject*))) ThrowMemory();
     const unsigned doubled = capacity * 2;
-    items = static_cast<CPDFObject**>(theMemory->Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
+    items = static_cast<CPDFObject**>(
+        theMemory->Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
     capacity = doubled;
 }
 

@@ -49,9 +49,7 @@ CPDFStream::CPDFStream(const CPDFDictionary& source) : CPDFDictionary(source), f
     CPDFStream::InitStream();
 }
 
-CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed) : CPDFDictionary(source), filters(0) {
-    type = PDF_STREAM;
-}
+CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed) : CPDFDictionary(source), filters(0) { type = PDF_STREAM; }
 
 CPDFStream::CPDFStream(const CPDFStream& other) : CPDFDictionary(other), filters(other.filters) { type = PDF_STREAM; }
 

@@ -15,10 +15,10 @@ public:
     // no InitStream.
     struct Parsed {};
 
-    CPDFStream();                                  // empty, then InitStream
+    CPDFStream();                                      // empty, then InitStream
     explicit CPDFStream(const CPDFDictionary& source); // copy, then InitStream
     CPDFStream(const CPDFDictionary& source, Parsed);  // copy, no InitStream
-    CPDFStream(const CPDFStream& other);           // copy, no InitStream
+    CPDFStream(const CPDFStream& other);               // copy, no InitStream
     ~CPDFStream() override;
     CPDFObject* Clone() const override;
 

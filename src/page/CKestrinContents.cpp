@@ -120,13 +120,16 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
     if (data) theMemory->Free(data);
 }
 
-CKestrinContents::CKestrinContents() : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
+CKestrinContents::CKestrinContents()
+    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
     tokenizer = new CPDFTokenizer(&ReadContentByte, this, nullptr);
 }
 
 // When Load throws, the destructor frees the contents made so far; the
 // failure goes to the page handle.
-CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() { Load(contentsValue); }
+CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() {
+    Load(contentsValue);
+}
 
 CKestrinContents::~CKestrinContents() { Release(); }
 

@@ -25,7 +25,7 @@ public:
     // failures of InitStream and ReadData).
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
-        CKestrinContent();                                      // empty: no data
+        CKestrinContent();                                               // empty: no data
         explicit CKestrinContent(const Kestrin::CPDFDictionary& stream); // reads and decodes
         ~CKestrinContent() override;
 

@@ -28,8 +28,7 @@ bool Numbers(const CPDFArray* operands, unsigned first, unsigned count, float* o
 
 } // namespace
 
-CKestrinText::CKestrinText(CKestrinContents* pageContents)
-    : textBuffer(nullptr), textState(), contents(pageContents) {
+CKestrinText::CKestrinText(CKestrinContents* pageContents) : textBuffer(nullptr), textState(), contents(pageContents) {
     Reset();
     if (contents) contents->Rewind();
 }

@@ -19,10 +19,10 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
-#include "streams/CKestrinFilter.h"
+#  include "streams/CKestrinFilter.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 4
-#include "page/CPDFDocumentImpl.h"
+#  include "page/CPDFDocumentImpl.h"
 #endif
 
 namespace testing_support {
