@@ -24,8 +24,13 @@ constexpr long long kMaxEntries = 1 << 20;
 constexpr unsigned kWholeArray = 0xFFFFFFFFu;
 constexpr short kCanary = 0x5A5A;
 
+// The file being driven, for the message of a failure: an abort ends the
+// process before any test framework can say which input it was.
+const char* drivenPath = nullptr;
+
 [[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "kestrin-drive: broken promise: %s\n", what);
+    std::fprintf(stderr, "kestrin-drive: %s: broken promise: %s\n", drivenPath ? drivenPath : "(no file)", what);
+    std::fflush(stderr);
     std::abort();
 }
 
@@ -301,6 +306,8 @@ uint32_t DriveFile(const char* path, DriveStats* stats) {
     DriveStats local;
     DriveStats& s = stats ? *stats : local;
     s = DriveStats();
+    drivenPath = path;
     Driver(s).Run(path);
+    drivenPath = nullptr;
     return s.initResult;
 }
