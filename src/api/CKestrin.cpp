@@ -9,6 +9,7 @@
 #include "page/CKestrinFontInformation.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
@@ -30,6 +31,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetDecoderSet(decoders);
         filter->SetClientData(clientData);
         theFilter = filter;
+        // The cross-reference reader decodes cross-reference and object
+        // streams through the stream layer.
+        theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
         pages = new CKestrinPages();
     }));

@@ -7,6 +7,7 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 
 namespace Kestrin {
@@ -20,6 +21,10 @@ inline const CPDFDictionary* AsDictionary(const CPDFObject* object) {
 
 inline CPDFDictionary* AsDictionary(CPDFObject* object) {
     return const_cast<CPDFDictionary*>(AsDictionary(static_cast<const CPDFObject*>(object)));
+}
+
+inline CPDFStream* AsStream(CPDFObject* object) {
+    return object && object->type == PDF_STREAM ? static_cast<CPDFStream*>(object) : nullptr;
 }
 
 inline const CPDFArray* AsArray(const CPDFObject* object) {

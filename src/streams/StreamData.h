@@ -3,6 +3,7 @@
 #ifndef KESTRIN_STREAMS_STREAMDATA_H
 #define KESTRIN_STREAMS_STREAMDATA_H
 
+#include "document/StreamDecoder.h"
 #include "objects/CPDFStream.h"
 
 // The bit of a filter name (text without "/"); throws
@@ -13,5 +14,9 @@ unsigned FilterBit(const char* name);
 // a buffer from the memory service that the caller frees (null with length
 // 0 when the stream has no data).
 void ReadData(const Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
+
+// The decoder of the document layer's own streams (StreamDecoder): runs
+// InitStream, then ReadData. Throws what they throw.
+void DecodeStreamData(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength);
 
 #endif
