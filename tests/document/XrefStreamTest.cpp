@@ -69,10 +69,16 @@ TEST(XrefStream, OpensAsItsClassicEquivalent) {
     wide.generationWidth = 1;
     fixture::XrefStreamOptions noType; // a type field of width 0 means type 1
     noType.typeWidth = 0;
+    fixture::XrefStreamOptions predicted; // /DecodeParms << /Columns 7 /Predictor 12 >>
+    predicted.predictor = true;
+    fixture::XrefStreamOptions predictedWide = wide;
+    predictedWide.predictor = true;
     const struct {
         const char* name;
         fixture::XrefStreamOptions options;
-    } cases[] = {{"FlateDecode", flate}, {"no filter", plain}, {"8-byte offsets", wide}, {"no type field", noType}};
+    } cases[] = {{"FlateDecode", flate},           {"no filter", plain},
+                 {"8-byte offsets", wide},         {"no type field", noType},
+                 {"PNG Up predictor", predicted}, {"predictor and 8-byte offsets", predictedWide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fixture::PdfBuilder pdf = OnePageDocument();
@@ -263,9 +269,11 @@ fixture::PdfBuilder CompressedDocument() {
 TEST(ObjectStream, ObjectsAreReadFromTheirStream) {
     fixture::XrefStreamOptions plain;
     plain.deflate = false;
-    for (bool deflate : {true, false}) {
+    fixture::XrefStreamOptions predicted;
+    predicted.predictor = true;
+    for (const fixture::XrefStreamOptions& options : {fixture::XrefStreamOptions(), plain, predicted}) {
         fixture::PdfBuilder pdf = CompressedDocument();
-        if (!deflate) pdf.XrefStream(11, plain);
+        pdf.XrefStream(11, options);
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.context.CountPage(), 1);

@@ -237,18 +237,8 @@ std::string PdfBuilder::XrefStreamObject(unsigned number, const XrefStreamOption
             std::to_string(widths[2]) + "] /Index [" + index + "]";
     if (!trailer.empty())
         dict += " " + trailer;
-    if (options.predictor) {
-        // PNG "Up": each row is a filter byte 2, then its bytes less the row above.
-        data.clear();
-        std::string above(rowSize, '\0');
-        for (size_t at = 0; at + rowSize <= rows.size(); at += rowSize) {
-            data += '\x02';
-            for (size_t i = 0; i < rowSize; ++i)
-                data += static_cast<char>(static_cast<unsigned char>(rows[at + i]) -
-                                          static_cast<unsigned char>(above[i]));
-            above = rows.substr(at, rowSize);
-        }
-    }
+    if (options.predictor)
+        data = PngPredict(rows, rowSize, 2); // "Up": each row less the row above
     if (options.deflate) {
         dict += " /Filter /FlateDecode";
         data = Deflate(data);
