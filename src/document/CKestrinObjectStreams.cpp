@@ -174,9 +174,10 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     MemoryOwner<unsigned char> data(raw);
     // "First" lies within the data, and the header before it holds "N"
     // pairs of numbers: each pair takes four bytes at least ("5 0 "), so
-    // "N" is bounded before anything of its size is made.
-    if (first > static_cast<int64_t>(length) || count * 4 > first + 1) ThrowInvalidPDF();
-    if (count == 0) ThrowInvalidPDF(); // holds no object
+    // "N" is bounded before anything of its size is made. Each object has
+    // an entry of its own, so "N" cannot exceed the objects the table lists.
+    if (first > static_cast<int64_t>(length) || count > (first + 1) / 4) ThrowInvalidPDF();
+    if (count == 0 || count > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
     const size_t pairBytes = static_cast<size_t>(count) * 2 * sizeof(Pair);
     if (pairBytes > UINT32_MAX) ThrowInvalidPDF();
     MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(static_cast<unsigned>(pairBytes))));

@@ -409,6 +409,8 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream) {
             ThrowInvalidPDF();
         }
         announced += static_cast<uint64_t>(count);
+        // No data holds more entries than a 32-bit length counts bytes.
+        if (announced > UINT32_MAX) ThrowInvalidPDF();
     }
     if (!index) announced = static_cast<uint64_t>(streamSize);
 

@@ -211,6 +211,18 @@ TEST(XrefStream, BadDictionariesAndDataFail) {
         EXPECT_EQ(opened.result, c.code);
         EXPECT_EQ(opened.context.CountPage(), 0);
     }
+    // An older stream whose huge "Size" lets "Index" announce more entries
+    // than any data holds: the sum does not wrap around.
+    {
+        const std::string huge = "4611686018427387904";
+        fixture::PdfBuilder pdf = OnePageDocument();
+        pdf.Stream(6, "/Type /XRef /Size " + huge + " /W [1 4 2] /Index [0 " + huge + " 0 " + huge + " 0 " + huge +
+                          " 0 " + huge + " 0 1]",
+                   DocumentRows(pdf));
+        pdf.Trailer("/Size 7 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(6)));
+        LibrarySession opened(pdf.Build());
+        EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+    }
     // A stream that is not of /Type /XRef is no section.
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Stream(5, "/Size 6 /W [1 4 2] /Root 1 0 R", DocumentRows(pdf));
@@ -425,6 +437,7 @@ TEST(ObjectStream, BadObjectStreamsAreInvalid) {
         {"offset beyond the data", "/ObjStm /N 1 /First 7", "30 99 (a)", 0},
         {"header not numbers", "/ObjStm /N 1 /First 7", "30 /x (a)", 0},
         {"no objects", "/ObjStm /N 0 /First 0", "(a)", 0},
+        {"N beyond the objects the table lists", "/ObjStm /N 60 /First 400", "30 0" + std::string(400, ' ') + "(a)", 0},
         {"not /Type /ObjStm", "/XRef /N 1 /First 5", "30 0 (a)", 0},
     };
     for (const auto& c : cases) {

@@ -54,8 +54,8 @@ find "$corpus" -maxdepth 1 -type f -name '*.pdf' -print0 | sort -z |
 
 grep '^DISAGREE' "$work/results.txt" | sort
 grep '^CRASH' "$work/results.txt" | sort
-agree=$(grep -c '^AGREE' "$work/results.txt")
-disagree=$(grep -c '^DISAGREE' "$work/results.txt")
+agree=$(grep -c '^AGREE ' "$work/results.txt")
+disagree=$(grep -c '^DISAGREE ' "$work/results.txt")
 crashes=$(grep -c '^CRASH' "$work/results.txt")
 norewrite=$(grep -c '^NOREWRITE' "$work/results.txt")
 total=$((agree + disagree))
