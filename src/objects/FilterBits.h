@@ -27,24 +27,31 @@ unsigned FilterBit(const char* name);
 
 namespace Kestrin {
 
-// Calls each with the bit of every filter that "Filter" names, in array
-// order. A "Filter" that is neither a name nor an array, and an array
-// element that is not a name, name no filter: refused.
+// Calls each with the bit of every filter that "Filter" names and its
+// position in the array (0 for a lone name), in array order. A "Filter" that
+// is neither a name nor an array, and an array element that is not a name,
+// name no filter: refused.
 template <class F>
-void ForEachFilter(const CPDFStream* stream, F&& each) {
+void ForEachFilterAt(const CPDFStream* stream, F&& each) {
     const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
     if (!filter) return;
     if (const CPDFName* name = AsName(filter)) {
-        each(FilterBit(name->GetValue()));
+        each(FilterBit(name->GetValue()), 0u);
     } else if (const CPDFArray* array = AsArray(filter)) {
         for (unsigned i = 0; i < array->count; ++i) {
             const CPDFName* element = AsName(array->items[i]);
             if (!element) ThrowInvalidPDF();
-            each(FilterBit(element->GetValue()));
+            each(FilterBit(element->GetValue()), i);
         }
     } else {
         ThrowInvalidPDF();
     }
+}
+
+// The same without the positions.
+template <class F>
+void ForEachFilter(const CPDFStream* stream, F&& each) {
+    ForEachFilterAt(stream, [&](unsigned bit, unsigned) { each(bit); });
 }
 
 } // namespace Kestrin

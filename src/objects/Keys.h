@@ -75,7 +75,13 @@
     X(Ordering, "Ordering") \
     X(Supplement, "Supplement") \
     X(DW, "DW") \
-    X(W, "W")
+    X(W, "W") \
+    /* The parameters of the FlateDecode and LZWDecode filters. */ \
+    X(Predictor, "Predictor") \
+    X(Colors, "Colors") \
+    X(BitsPerComponent, "BitsPerComponent") \
+    X(Columns, "Columns") \
+    X(EarlyChange, "EarlyChange")
 // clang-format on
 
 namespace Kestrin {

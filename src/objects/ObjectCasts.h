@@ -33,6 +33,10 @@ inline const CPDFStream* AsStream(const CPDFObject* object) {
     return object && object->type == PDF_STREAM ? static_cast<const CPDFStream*>(object) : nullptr;
 }
 
+inline CPDFStream* AsStream(CPDFObject* object) {
+    return const_cast<CPDFStream*>(AsStream(static_cast<const CPDFObject*>(object)));
+}
+
 inline const CPDFArray* AsArray(const CPDFObject* object) {
     return object && object->type == PDF_ARRAY ? static_cast<const CPDFArray*>(object) : nullptr;
 }
