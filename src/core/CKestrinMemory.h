@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/HostTables.h"
 #include "core/Limits.h"
@@ -39,15 +38,5 @@ extern CKestrinMemory* theMemory;
 // Whether count elements of elementSize bytes make a block of at most
 // kMaxByteSize bytes.
 inline bool BlockFits(uint64_t count, size_t elementSize) { return count <= Kestrin::kMaxByteSize / elementSize; }
-
-// The deleter of a block from the memory service.
-struct MemoryFree {
-    void operator()(void* block) const { theMemory->Free(block); }
-};
-
-// The sole owner of a block from the memory service:
-//   MemoryBlock<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(n)));
-template <class T>
-using MemoryBlock = std::unique_ptr<T, MemoryFree>;
 
 #endif
