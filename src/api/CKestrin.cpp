@@ -5,7 +5,7 @@
 #include "core/Errors.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "page/CKestrinFontInformation.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
@@ -31,6 +31,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetDecoderSet(decoders);
         filter->SetClientData(clientData);
         theFilter = filter;
+        theResolver = &resolver;
         // The cross-reference reader decodes cross-reference and object
         // streams through the stream layer.
         theStreamDecoder = &DecodeStreamData;
@@ -44,6 +45,7 @@ void CKestrinImpl::Dispose() {
     pages = nullptr;
     delete theXref;
     theXref = nullptr;
+    if (theResolver == &resolver) theResolver = nullptr;
     delete theFilter;
     theFilter = nullptr;
     delete theStream;

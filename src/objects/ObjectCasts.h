@@ -1,5 +1,6 @@
 // Type-checked views of an object: each gives null unless the object's type
 // code is the one asked for, so that no object is ever read as another type.
+// Nothing here throws.
 #ifndef KESTRIN_OBJECTS_OBJECTCASTS_H
 #define KESTRIN_OBJECTS_OBJECTCASTS_H
 
@@ -7,7 +8,6 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
-#include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 
 namespace Kestrin {
@@ -21,10 +21,6 @@ inline const CPDFDictionary* AsDictionary(const CPDFObject* object) {
 
 inline CPDFDictionary* AsDictionary(CPDFObject* object) {
     return const_cast<CPDFDictionary*>(AsDictionary(static_cast<const CPDFObject*>(object)));
-}
-
-inline CPDFStream* AsStream(CPDFObject* object) {
-    return object && object->type == PDF_STREAM ? static_cast<CPDFStream*>(object) : nullptr;
 }
 
 inline const CPDFArray* AsArray(const CPDFObject* object) {
