@@ -1,56 +1,84 @@
-// kestrin-info FILE [--password PASSWORD] [--text]
-// Prints what the library reports about a PDF file.
+// kestrin-info [OPTIONS] FILE...
+// Prints what the library reports about each PDF file, as text or JSON
+// (kestrin-info --help, and the man page kestrin-info.1). It is written over
+// the public header alone, as a host would be.
 #include <kestrin/kestrin.h>
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
 
+#include "options.h"
 #include "report.h"
 
-const char* ResultName(unsigned code) {
-    switch (code) {
-    case PDF_S_OK: return "ok";
-    case PDF_E_OUT_OF_RANGE: return "out of range";
-    case PDF_E_MEMORY: return "out of memory";
-    case PDF_E_INPUT: return "cannot open the file";
-    case PDF_E_INVALID_PDF: return "invalid PDF";
-    case PDF_E_UNSUPPORTED_PDF: return "unsupported PDF";
-    case PDF_E_FILTER: return "stream filter failed";
-    case PDF_E_OTHER: return "other failure";
-    default: return "unknown code";
-    }
+#ifndef KESTRIN_VERSION
+#define KESTRIN_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kExitRead = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// JSON of one file: indented alone, one line each with several files
+// (JSON Lines). Invalid UTF-8 (only a file name can hold it) becomes U+FFFD.
+void PrintJson(const info::Json& report, bool several) {
+    const std::string text = report.dump(several ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::printf("%s\n", text.c_str());
 }
 
-static int Usage() {
-    std::fprintf(stderr, "usage: kestrin-info FILE [--password PASSWORD] [--text]\n");
-    return 2;
+int Run(const info::Options& options) {
+    int status = kExitRead;
+    bool first = true;
+    for (const std::string& file : options.files) {
+        const info::Json report = info::ReportFile(file, options);
+        const unsigned result = report["result"]["code"].get<unsigned>();
+        if (result != PDF_S_OK) {
+            std::fprintf(stderr, "kestrin-info: %s: 0x%08x (%s)\n", file.c_str(), result, info::ResultName(result));
+            status = kExitFailed;
+        }
+        if (options.json) {
+            PrintJson(report, options.files.size() > 1);
+        } else {
+            if (!first) std::printf("\n");
+            info::PrintText(report, options);
+        }
+        first = false;
+        std::fflush(stdout);
+    }
+    return status;
 }
+
+} // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--text") == 0) {
-            options.text = true;
-        } else if (std::strcmp(argv[i], "--password") == 0) {
-            if (++i >= argc) return Usage();
-            options.password = argv[i];
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            return Usage();
-        } else if (!options.path) {
-            options.path = argv[i];
-        } else {
-            return Usage();
-        }
+    info::Options options;
+    info::Command command;
+    try {
+        command = info::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), std::getenv("KESTRIN_PASSWORD"),
+                                       &options);
+    } catch (const info::UsageError& e) {
+        std::fprintf(stderr, "kestrin-info: %s\nTry 'kestrin-info --help'.\n", e.message.c_str());
+        return kExitUsage;
     }
-    if (!options.path) return Usage();
-
-    const unsigned result = static_cast<unsigned>(KestrinInitialize(options.path));
-    std::printf("result: 0x%08x (%s)\n", result, ResultName(result));
-    const int pages = KestrinCountPage();
-    std::printf("pages: %d\n", pages);
-    if (result == PDF_S_OK) {
-        ReportEncryption(options);
-        ReportPages(options, pages);
+    switch (command) {
+    case info::Command::kHelp:
+        std::fputs(info::kHelpText, stdout);
+        return kExitRead;
+    case info::Command::kVersion:
+        std::printf("kestrin-info %s\n", KESTRIN_VERSION);
+        return kExitRead;
+    case info::Command::kReport:
+        break;
     }
-    KestrinDispose();
-    return result == PDF_S_OK ? 0 : 1;
+    try {
+        return Run(options);
+    } catch (const std::exception& e) { // out of memory in the tool itself
+        std::fprintf(stderr, "kestrin-info: %s\n", e.what());
+        KestrinDispose();
+        return kExitFailed;
+    }
 }
