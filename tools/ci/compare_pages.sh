@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Page counts against qpdf over the corpus: every file that
 # "qpdf --object-streams=disable" can rewrite (classic cross-reference
-# tables) must give the page count that "qpdf --show-npages" gives; every
+# tables) must give the page count that "qpdf --show-npages" gives (read
+# from "kestrin-info --json" with jq); every
 # original file must end with a result code, without a crash or a hang.
 # Prints the figures; fails only on a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_pages: skipped (corpus, qpdf or kestrin-info absent)"
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_pages: skipped (corpus, qpdf, jq or kestrin-info absent)"
   exit 0
 fi
 work=$(mktemp -d)
@@ -29,11 +30,12 @@ one() {
   qpdf --object-streams=disable "$file" "$out" >/dev/null 2>&1
   case $? in 0|3) ;; *) echo "NOREWRITE $name"; return ;; esac
   expected=$(qpdf --show-npages "$out" 2>/dev/null) || { echo "NOREWRITE $name"; return; }
-  got=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^pages: //p')
+  report=$(timeout 20 "$info" --json "$out" 2>/dev/null)
+  got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
   if [ "$got" = "$expected" ]; then
     echo "AGREE $name"
   else
-    result=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^result: //p')
+    result=$(jq -r '.result.hex + " (" + .result.name + ")"' <<<"$report" 2>/dev/null)
     echo "DISAGREE $name qpdf=$expected kestrin=$got result=$result"
   fi
 }
