@@ -106,7 +106,15 @@ TEST(KestrinInfoPages, JsonHasEveryFontFieldAndSlotErrors) {
 
 TEST(KestrinInfoPages, JsonTextWalkGivesStringsAsHexAndLatin1WithTheState) {
     fixture::TempFile file(Fixture());
-    const json page = RunKestrinInfo({"--json", "--text", file.Path()}).Json()["pages"][0];
+    const json report = RunKestrinInfo({"--json", "--text", file.Path()}).Json();
+    EXPECT_EQ(report["pages"][1], (json{{"page", 2}, {"opened", false}}));
+    // The walk is written an operator at a time; as JSON Lines too.
+    const std::string lines = RunKestrinInfo({"--json", "--text", file.Path(), file.Path()}).out;
+    const size_t end = lines.find('\n');
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(json::parse(lines.substr(0, end)), report);
+    EXPECT_EQ(lines.substr(end + 1), lines.substr(0, end + 1));
+    const json page = report["pages"][0];
     EXPECT_FALSE(page.contains("fonts")) << "--text alone chooses only the text";
     EXPECT_FALSE(page.contains("mediaBox"));
     const json& walk = page["text"];

@@ -69,22 +69,21 @@ Json Number(float value) {
     return std::strtod(text, nullptr);
 }
 
-Json ReportFile(const std::string& path, const Options& options) {
-    Json report;
-    report["file"] = path;
+unsigned ReportFile(const std::string& path, const Options& options, Sink& sink) {
+    Json head;
+    head["file"] = path;
     const unsigned result = static_cast<unsigned>(KestrinInitialize(path.c_str()));
-    report["result"] = ResultJson(result);
+    head["result"] = ResultJson(result);
     const int pageCount = KestrinCountPage();
-    report["pageCount"] = pageCount;
-    if (result == PDF_S_OK) {
-        report["encryption"] = ReportEncryption(options);
-        Json pages = Json::array();
+    head["pageCount"] = pageCount;
+    if (result == PDF_S_OK) head["encryption"] = ReportEncryption(options);
+    sink.Begin(head);
+    if (result == PDF_S_OK)
         for (int page = 1; page <= pageCount; ++page)
-            if (options.pages.Contains(page)) pages.push_back(ReportPage(page, options));
-        report["pages"] = std::move(pages);
-    }
+            if (options.pages.Contains(page)) ReportPage(page, options, sink);
+    sink.End();
     KestrinDispose();
-    return report;
+    return result;
 }
 
 } // namespace info

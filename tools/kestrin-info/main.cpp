@@ -23,31 +23,114 @@ constexpr int kExitRead = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// JSON of one file: indented alone, one line each with several files
-// (JSON Lines). Invalid UTF-8 (only a file name can hold it) becomes U+FFFD.
-void PrintJson(const info::Json& report, bool several) {
-    const std::string text = report.dump(several ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::printf("%s\n", text.c_str());
-}
+class TextSink : public info::Sink {
+public:
+    explicit TextSink(const info::Options& options) : options_(options) {}
+    void Begin(const info::Json& head) override {
+        if (!first_) std::printf("\n");
+        first_ = false;
+        info::PrintSummary(head);
+    }
+    void BeginPage(const info::Json& page) override { info::PrintPage(page, options_); }
+    void TextEntry(const info::Json& entry) override { info::PrintTextEntry(entry); }
+    void EndPage(const info::Json* textError) override {
+        if (textError) info::PrintTextError(*textError);
+    }
+    void End() override { std::fflush(stdout); }
+
+private:
+    const info::Options& options_;
+    bool first_ = true;
+};
+
+// One JSON document a file, written as it comes: the head's fields, then
+// "pages", each page's fields, then its "text" one operator at a time, and
+// "errors" of the walk after it. Alone, the document is indented as
+// nlohmann::json indents; with several files each takes one line (JSON
+// Lines). Invalid UTF-8 (only a file name can hold it) becomes U+FFFD.
+class JsonSink : public info::Sink {
+public:
+    JsonSink(const info::Options& options, bool lines) : options_(options), lines_(lines) {}
+    void Begin(const info::Json& head) override {
+        std::string text = Dump(head);
+        pages_ = head.contains("encryption");
+        if (pages_) text = Open(text, "pages");
+        std::fputs(text.c_str(), stdout);
+        pageCount_ = 0;
+    }
+    void BeginPage(const info::Json& page) override {
+        walk_ = options_.text && page["opened"].get<bool>();
+        std::string text = Dump(page);
+        if (walk_) text = Open(text, "text");
+        std::fputs(((pageCount_++ ? "," : "") + Indented(text, 4)).c_str(), stdout);
+        entryCount_ = 0;
+    }
+    void TextEntry(const info::Json& entry) override {
+        std::fputs(((entryCount_++ ? "," : "") + Indented(Dump(entry), 8)).c_str(), stdout);
+    }
+    void EndPage(const info::Json* textError) override {
+        if (walk_) {
+            std::fputs(Close(entryCount_, 6).c_str(), stdout);
+            if (textError) {
+                const std::string errors = Dump(info::Json{{"text", *textError}});
+                std::fputs(lines_ ? (",\"errors\":" + errors).c_str()
+                                  : (",\n      \"errors\": " + Indented(errors, 6).substr(7)).c_str(),
+                           stdout);
+            }
+            std::fputs(lines_ ? "}" : "\n    }", stdout);
+        }
+    }
+    void End() override {
+        if (pages_) std::fputs((Close(pageCount_, 2) + "}").c_str(), stdout);
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
+
+private:
+    std::string Dump(const info::Json& value) const {
+        return value.dump(lines_ ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    // An object's text without its closing "}", with the array field
+    // "key" opened at its end.
+    std::string Open(std::string text, const char* key) const {
+        text.erase(text.size() - (lines_ ? 1 : 2)); // "}" (indented: "\n}")
+        return text + (lines_ ? ",\"" : ",\n  \"") + key + (lines_ ? "\":[" : "\": [");
+    }
+    // The array's closing "]", on its own line at depth spaces when it has
+    // elements and the document is indented.
+    std::string Close(int elements, int depth) const {
+        if (lines_) return "]";
+        return elements ? "\n" + std::string(static_cast<size_t>(depth), ' ') + "]" + (depth == 2 ? "\n" : "")
+                        : std::string("]") + (depth == 2 ? "\n" : "");
+    }
+    // An element of an array at depth spaces: a new line, and each line
+    // indented (strings of the dump hold no raw line ends).
+    std::string Indented(const std::string& text, int depth) const {
+        if (lines_) return text;
+        const std::string margin = "\n" + std::string(static_cast<size_t>(depth), ' ');
+        std::string out = margin;
+        for (char c : text) out += c == '\n' ? margin : std::string(1, c);
+        return out;
+    }
+    const info::Options& options_;
+    bool lines_;
+    bool pages_ = false;
+    bool walk_ = false;
+    int pageCount_ = 0;
+    int entryCount_ = 0;
+};
 
 int Run(const info::Options& options) {
+    TextSink text(options);
+    JsonSink json(options, options.files.size() > 1);
+    info::Sink& sink = options.json ? static_cast<info::Sink&>(json) : text;
     int status = kExitRead;
-    bool first = true;
     for (const std::string& file : options.files) {
-        const info::Json report = info::ReportFile(file, options);
-        const unsigned result = report["result"]["code"].get<unsigned>();
+        const unsigned result = info::ReportFile(file, options, sink);
         if (result != PDF_S_OK) {
             std::fprintf(stderr, "kestrin-info: %s: 0x%08x (%s)\n", file.c_str(), result, info::ResultName(result));
             status = kExitFailed;
         }
-        if (options.json) {
-            PrintJson(report, options.files.size() > 1);
-        } else {
-            if (!first) std::printf("\n");
-            info::PrintText(report, options);
-        }
-        first = false;
-        std::fflush(stdout);
     }
     return status;
 }

@@ -1,7 +1,7 @@
 // One page: its boxes, its fonts with every value the font slots answer,
-// and the text walk. A slot that throws leaves its field null and puts its
-// result code under "errors" with the field's name; the other slots still
-// run.
+// and the text walk, one operator at a time (a page may hold millions). A
+// slot that throws leaves its field null and puts its result code under
+// "errors" with the field's name; the other slots still run.
 #include <kestrin/kestrin.h>
 
 #include <cmath>
@@ -209,17 +209,17 @@ std::string Hex(const char* bytes, int length) {
     return out;
 }
 
-// Every operator until the end: its name and code, for a Tj its string,
-// and the text state after it. An exception keeps the operators before it.
-void Text(CKestrinFontInformation* info, Json& page) {
-    Json walk = Json::array();
+// Every operator until the end, each to the sink as it comes: its name and
+// code, for a Tj its string, and the text state after it. An exception
+// ends the walk; its code comes back, else null.
+Json Text(CKestrinFontInformation* info, Sink& sink) {
     try {
         for (;;) {
             char* text = nullptr;
             int length = 0;
             TextStateRecord state;
             const int code = info->NextText(&text, &length, &state);
-            if (code == OP_END) break;
+            if (code == OP_END) return nullptr;
             Json op{{"operator", OperatorName(code)}, {"code", code}};
             if (code == OP_Tj) {
                 const int shown = text && length > 0 ? length : 0;
@@ -227,22 +227,25 @@ void Text(CKestrinFontInformation* info, Json& page) {
                 op["latin1"] = Latin1(text, static_cast<size_t>(shown));
             }
             op["state"] = State(state);
-            walk.push_back(std::move(op));
+            sink.TextEntry(op);
         }
     } catch (const Kestrin::exception& e) {
-        page["errors"]["text"] = ResultJson(e.code);
+        return ResultJson(e.code);
     }
-    page["text"] = std::move(walk);
 }
 
 } // namespace
 
-Json ReportPage(int index, const Options& options) {
+void ReportPage(int index, const Options& options, Sink& sink) {
     Json page{{"page", index}};
     FontInformation info(CreateFontInformation(index));
     CPDFDocument* document = info ? info->GetDocument() : nullptr;
     page["opened"] = document != nullptr;
-    if (!document) return page;
+    if (!document) {
+        sink.BeginPage(page);
+        sink.EndPage(nullptr);
+        return;
+    }
     if (options.boxes) {
         // NaN marks a record that the page leaves as it was: no such box.
         const float none = std::numeric_limits<float>::quiet_NaN();
@@ -270,8 +273,9 @@ Json ReportPage(int index, const Options& options) {
         }
         page["fonts"] = std::move(fonts);
     }
-    if (options.text) Text(info.get(), page);
-    return page;
+    sink.BeginPage(page);
+    const Json error = options.text ? Text(info.get(), sink) : Json();
+    sink.EndPage(error.is_null() ? nullptr : &error);
 }
 
 } // namespace info

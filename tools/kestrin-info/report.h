@@ -1,6 +1,5 @@
 // kestrin-info's report of one file: gathered through the public header
-// into one JSON value (the --json output), which the text output then
-// prints. Field names are part of the tool's interface (README.md).
+// into JSON values (the --json output), which the text output then prints. Field names are part of the tool's interface (README.md).
 #ifndef KESTRIN_INFO_REPORT_H
 #define KESTRIN_INFO_REPORT_H
 
@@ -32,17 +31,37 @@ std::string Latin1Bytes(const std::string& text);
 // NaN and the infinities, which JSON cannot hold.
 Json Number(float value);
 
-// Opens path, reports it and closes it again:
-//   {"file", "result", "pageCount", "encryption", "pages"}
-// "encryption" and "pages" only when the file opened.
-Json ReportFile(const std::string& path, const Options& options);
+// Where a report goes, one part at a time, so that memory holds one page's
+// boxes and fonts and one text operator however long the file:
+//   Begin      the fields before "pages": {"file", "result", "pageCount",
+//              "encryption"} ("encryption" only when the file opened);
+//   BeginPage  for each chosen page, its fields but the walk;
+//   TextEntry  with --text, each operator of an opened page;
+//   EndPage    with the result code that ended the walk, or null;
+//   End        after the last page.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void Begin(const Json& head) = 0;
+    virtual void BeginPage(const Json& page) = 0;
+    virtual void TextEntry(const Json& entry) = 0;
+    virtual void EndPage(const Json* textError) = 0;
+    virtual void End() = 0;
+};
+
+// Opens path, reports it into sink and closes it again; the result code.
+unsigned ReportFile(const std::string& path, const Options& options, Sink& sink);
 
 // The parts of ReportFile, with the file open.
 Json ReportEncryption(const Options& options);
-Json ReportPage(int page, const Options& options);
+void ReportPage(int page, const Options& options, Sink& sink);
 
-// The plain-text report of ReportFile's value.
-void PrintText(const Json& report, const Options& options);
+// The plain-text report: the summary of Begin's fields, a page's fields,
+// one text operator, and the code that ended a walk.
+void PrintSummary(const Json& head);
+void PrintPage(const Json& page, const Options& options);
+void PrintTextEntry(const Json& entry);
+void PrintTextError(const Json& error);
 
 } // namespace info
 

@@ -1,4 +1,4 @@
-// The plain-text report, printed from the JSON value so that both outputs
+// The plain-text report, printed from the JSON values so that both outputs
 // always say the same. Aligned labels, and per page a font table:
 //
 //   File:                 samples/hello.pdf
@@ -172,41 +172,39 @@ std::string StateText(const Json& s) {
            " Tr=" + NumberText(s["renderMode"]);
 }
 
-void PrintText(const Json& page) {
-    std::printf("  Text:\n");
-    for (const Json& op : page["text"]) {
-        std::string line = op["operator"].get<std::string>();
-        if (op.contains("latin1")) line += " \"" + FileText(op["latin1"]) + "\"";
-        std::printf("    %s | %s\n", line.c_str(), StateText(op["state"]).c_str());
-    }
-    if (page.contains("errors") && page["errors"].contains("text"))
-        std::printf("    error %s (%s)\n", page["errors"]["text"]["hex"].get<std::string>().c_str(),
-                    page["errors"]["text"]["name"].get<std::string>().c_str());
-}
-
 } // namespace
 
-void PrintText(const Json& report, const Options& options) {
-    Label("File:", report["file"].get<std::string>());
-    const Json& result = report["result"];
+void PrintSummary(const Json& head) {
+    Label("File:", head["file"].get<std::string>());
+    const Json& result = head["result"];
     Label("Result:", result["hex"].get<std::string>() + " (" + result["name"].get<std::string>() + ")");
-    Label("Pages:", report["pageCount"].dump());
-    if (!report.contains("encryption")) return;
-    PrintEncryption(report["encryption"]);
-    for (const Json& page : report["pages"]) {
-        std::printf("\nPage %d", page["page"].get<int>());
-        if (!page["opened"]) {
-            std::printf(": cannot be opened\n");
-            continue;
-        }
-        std::printf("\n");
-        if (options.boxes) {
-            std::printf("  MediaBox:  %s\n", Numbers(page["mediaBox"]).c_str());
-            std::printf("  CropBox:   %s\n", Numbers(page["cropBox"]).c_str());
-        }
-        if (options.fonts) PrintFonts(page);
-        if (options.text) PrintText(page);
+    Label("Pages:", head["pageCount"].dump());
+    if (head.contains("encryption")) PrintEncryption(head["encryption"]);
+}
+
+void PrintPage(const Json& page, const Options& options) {
+    std::printf("\nPage %d", page["page"].get<int>());
+    if (!page["opened"]) {
+        std::printf(": cannot be opened\n");
+        return;
     }
+    std::printf("\n");
+    if (options.boxes) {
+        std::printf("  MediaBox:  %s\n", Numbers(page["mediaBox"]).c_str());
+        std::printf("  CropBox:   %s\n", Numbers(page["cropBox"]).c_str());
+    }
+    if (options.fonts) PrintFonts(page);
+    if (options.text) std::printf("  Text:\n");
+}
+
+void PrintTextEntry(const Json& op) {
+    std::string line = op["operator"].get<std::string>();
+    if (op.contains("latin1")) line += " \"" + FileText(op["latin1"]) + "\"";
+    std::printf("    %s | %s\n", line.c_str(), StateText(op["state"]).c_str());
+}
+
+void PrintTextError(const Json& error) {
+    std::printf("    error %s (%s)\n", error["hex"].get<std::string>().c_str(), error["name"].get<std::string>().c_str());
 }
 
 } // namespace info
