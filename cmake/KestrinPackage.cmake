@@ -42,11 +42,18 @@ install(FILES ${PROJECT_BINARY_DIR}/kestrin.pc DESTINATION ${CMAKE_INSTALL_LIBDI
 # The Debian package.
 set(CPACK_PACKAGE_NAME kestrin)
 set(CPACK_PACKAGE_VENDOR "The Kestrin developers")
-set(CPACK_PACKAGE_CONTACT "Kestrin developers <kestrin@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Kestrin developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Read-only PDF library, with its header and the kestrin-info tool")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "zlib1g")
+# The dependencies from the binaries where dpkg-shlibdeps exists, else the
+# libraries they link.
+find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(KESTRIN_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
@@ -58,7 +65,7 @@ include(CPack)
 if(KESTRIN_TESTS)
   # A host of a sanitizer build needs the sanitizer runtime first.
   set(KESTRIN_HOST_FLAGS "")
-  if(KESTRIN_SANITIZE)
+  if(KESTRIN_SANITIZE OR KESTRIN_FUZZ)
     set(KESTRIN_HOST_FLAGS "-fsanitize=address,undefined")
   endif()
   add_test(NAME InstallTree COMMAND ${CMAKE_COMMAND}

@@ -43,12 +43,14 @@ const char* AuthName(int result) {
 bool Opens(int auth) { return auth == AUTH_USER || auth == AUTH_OWNER; }
 
 // The library decrypts strings and streams exactly when the Standard
-// handler's empty password opens a file of a version and revision it
-// implements (V 1, 2, 4 or 5; R 2 to 6); otherwise it reads them as stored.
+// handler's empty password opens a file of a version and revision pair it
+// implements: V 1, 2 or 4 with R 2 to 4 (RC4 and crypt filters), V 5 with
+// R 5 or 6 (AES-256). Otherwise it reads them as stored.
 bool Decrypted(const EncryptionInfo& info, int emptyPasswordAuth) {
-    const bool version = info.version == 1 || info.version == 2 || info.version == 4 || info.version == 5;
-    const bool revision = info.revision >= 2 && info.revision <= 6;
-    return info.handler == HANDLER_STANDARD && version && revision && Opens(emptyPasswordAuth);
+    const bool older = (info.version == 1 || info.version == 2 || info.version == 4) && info.revision >= 2 &&
+                       info.revision <= 4;
+    const bool aes256 = info.version == 5 && (info.revision == 5 || info.revision == 6);
+    return info.handler == HANDLER_STANDARD && (older || aes256) && Opens(emptyPasswordAuth);
 }
 
 struct EncryptionDeleter {
