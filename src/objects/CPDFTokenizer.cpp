@@ -12,6 +12,7 @@
 #include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 namespace Kestrin {
 
@@ -349,30 +350,41 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
             if (!element) break;
             array->Adopt(element);
         }
-        return holder.release();
+        holder.release();
+        return array;
     }
 
     CPDFDictionary* dictionary = static_cast<CPDFDictionary*>(object);
     while (!stopped) {
-        std::unique_ptr<CPDFObject> key(ReadObjectAt(depth + 1));
+        CPDFObject* key = ReadObjectAt(depth + 1);
         if (!key) break;
-        if (key->type != PDF_NAME) break; // that object is discarded
+        std::unique_ptr<CPDFObject> keyHolder(key);
+        CPDFName* name = AsName(key);
+        if (!name) break; // that object is discarded
         CPDFObject* entryValue = ReadObjectAt(depth + 1);
         if (!entryValue) break;
         // Key and value are handed over without a copy.
-        dictionary->AdoptEntry(static_cast<CPDFName*>(key.release()), entryValue);
+        keyHolder.release();
+        dictionary->AdoptEntry(name, entryValue);
     }
-    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) return holder.release();
+    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
+        holder.release();
+        return dictionary;
+    }
 
     // "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
     char token[kTokenBufferSize];
     int length = 0;
-    if (!GetToken(token, sizeof token, &length)) return holder.release();
+    if (!GetToken(token, sizeof token, &length)) {
+        holder.release();
+        return dictionary;
+    }
     if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
         // Not "stream" (nor a leading part of it): the token belongs to the
         // container around this dictionary, which reads it next.
         PushBack(token, length);
-        return holder.release();
+        holder.release();
+        return dictionary;
     }
     if (GetChar() == '\r') GetChar();
     // The source says where its bytes lie; decoded content and read

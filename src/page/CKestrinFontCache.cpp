@@ -51,14 +51,13 @@ void CKestrinFontCache::Drop(unsigned slot) {
     entries[slot] = nullptr;
 }
 
-bool CKestrinFontCache::Find(const ObjectRef& reference, SmartPtr<CKestrinResource_Font>* font) const {
+const SmartPtr<CKestrinResource_Font>* CKestrinFontCache::Find(const ObjectRef& reference) const {
     for (const Entry* entry : entries) {
         if (entry && entry->reference.first == reference.first && entry->reference.second == reference.second) {
-            *font = entry->font;
-            return true;
+            return &entry->font;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void CKestrinFontCache::Keep(const ObjectRef& reference, const SmartPtr<CKestrinResource_Font>& font) {

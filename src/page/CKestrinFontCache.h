@@ -15,8 +15,8 @@ class CKestrinFontCache {
 public:
     CKestrinFontCache();
     ~CKestrinFontCache();
-    // Shares the font kept for reference into *font; false when none is.
-    bool Find(const Kestrin::ObjectRef& reference, Kestrin::SmartPtr<CKestrinResource_Font>* font) const;
+    // The font kept for reference (valid until the next Keep), or null.
+    const Kestrin::SmartPtr<CKestrinResource_Font>* Find(const Kestrin::ObjectRef& reference) const;
     // Keeps font (not null) for reference, unless it alone exceeds the bound
     // or memory for the entry runs out.
     void Keep(const Kestrin::ObjectRef& reference, const Kestrin::SmartPtr<CKestrinResource_Font>& font);

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "core/Errors.h"
 #include "core/Numbers.h"
 #include "core/TextFields.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "page/CKestrinFontCache.h"
@@ -36,17 +37,10 @@ const CPDFObject* Value(const CPDFDictionary* dictionary, int key) {
     return dictionary ? dictionary->Find(g_pdfKeys[key]) : nullptr;
 }
 
-bool ReadNumber(const CPDFDictionary* dictionary, int key, float* out) {
-    const CPDFInteger* number = AsNumber(Value(dictionary, key));
-    if (!number) return false;
-    *out = number->GetValue();
-    return true;
-}
-
 // An integer field: the number truncated toward zero; fields of absent keys stay as they are.
 void ReadInteger(const CPDFDictionary* dictionary, int key, int32_t* field) {
     float number = 0;
-    if (ReadNumber(dictionary, key, &number)) *field = TruncateToInt32(number);
+    if (ReadNumber(Value(dictionary, key), &number)) *field = TruncateToInt32(number);
 }
 
 // The text of a name, or the bytes of a string up to an embedded NUL.
@@ -66,7 +60,9 @@ bool CopyText(const CPDFObject* value, char* field, size_t fieldSize) {
 // "/FirstChar 32 /LastChar 126": both numbers, or no range at all.
 bool ReadCharRange(const CPDFDictionary* font, int32_t* first, int32_t* last) {
     float firstValue = 0, lastValue = 0;
-    if (!ReadNumber(font, KEY_FirstChar, &firstValue) || !ReadNumber(font, KEY_LastChar, &lastValue)) return false;
+    if (!ReadNumber(Value(font, KEY_FirstChar), &firstValue) || !ReadNumber(Value(font, KEY_LastChar), &lastValue)) {
+        return false;
+    }
     *first = TruncateToInt32(firstValue);
     *last = TruncateToInt32(lastValue);
     return true;
@@ -77,9 +73,9 @@ const CPDFDictionary* Element(const CPDFArray& array, unsigned index) { return A
 // One entry of a "W" array as an int: the number truncated, or false for
 // anything else.
 bool ReadWidth(const CPDFObject* element, int* out) {
-    const CPDFInteger* number = AsNumber(element);
-    if (!number) return false;
-    *out = TruncateToInt32(number->GetValue());
+    float number = 0;
+    if (!ReadNumber(element, &number)) return false;
+    *out = TruncateToInt32(number);
     return true;
 }
 
@@ -109,35 +105,39 @@ void CKestrinFontInformationImpl::SetDocument(CPDFDocumentImpl* handle) {
 
 CPDFDocument* CKestrinFontInformationImpl::GetDocument() { return document; }
 
-SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char* font) {
-    SmartPtr<CKestrinResource_Font> resource;
+const CKestrinResource_Font* CKestrinFontInformationImpl::GetFont(const char* font) {
     // A page without "Resources" has no fonts, like a page that cannot be opened.
-    if (!document || !document->resources || !font) return resource;
+    if (!document || !document->resources || !font) return nullptr;
+    // A key holds at most 259 bytes: a longer name names no font.
     const size_t length = strnlen(font, kTokenBufferSize);
-    for (CachedFont* entry : cached) {
-        if (entry && std::strcmp(entry->name, font) == 0) return entry->font;
+    if (length >= kTokenBufferSize) return nullptr;
+    for (const CachedFont* entry : cached) {
+        if (entry && std::strcmp(entry->name, font) == 0) return entry->font.Get();
     }
     // "/F1 5 0 R": a font object that another page may have built already.
     const CPDFDictionary* fonts = document->resources->fonts;
     const CPDFIndirect* reference = AsReference(fonts ? fonts->Find(font) : nullptr);
-    if (!reference || !theFontCache || !theFontCache->Find(reference->GetValue(), &resource)) {
+    const SmartPtr<CKestrinResource_Font>* shared =
+        reference && theFontCache ? theFontCache->Find(reference->GetValue()) : nullptr;
+    CachedFont* entry = nullptr;
+    if (shared) {
+        entry = new (std::nothrow) CachedFont(font, length, *shared);
+    } else {
         CKestrinResource* found = document->resources->GetResource(font, RESOURCE_FONT);
         if (found && found->kind != RESOURCE_FONT) {
             delete found;
             found = nullptr;
         }
-        resource.Reset(static_cast<CKestrinResource_Font*>(found));
-        if (resource.Get() && reference && theFontCache) theFontCache->Keep(reference->GetValue(), resource);
+        if (!found) return nullptr;
+        const SmartPtr<CKestrinResource_Font> built(static_cast<CKestrinResource_Font*>(found));
+        if (reference && theFontCache) theFontCache->Keep(reference->GetValue(), built);
+        entry = new (std::nothrow) CachedFont(font, length, built);
     }
-    // Kept when there is a font and memory for the entry; a name longer
-    // than any key is not.
-    if (!resource.Get() || length >= kTokenBufferSize) return resource;
-    CachedFont* entry = new (std::nothrow) CachedFont(font, length, resource);
-    if (!entry) return resource;
+    if (!entry) ThrowMemory();
     delete cached[nextCached];
     cached[nextCached] = entry;
     nextCached = (nextCached + 1) % kMaxCachedFonts;
-    return resource;
+    return entry->font.Get();
 }
 
 int CKestrinFontInformationImpl::CountFont() {
@@ -161,8 +161,8 @@ int CKestrinFontInformationImpl::GetResourceName(unsigned index, char* name) {
 
 int CKestrinFontInformationImpl::GetCharRange(const char* font, int* firstChar, int* lastChar) {
     int32_t first = 0, last = 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    const bool found = f.Get() && ReadCharRange(f.Get(), &first, &last);
+    const CKestrinResource_Font* f = GetFont(font);
+    const bool found = f && ReadCharRange(f, &first, &last);
     if (!found) first = last = 0;
     if (firstChar) *firstChar = first;
     if (lastChar) *lastChar = last;
@@ -174,19 +174,18 @@ int CKestrinFontInformationImpl::GetCharRange(const char* font, int* firstChar, 
 // positive range nothing is written.
 int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
     if (!widths) return 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
-    const CPDFArray* array = AsArray(Value(f.Get(), KEY_Widths));
+    const CKestrinResource_Font* f = GetFont(font);
+    if (!f) return 0;
+    const CPDFArray* array = AsArray(Value(f, KEY_Widths));
     if (!array) return 0;
     int32_t first = 0, last = 0;
-    if (!ReadCharRange(f.Get(), &first, &last)) return 0;
+    if (!ReadCharRange(f, &first, &last)) return 0;
     const int64_t range = static_cast<int64_t>(last) - first + 1;
     if (range <= 0) return 0;
     const unsigned n = static_cast<int64_t>(array->count) < range ? array->count : static_cast<unsigned>(range);
     for (unsigned i = 0; i < n; ++i) {
         // "/Widths [250 333.7 -0.5]": a width that is not a number is 0.
-        const CPDFInteger* number = AsNumber(array->items[i]);
-        const int32_t width = number ? TruncateToInt32(number->GetValue()) : 0;
+        const int32_t width = TruncateToInt32(NumberOr(array->items[i], 0));
         widths[i] = static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(width))); // the low 16 bits
     }
     return 1;
@@ -196,24 +195,15 @@ int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
 // or no box at all (nothing is written).
 int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
     if (!box) return 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
-    const CPDFArray* array = AsArray(Value(Element(f->descriptors, 0), KEY_FontBBox));
-    if (!array || array->count < 4) return 0;
-    float corners[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        const CPDFInteger* number = AsNumber(array->items[i]);
-        if (!number) return 0;
-        corners[i] = number->GetValue();
-    }
-    std::memcpy(box, corners, sizeof corners);
-    return 1;
+    const CKestrinResource_Font* f = GetFont(font);
+    if (!f) return 0;
+    return ReadBox(Value(Element(f->descriptors, 0), KEY_FontBBox), box) ? 1 : 0;
 }
 
 int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
-    const CPDFObject* baseFont = Value(f.Get(), KEY_BaseFont);
+    const CKestrinResource_Font* f = GetFont(font);
+    if (!f) return 0;
+    const CPDFObject* baseFont = Value(f, KEY_BaseFont);
     if (!AsName(baseFont) && !AsString(baseFont)) return 0;
     if (name) CopyText(baseFont, name, kNameBufferSize);
     return 1;
@@ -222,15 +212,15 @@ int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
 int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* record) {
     if (!record) return 0;
     std::memset(record, 0, sizeof *record);
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
+    const CKestrinResource_Font* f = GetFont(font);
+    if (!f) return 0;
     record->fontType = f->subtype;
-    CopyText(Value(f.Get(), KEY_BaseFont), record->baseFont, sizeof record->baseFont);
+    CopyText(Value(f, KEY_BaseFont), record->baseFont, sizeof record->baseFont);
 
     // "/Encoding /MacRomanEncoding"; an encoding dictionary, or none, is
     // reported as the default; any other value leaves the field empty.
-    const CPDFObject* encoding = Value(f.Get(), KEY_Encoding);
-    if (!encoding || encoding->type == PDF_DICTIONARY) {
+    const CPDFObject* encoding = Value(f, KEY_Encoding);
+    if (!encoding || AsPlainDictionary(encoding)) {
         CopyTextField(record->encoding, sizeof record->encoding, kDefaultEncoding);
     } else if (const CPDFName* name = AsName(encoding)) {
         CopyTextField(record->encoding, sizeof record->encoding, name->GetValue());
@@ -248,9 +238,7 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
         CopyText(Value(descendant, KEY_BaseFont), record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
         // "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
         // read only when it is a direct dictionary.
-        const CPDFObject* systemInfo = Value(descendant, KEY_CIDSystemInfo);
-        if (systemInfo && systemInfo->type == PDF_DICTIONARY) {
-            const CPDFDictionary* info = static_cast<const CPDFDictionary*>(systemInfo);
+        if (const CPDFDictionary* info = AsPlainDictionary(Value(descendant, KEY_CIDSystemInfo))) {
             CopyText(Value(info, KEY_Registry), record->u.cid.registry, sizeof record->u.cid.registry);
             CopyText(Value(info, KEY_Ordering), record->u.cid.ordering, sizeof record->u.cid.ordering);
             ReadInteger(info, KEY_Supplement, &record->u.cid.supplement);
@@ -281,8 +269,8 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
 // 0xFFFFFFFF gives the skeleton (1 -1 10 20 300), another index one element.
 int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, unsigned* count, unsigned index) {
     if (!count) return 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get() || f->descendants.count != 1) return 0;
+    const CKestrinResource_Font* f = GetFont(font);
+    if (!f || f->descendants.count != 1) return 0;
     // A "W" that is not a direct array counts as none.
     const CPDFArray* w = AsArray(Value(Element(f->descendants, 0), KEY_W));
     if (!w) return 0;

@@ -39,8 +39,10 @@ public:
 
     // The font resource for a resource name; empty without a page handle,
     // without page resources, or when the name gives no font.
-    // Throws what building the font throws; a failed build is not kept.
-    Kestrin::SmartPtr<CKestrinResource_Font> GetFont(const char* font);
+    // Borrowed from this object, which keeps it while it builds fewer than
+    // kMaxCachedFonts others. Throws what building the font throws (a
+    // failed build is not kept), and PDFMemoryException.
+    const CKestrinResource_Font* GetFont(const char* font);
 
     CPDFDocumentImpl* document; // owned; null without a page
     CKestrinText* text;         // owned; null without a page and after the walk
