@@ -165,8 +165,19 @@ int CPDFTokenizer::GetToken(char* out, unsigned size, int* length) {
         }
     } else if (first != '[' && first != ']') {
         // Names, numbers and keywords run to the next white space or
-        // delimiter, which stays unconsumed in peek.
-        while (IsRegular(c = PeekChar())) {
+        // delimiter, which stays unconsumed in peek. The run is taken
+        // straight from the block at hand where nothing waits before it.
+        for (;;) {
+            if (peek == -1 && index == fill && cursor != limit) {
+                const unsigned char* p = cursor;
+                while (p != limit && g_charClass[*p] == CHAR_REGULAR) store(*p++);
+                cursor = p;
+                if (p != limit) {
+                    peek = *cursor++;
+                    break;
+                }
+            }
+            if (!IsRegular(c = PeekChar())) break;
             GetChar();
             store(c);
         }
