@@ -68,6 +68,18 @@ void CPDFDictionary::ReleaseValue() {
     count = 0;
 }
 
+void CPDFDictionary::TakeEntries(CPDFDictionary& other) {
+    CPDFDictionary::ReleaseValue();
+    entries = other.entries;
+    count = other.count;
+    capacity = other.capacity;
+    length = other.length;
+    offset = other.offset;
+    other.entries = nullptr;
+    other.count = 0;
+    other.capacity = 0;
+}
+
 // Entries hold a virtual table, so they move by copy into a new block
 // instead of a raw reallocation.
 void CPDFDictionary::Grow() {

@@ -63,6 +63,10 @@ public:
     void AdoptEntry(const char* key, CPDFObject* value);
     // Takes ownership of key and value, neither copied.
     void AdoptEntry(CPDFName* key, CPDFObject* value);
+    // Takes the entries, length and offset of other without a copy, in place
+    // of this dictionary's own; other is left without entries, to be
+    // destroyed. Does not throw.
+    void TakeEntries(CPDFDictionary& other);
     // The value of the first entry whose key is exactly text (borrowed), or null.
     CPDFObject* Find(const char* text) const;
     CPDFIteratorPtr<DictEntry> GetIterator() const;

@@ -16,6 +16,10 @@ public:
     // A copy of every entry of source, then InitStream; throws what
     // InitStream throws for a "Length" or "Filter" it refuses.
     explicit CKestrinResource(const Kestrin::CPDFDictionary& source);
+    // The same, taking source's entries instead of copying them (source is
+    // left empty, to be destroyed); throws what InitStream throws.
+    struct TakeEntries {};
+    CKestrinResource(Kestrin::CPDFDictionary* source, TakeEntries);
     ~CKestrinResource() override;
 
     int kind;    // a ResourceKind; 0 in an XObject resource

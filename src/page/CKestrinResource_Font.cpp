@@ -33,7 +33,13 @@ std::unique_ptr<CPDFObject> FetchDescriptor(const CPDFDictionary* font) {
 
 } // namespace
 
-CKestrinResource_Font::CKestrinResource_Font(const CPDFDictionary* font) : CKestrinResource(*font) {
+CKestrinResource_Font::CKestrinResource_Font(const CPDFDictionary* font) : CKestrinResource(*font) { Build(); }
+
+CKestrinResource_Font::CKestrinResource_Font(CPDFDictionary* font, TakeEntries take) : CKestrinResource(font, take) {
+    Build();
+}
+
+void CKestrinResource_Font::Build() {
     kind = RESOURCE_FONT;
     SetFontType();
     if (subtype == FONT_TYPE0) {

@@ -15,6 +15,9 @@ public:
     // what InitStream throws for the font's "Length" or "Filter", and
     // PDFMemoryException; what was built is freed again.
     explicit CKestrinResource_Font(const Kestrin::CPDFDictionary* font);
+    // The same, taking font's entries instead of copying them (font is left
+    // empty, to be destroyed).
+    CKestrinResource_Font(Kestrin::CPDFDictionary* font, TakeEntries);
     ~CKestrinResource_Font() override;
 
     // subtype from the "Subtype" name.
@@ -30,6 +33,7 @@ public:
     Kestrin::CPDFArray descendants;
 
 private:
+    void Build(); // type, descriptors and descendants from the entries
     void ReadDescendants();
 };
 

@@ -93,6 +93,11 @@ CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) con
     }
     const CPDFDictionary* entry = AsDictionary(value);
     if (!entry) return nullptr;
-    if (kind == RESOURCE_FONT) return new CKestrinResource_Font(entry);
+    if (kind == RESOURCE_FONT) {
+        // A font read from the file for this request gives its entries up;
+        // one written in the resources is copied.
+        if (fetched) return new CKestrinResource_Font(AsDictionary(fetched.get()), CKestrinResource::TakeEntries());
+        return new CKestrinResource_Font(entry);
+    }
     return new CKestrinResource_XObj();
 }
