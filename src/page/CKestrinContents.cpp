@@ -295,7 +295,12 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
         if (read.items[i]->type != row->operandTypes[i]) return OP_NONE;
     }
     if (operands) {
-        for (int i = 0; i < row->operandCount; ++i) operands->Add(read.items[i]);
+        // Handed over without a copy (Adopt deletes one it cannot keep).
+        for (int i = 0; i < row->operandCount; ++i) {
+            CPDFObject* operand = read.items[i];
+            read.items[i] = nullptr;
+            operands->Adopt(operand);
+        }
     }
     return row->operatorCode;
 }
