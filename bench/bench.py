@@ -5,7 +5,8 @@ on the same files, and prints one table.
     bench.py BUILD_DIR [--runs N] [--only NAME,...] [--tasks pages,fonts,text]
 
 The files are written by genpdf.py into BUILD_DIR/bench/files (again when
-genpdf.py changes) and each is checked with "qpdf --check". Runs are
+genpdf.py changes), two of them also rewritten by qpdf with cross-reference
+and object streams, and each is checked with "qpdf --check". Runs are
 interleaved (every tool once, then every tool again, N times); the table
 gives the median wall time, the ratio ours/peer, and the largest peak
 resident memory of the runs (GNU time).
@@ -52,6 +53,13 @@ def run(command):
     return elapsed, rss
 
 
+# The same files with cross-reference and object streams, rewritten by qpdf.
+DERIVED = {
+    "tree-20k-objstm": "tree-20k",
+    "fonts-250x40-objstm": "fonts-250x40",
+}
+
+
 def fixtures(build, names):
     folder = os.path.join(build, "bench", "files")
     os.makedirs(folder, exist_ok=True)
@@ -60,7 +68,11 @@ def fixtures(build, names):
     for name in names:
         path = os.path.join(folder, name + ".pdf")
         if not os.path.exists(path) or os.path.getmtime(path) < stamp:
-            genpdf.FIXTURES[name]().save(path)
+            if name in DERIVED:
+                source = fixtures(build, [DERIVED[name]])[DERIVED[name]]
+                subprocess.run(["qpdf", "--object-streams=generate", source, path], check=True)
+            else:
+                genpdf.FIXTURES[name]().save(path)
             check = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
             if check.returncode != 0 or "No syntax or stream encoding errors" not in check.stdout:
                 os.remove(path)
@@ -73,7 +85,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--only", default=",".join(genpdf.FIXTURES))
+    parser.add_argument("--only", default=",".join(list(genpdf.FIXTURES) + list(DERIVED)))
     parser.add_argument("--tasks", default="pages,fonts,text")
     args = parser.parse_args()
     host = os.path.join(args.build, "bench", "kestrin-bench")

@@ -24,18 +24,6 @@ constexpr const char kN[] = "N";
 constexpr const char kFirst[] = "First";
 constexpr const char kExtends[] = "Extends";
 
-// A byte source over decoded data for the tokenizer.
-struct MemorySource {
-    const unsigned char* data;
-    unsigned position;
-    unsigned end;
-};
-
-int ReadMemoryByte(void* context) {
-    MemorySource* source = static_cast<MemorySource*>(context);
-    return source->position < source->end ? source->data[source->position++] : -1;
-}
-
 // A direct integer that is not negative, as its exact value.
 bool Count(const CPDFObject* object, int64_t* value) {
     const CPDFInteger* number = AsNumber(object);
@@ -83,10 +71,10 @@ CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsign
 
     // The object itself, read from the decoded data as from the file. It is
     // not decrypted: the object stream's data was, as a whole.
-    MemorySource source = {decoded->data, found->offset, decoded->length};
+    MemoryByteSource source(decoded->data + found->offset, decoded->length - found->offset);
     CPDFObject* object = nullptr;
     {
-        CPDFTokenizer tokenizer(&ReadMemoryByte, &source, nullptr);
+        CPDFTokenizer tokenizer(&source);
         object = tokenizer.ReadObject();
     }
     // An object stream holds no streams: a stream here is no object.
@@ -183,8 +171,8 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(static_cast<unsigned>(pairBytes))));
 
     // "5 0 6 11": object number and offset from First, N times.
-    MemorySource header = {data.get(), 0, static_cast<unsigned>(first)};
-    CPDFTokenizer tokenizer(&ReadMemoryByte, &header, nullptr);
+    MemoryByteSource header(data.get(), static_cast<unsigned>(first));
+    CPDFTokenizer tokenizer(&header);
     char token[kTokenBufferSize];
     int tokenLength = 0;
     for (int64_t i = 0; i < count; ++i) {

@@ -34,6 +34,25 @@ private:
     CKestrinStream* file;
 };
 
+// Bytes in memory (decoded data), handed out at once; they are not the
+// file's. Nothing is given back: the bytes stay where they are.
+class MemoryByteSource : public ByteSource {
+public:
+    MemoryByteSource(const unsigned char* bytes, unsigned count) : data(bytes), size(count) {}
+    unsigned Next(const unsigned char** out) override {
+        *out = data;
+        const unsigned count = size;
+        size = 0;
+        return count;
+    }
+    void GiveBack(unsigned) override {}
+    int32_t Position() override { return -1; }
+
+private:
+    const unsigned char* data;
+    unsigned size;
+};
+
 } // namespace Kestrin
 
 #endif
