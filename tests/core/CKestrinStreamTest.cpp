@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PdfBuilder.h"
 #include "core/CInputStream.h"
@@ -187,4 +189,117 @@ TEST(CKestrinStream, PeekLeavesThePositionAlone) {
     EXPECT_EQ(file.stream.Peek(), -1);
     EXPECT_EQ(file.stream.Tell(), 2);
     EXPECT_EQ(file.stream.ReadByte(), -1);
+}
+
+namespace {
+
+// The byte stream as it reads through the C library, byte by byte: the
+// model the block reading must follow exactly (a failed seek before the
+// start leaves the file where it was while the counter moves).
+struct ModelStream {
+    explicit ModelStream(const char* path) : input(path) { input.Open(); }
+    int Seek(int32_t offset, int origin) {
+        const int64_t base = origin == ORIGIN_CURRENT ? position : origin == ORIGIN_END ? input.Size() : 0;
+        if (origin == ORIGIN_CURRENT || origin == ORIGIN_END || origin == ORIGIN_BEGIN) {
+            position = static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, base + offset)));
+        }
+        return input.Seek(offset, origin);
+    }
+    int ReadByte() {
+        const int byte = input.ReadByte();
+        if (byte != -1) ++position;
+        return byte;
+    }
+    int Read(char* buffer, unsigned size) {
+        position += static_cast<int32_t>(size);
+        return input.Read(buffer, size);
+    }
+    // The line rules of the byte stream: the line end kept, lines of nothing
+    // but their end skipped, 259 bytes stored, 0xFF or the end ends a line.
+    std::string ReadLine() {
+        for (;;) {
+            std::string line;
+            bool cut = false;
+            for (;;) {
+                const int byte = ReadByte();
+                if ((byte & 0xFF) == 0xFF) break;
+                if (line.size() < Kestrin::kLineBufferSize - 1) {
+                    line += static_cast<char>(byte);
+                } else {
+                    cut = true;
+                }
+                if (byte == '\r' || byte == '\n') break;
+            }
+            if (!cut && (line == "\n" || line == "\r")) continue;
+            return line;
+        }
+    }
+    CInputStreamImpl input;
+    int32_t position = 0;
+};
+
+} // namespace
+
+// Reads, seeks, borrowed blocks and lines over a file of several blocks,
+// against the byte-by-byte model: same bytes, same results, same Tell.
+TEST(CKestrinStream, BlocksReadAsTheFileReadsByteByByte) {
+    std::string bytes(3 * kStreamBlockSize + 1234, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251 == 0 ? '\n' : 'a' + i % 23);
+    FileStream file(bytes);
+    ModelStream model(file.file.Path().c_str());
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    std::vector<char> got(2 * kStreamBlockSize + 10), want(got.size());
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        switch (next(6)) {
+        case 0: {
+            const int origin = 1 + static_cast<int>(next(3));
+            const int32_t offset = static_cast<int32_t>(next(static_cast<uint32_t>(size) + 200)) - 100 -
+                                   (origin == ORIGIN_END ? size : origin == ORIGIN_CURRENT ? size / 2 : 0);
+            ASSERT_EQ(file.stream.Seek(offset, origin), model.Seek(offset, origin));
+            break;
+        }
+        case 1:
+            for (unsigned n = next(300); n > 0; --n) ASSERT_EQ(file.stream.ReadByte(), model.ReadByte());
+            break;
+        case 2: {
+            const unsigned n = next(4) == 0 ? next(static_cast<uint32_t>(got.size())) : next(100);
+            std::fill(got.begin(), got.end(), 0);
+            std::fill(want.begin(), want.end(), 0);
+            ASSERT_EQ(file.stream.Read(got.data(), n), model.Read(want.data(), n));
+            ASSERT_EQ(got, want);
+            break;
+        }
+        case 3: {
+            const unsigned char* data = nullptr;
+            const unsigned available = file.stream.Borrow(&data);
+            const unsigned used = available ? next(available + 1) : 0;
+            for (unsigned i = 0; i < used; ++i) ASSERT_EQ(data[i], model.ReadByte());
+            file.stream.Skip(used);
+            if (available == 0) {
+                ASSERT_EQ(model.ReadByte(), -1);
+            }
+            break;
+        }
+        case 4: {
+            char line[Kestrin::kLineBufferSize];
+            const int count = file.stream.ReadLine(line);
+            ASSERT_EQ(std::string(line, static_cast<size_t>(count)), model.ReadLine());
+            break;
+        }
+        default: {
+            const int back = file.stream.ReadBack();
+            const int byte = model.ReadByte();
+            ASSERT_EQ(back, byte == 0xFF ? -1 : byte);
+            if (back != -1) model.Seek(-2, ORIGIN_CURRENT);
+            break;
+        }
+        }
+        ASSERT_EQ(file.stream.Tell(), model.position);
+    }
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ObjectTestSupport.h"
 #include "PdfBuilder.h"
@@ -12,6 +14,7 @@
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "core/Numbers.h"
+#include "objects/ByteSource.h"
 
 using namespace Kestrin;
 using testing_support::Describe;
@@ -343,4 +346,66 @@ TEST_F(ObjectReaderTest, StreamOffsetIsTheFilePositionOfItsData) {
         EXPECT_EQ(stream.ReadByte(), 'H');
         theStream = nullptr;
     }
+}
+
+namespace {
+
+// Bytes in blocks of a fixed size, as a file or decoded content hands them
+// out; position says where they would lie in a file.
+class BlockSource : public ByteSource {
+public:
+    BlockSource(std::string bytes, size_t block, int32_t start) : data(std::move(bytes)), size(block), base(start) {}
+    unsigned Next(const unsigned char** out) override {
+        const size_t n = std::min(size, data.size() - at);
+        *out = reinterpret_cast<const unsigned char*>(data.data()) + at;
+        at += n;
+        return static_cast<unsigned>(n);
+    }
+    void GiveBack(unsigned count) override { at -= count; }
+    int32_t Position() override { return base < 0 ? -1 : base + static_cast<int32_t>(at); }
+
+    std::string data;
+    size_t size;
+    int32_t base;
+    size_t at = 0;
+};
+
+std::string ReadAllFrom(ByteSource* source) {
+    CPDFTokenizer tokenizer(source);
+    std::string out;
+    for (CPDFObject* object = tokenizer.ReadObject(); object; object = tokenizer.ReadObject()) {
+        out += (out.empty() ? "" : " ") + Describe(object);
+        delete object;
+    }
+    return out;
+}
+
+} // namespace
+
+// Read in blocks of any size, objects come out as read byte by byte: a
+// reference's "0 R" is seen within the look-ahead of 130 bytes and not
+// beyond, whatever the blocks; stream data offsets come from the source.
+TEST_F(ObjectReaderTest, BlocksOfAnySizeReadAsBytesDo) {
+    std::vector<std::string> texts = {
+        "<< /Type /Page /Kids [4 0 R 5 0 R] /MediaBox [0 0 612.5 -792] /Name (a\\)b) /H <41 42> >>",
+        "[1 2 R 3 % comment\n0 R -0 +5 .5 /A#20B true null]",
+        "<< /Length 5 >>\nstream\r\nHELLO",
+    };
+    // "7", spaces, "0 R": the "R" at look-ahead bytes 127 to 133 (the byte
+    // after "7" is not looked at).
+    for (int spaces = 124; spaces <= 130; ++spaces) texts.push_back("7" + std::string(spaces, ' ') + "0 R 8");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        TextTokenizer bytes(text);
+        const std::string expected = bytes.ReadAll();
+        for (size_t block : {size_t{1}, size_t{7}, size_t{130}, size_t{131}, text.size()}) {
+            SCOPED_TRACE("block " + std::to_string(block));
+            BlockSource decoded(text, block, -1);
+            EXPECT_EQ(ReadAllFrom(&decoded), expected);
+        }
+    }
+    // From the file, a stream's data offset is its source's position, not
+    // that of any other reading.
+    BlockSource file("<< /Length 5 >>\nstream\nHELLO", 4, 1000);
+    EXPECT_EQ(ReadAllFrom(&file), "<</Length 5>>stream@1023 op(HELLO)");
 }
