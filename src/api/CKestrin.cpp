@@ -5,7 +5,7 @@
 #include "core/Errors.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "page/CKestrinFontInformation.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
@@ -30,6 +30,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetDecoderSet(decoders);
         filter->SetClientData(clientData);
         theFilter = filter;
+        theResolver = &resolver;
         theXref = new CKestrinXrefImpl();
         pages = new CKestrinPages();
     }));
@@ -40,6 +41,7 @@ void CKestrinImpl::Dispose() {
     pages = nullptr;
     delete theXref;
     theXref = nullptr;
+    if (theResolver == &resolver) theResolver = nullptr;
     delete theFilter;
     theFilter = nullptr;
     delete theStream;

@@ -1,9 +1,16 @@
 // Streams: a dictionary plus where the raw data lies and which filters
 // encode it. The data itself is read by ReadData (streams/StreamData.h).
+// InitStream and ForEachFilter throw the library's exceptions; the
+// constructors without Parsed throw what InitStream throws.
 #ifndef KESTRIN_OBJECTS_CPDFSTREAM_H
 #define KESTRIN_OBJECTS_CPDFSTREAM_H
 
+#include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
+#include "objects/CPDFName.h"
+#include "objects/FilterBits.h"
+#include "objects/Keys.h"
+#include "core/Errors.h"
 
 namespace Kestrin {
 
@@ -20,13 +27,33 @@ public:
     ~CPDFStream() override;
     CPDFObject* Clone() const override;
 
-    // Sets length from "Length" (resolving a reference) and filters from
-    // "Filter". Throws on forms it does not accept.
+    // Sets length from "Length" (a reference resolved through theResolver)
+    // and filters from "Filter". Throws on forms it does not accept.
     virtual void InitStream();
     virtual void ReleaseStream() {}
 
     unsigned int filters;
 };
+
+// Calls each with the bit of every filter that "Filter" names, in array
+// order. A "Filter" that is neither a name nor an array, and an array
+// element that is not a name, name no filter: refused.
+template <class F>
+void ForEachFilter(const CPDFStream* stream, F&& each) {
+    const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
+    if (!filter) return;
+    if (filter->type == PDF_NAME) {
+        each(FilterBit(static_cast<const CPDFName*>(filter)->GetValue()));
+    } else if (filter->type == PDF_ARRAY) {
+        const CPDFArray* array = static_cast<const CPDFArray*>(filter);
+        for (unsigned i = 0; i < array->count; ++i) {
+            if (!array->items[i] || array->items[i]->type != PDF_NAME) ThrowInvalidPDF();
+            each(FilterBit(static_cast<const CPDFName*>(array->items[i])->GetValue()));
+        }
+    } else {
+        ThrowInvalidPDF();
+    }
+}
 
 } // namespace Kestrin
 

@@ -1,6 +1,7 @@
 // The key table: every dictionary key and file-structure keyword that code
 // names, by position. "Length" stands twice: 8 for a stream's length, 20
 // (KEY_EncryptLength) for the key length of the encryption dictionary.
+// Constant data; nothing here throws.
 #ifndef KESTRIN_OBJECTS_KEYS_H
 #define KESTRIN_OBJECTS_KEYS_H
 

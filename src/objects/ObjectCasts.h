@@ -1,5 +1,6 @@
 // Type-checked views of an object: each gives null unless the object's type
 // code is the one asked for, so that no object is ever read as another type.
+// Nothing here throws.
 #ifndef KESTRIN_OBJECTS_OBJECTCASTS_H
 #define KESTRIN_OBJECTS_OBJECTCASTS_H
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../api/LibrarySession.h"
+#include "LargeFile.h"
 #include "ThrownCode.h"
 #include "core/CKestrinMemory.h"
 #include "objects/CPDFDictionary.h"
@@ -16,6 +17,7 @@
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
+using testing_support::LargeFile;
 using testing_support::LibrarySession;
 using testing_support::OnePageDocument;
 using testing_support::ThrownCode;
@@ -250,6 +252,23 @@ TEST(StreamData, LargeAndDamagedFlateData) {
     const std::string full = decode(8, &code);
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(full == exact);
+}
+
+TEST_F(LargeFile, LengthBeyond2To24IsExact) {
+    LibrarySession opened(*file);
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
+    ASSERT_TRUE(object.Get());
+    ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    EXPECT_EQ(stream.length, static_cast<int>(kPadding));
+    unsigned char* data = nullptr;
+    unsigned length = 0;
+    ReadData(&stream, &data, &length);
+    EXPECT_EQ(length, kPadding);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data[kPadding - 1], 'x');
+    theMemory->Free(data);
 }
 
 } // namespace
