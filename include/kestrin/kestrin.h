@@ -186,8 +186,9 @@ public:
     /* Slot 4. The "P" value, or -1 without one. Does not throw. */
     virtual int GetPermissions() = 0;
     /* Slot 5. A KestrinAuth for the password (null: the empty password). The
-     * password is neither kept nor copied beyond the check. Throws nothing of
-     * the library's own; only an exhausted heap (std::bad_alloc) can leave it. */
+     * password is neither kept nor copied beyond the check. Throws only when
+     * the heap is exhausted: std::bad_alloc on Linux, PDFMemoryException from
+     * the Windows DLL (which has no C++ runtime). */
     virtual int Authenticate(const char* password) = 0;
 };
 
