@@ -61,7 +61,7 @@ __asm__(".text\n"
         "__chkstk:\n"
         "    pushl %ecx\n"
         "    cmpl $0x1000, %eax\n"
-        "    leal 8(%esp), %ecx\n"     // the stack pointer before the call
+        "    leal 8(%esp), %ecx\n" // the stack pointer before the call
         "    jb 1f\n"
         "2:  subl $0x1000, %ecx\n"
         "    testl %ecx, (%ecx)\n"
@@ -70,11 +70,11 @@ __asm__(".text\n"
         "    ja 2b\n"
         "1:  subl %eax, %ecx\n"
         "    testl %ecx, (%ecx)\n"
-        "    leal 4(%esp), %eax\n"     // where the return address is
+        "    leal 4(%esp), %eax\n" // where the return address is
         "    movl %ecx, %esp\n"
         "    movl -4(%eax), %ecx\n"
         "    pushl (%eax)\n"
-        "    subl %esp, %eax\n"        // EAX as it came
+        "    subl %esp, %eax\n" // EAX as it came
         "    ret\n");
 
 // Tells the linker that floating point is used; nothing reads it.

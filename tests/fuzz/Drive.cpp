@@ -22,18 +22,26 @@ constexpr unsigned kWholeArray = 0xFFFFFFFFu;
 constexpr short kCanary = 0x5A5A;
 constexpr size_t kLongPassword = 300;
 
+// The file being driven, for the message of a failure: an abort ends the
+// process before any test framework can say which input it was.
+const char* drivenPath = nullptr;
+
 [[noreturn]] void Fail(const char* what) {
-    fprintf(stderr, "kestrin-drive: broken promise: %s\n", what);
+    fprintf(stderr, "kestrin-drive: %s: broken promise: %s\n", drivenPath ? drivenPath : "(no file)", what);
+    fflush(stderr);
     abort();
 }
 
 bool IsResultCode(uint32_t code) {
     switch (code) {
-    case PDF_E_OUT_OF_RANGE: case PDF_E_MEMORY: case PDF_E_INPUT: case PDF_E_INVALID_PDF:
-    case PDF_E_UNSUPPORTED_PDF: case PDF_E_FILTER: case PDF_E_OTHER:
-        return true;
-    default:
-        return false;
+    case PDF_E_OUT_OF_RANGE:
+    case PDF_E_MEMORY:
+    case PDF_E_INPUT:
+    case PDF_E_INVALID_PDF:
+    case PDF_E_UNSUPPORTED_PDF:
+    case PDF_E_FILTER:
+    case PDF_E_OTHER: return true;
+    default: return false;
     }
 }
 
@@ -61,8 +69,7 @@ uint32_t CodeOfClass() {
 }
 
 void CheckText(const char* text, size_t size, const char* what) {
-    if (!memchr(text, 0, size))
-        Fail(what);
+    if (!memchr(text, 0, size)) Fail(what);
 }
 
 // FNV-1a over bytes: the report's digest of records and walks.
@@ -114,8 +121,7 @@ public:
     Driver(DriveStats& s, FILE* r) : stats(s), report(r) {}
 
     void Line(const char* format, ...) {
-        if (!report)
-            return;
+        if (!report) return;
         va_list args;
         va_start(args, format);
         vfprintf(report, format, args);
@@ -152,11 +158,9 @@ public:
             f();
             return true;
         } catch (const Kestrin::exception& e) {
-            if (!IsResultCode(e.code))
-                Fail("exception with a code outside the result codes");
+            if (!IsResultCode(e.code)) Fail("exception with a code outside the result codes");
             const uint32_t classCode = CodeOfClass();
-            if (classCode != 0 && classCode != e.code)
-                Fail("exception whose class and code disagree");
+            if (classCode != 0 && classCode != e.code) Fail("exception whose class and code disagree");
             ++stats.exceptions;
             Line("  %s threw 0x%08x", what, (unsigned)e.code);
             return false;
@@ -172,8 +176,8 @@ public:
         page->GetBoxes(nullptr, nullptr);
         const float* m = media.get();
         const float* c = crop.get();
-        Line("%s %d media %08x %08x %08x %08x crop %08x %08x %08x %08x", what, index, Bits(m[0]), Bits(m[1]), Bits(m[2]),
-             Bits(m[3]), Bits(c[0]), Bits(c[1]), Bits(c[2]), Bits(c[3]));
+        Line("%s %d media %08x %08x %08x %08x crop %08x %08x %08x %08x", what, index, Bits(m[0]), Bits(m[1]),
+             Bits(m[2]), Bits(m[3]), Bits(c[0]), Bits(c[1]), Bits(c[2]), Bits(c[3]));
     }
 
     void Encryption() {
@@ -193,27 +197,25 @@ public:
              permissions);
         Exact<char> longPassword(kLongPassword + 1);
         memset(longPassword.get(), 'p', kLongPassword);
-        const char* passwords[] = {nullptr, "", "user", "owner", "0123456789012345678901234567890123456789",
+        const char* passwords[] = {nullptr,           "", "user", "owner", "0123456789012345678901234567890123456789",
                                    longPassword.get()};
         for (const char* password : passwords) {
             int auth = enc->Authenticate(password);
             if (auth != AUTH_FAILED && auth != AUTH_USER && auth != AUTH_OWNER && auth != AUTH_UNKNOWN_HANDLER)
                 Fail("Authenticate gave no KestrinAuth");
-            Line("  authenticate [%s] %d", password ? (strlen(password) > 40 ? "long" : Shown(password)) : "null", auth);
+            Line("  authenticate [%s] %d", password ? (strlen(password) > 40 ? "long" : Shown(password)) : "null",
+                 auth);
         }
         delete enc;
     }
 
     void Widths(CKestrinFontInformation* info, const char* font) {
         int first = -1, last = -1, known = 0;
-        if (!Slot("GetCharRange", [&] { known = info->GetCharRange(font, &first, &last); }))
-            return;
+        if (!Slot("GetCharRange", [&] { known = info->GetCharRange(font, &first, &last); })) return;
         Line("  range %d %d %d", known, first, last);
-        if (!known && (first != 0 || last != 0))
-            Fail("GetCharRange gave 0 without setting both ends to 0");
+        if (!known && (first != 0 || last != 0)) Fail("GetCharRange gave 0 without setting both ends to 0");
         long long entries = known ? (long long)last - first + 1 : 0;
-        if (entries > kMaxEntries)
-            return;
+        if (entries > kMaxEntries) return;
         int got = -1;
         if (entries > 0) {
             Exact<short> widths((size_t)entries);
@@ -224,13 +226,10 @@ public:
         // No range: nothing may be written, and the answer is 0.
         short guarded[16];
         for (short& w : guarded) w = kCanary;
-        if (!Slot("GetWidths", [&] { got = info->GetWidths(font, guarded); }))
-            return;
+        if (!Slot("GetWidths", [&] { got = info->GetWidths(font, guarded); })) return;
         for (short w : guarded)
-            if (w != kCanary)
-                Fail("GetWidths wrote without a character range");
-        if (!known && got != 0)
-            Fail("GetWidths gave 1 without a character range");
+            if (w != kCanary) Fail("GetWidths wrote without a character range");
+        if (!known && got != 0) Fail("GetWidths gave 1 without a character range");
         Line("  widths %d none", got);
     }
 
@@ -239,8 +238,7 @@ public:
     void CIDWidths(CKestrinFontInformation* info, const char* font, unsigned index) {
         unsigned count = 0;
         int got = 0;
-        if (!Slot("GetCIDWidths", [&] { got = info->GetCIDWidths(font, nullptr, &count, index); }))
-            return;
+        if (!Slot("GetCIDWidths", [&] { got = info->GetCIDWidths(font, nullptr, &count, index); })) return;
         if (count == 0 || count > kMaxEntries) {
             Line("  cid %d size %d count %u", (int)index, got, count);
             return;
@@ -250,14 +248,12 @@ public:
         count = need - 1;
         Slot("GetCIDWidths", [&] { info->GetCIDWidths(font, shortBuffer.get(), &count, index); });
         for (unsigned i = 0; i + 1 < need; ++i)
-            if (shortBuffer.get()[i] != 0)
-                Fail("GetCIDWidths wrote into a buffer too small");
+            if (shortBuffer.get()[i] != 0) Fail("GetCIDWidths wrote into a buffer too small");
         Exact<int> values(need);
         count = need;
         if (Slot("GetCIDWidths", [&] { got = info->GetCIDWidths(font, values.get(), &count, index); }))
             Line("  cid %d %d count %u %08x", (int)index, got, count, Digest(values.get(), need * sizeof(int)));
-        if (count > need)
-            Fail("GetCIDWidths reported more entries than it was asked for");
+        if (count > need) Fail("GetCIDWidths reported more entries than it was asked for");
     }
 
     void Font(CKestrinFontInformation* info, const char* font) {
@@ -271,8 +267,7 @@ public:
                  Bits(box.get()[3]));
         Exact<char> base(260);
         if (Slot("GetBaseFont", [&] { got = info->GetBaseFont(font, base.get()); })) {
-            if (got)
-                CheckText(base.get(), 260, "GetBaseFont gave a text without its NUL");
+            if (got) CheckText(base.get(), 260, "GetBaseFont gave a text without its NUL");
             Line("  base %d %s", got, Shown(base.get()));
         }
         One<FontInfoRecord> record;
@@ -292,8 +287,7 @@ public:
         unsigned elements = 0;
         Slot("GetCIDWidths", [&] { info->GetCIDWidths(font, nullptr, &elements, kWholeArray); });
         CIDWidths(info, font, kWholeArray);
-        for (unsigned i = 0; i < elements && i < kMaxEntries; ++i)
-            CIDWidths(info, font, i);
+        for (unsigned i = 0; i < elements && i < kMaxEntries; ++i) CIDWidths(info, font, i);
         // Past the end of "W": a number there must not be written through null.
         unsigned count = 0;
         Slot("GetCIDWidths", [&] { info->GetCIDWidths(font, nullptr, &count, elements); });
@@ -311,12 +305,9 @@ public:
             char* text = nullptr;
             int length = 0;
             int op = OP_END;
-            if (!Slot("NextText", [&] { op = info->NextText(&text, &length, state.get()); }))
-                break;
-            if (op < OP_END || op > OP_Tz)
-                Fail("NextText gave no operator code");
-            if (length < 0)
-                Fail("NextText left a negative length");
+            if (!Slot("NextText", [&] { op = info->NextText(&text, &length, state.get()); })) break;
+            if (op < OP_END || op > OP_Tz) Fail("NextText gave no operator code");
+            if (length < 0) Fail("NextText left a negative length");
             CheckText(state->fontName, sizeof state->fontName, "TextStateRecord.fontName without NUL");
             digest = Digest(&op, sizeof op, digest);
             digest = Digest(&length, sizeof length, digest);
@@ -327,8 +318,7 @@ public:
             }
             ++stats.operators;
             if (length > 0) {
-                if (op != OP_Tj || !text)
-                    Fail("NextText gave a length without a Tj text");
+                if (op != OP_Tj || !text) Fail("NextText gave a length without a Tj text");
                 digest = Digest(text, (size_t)length, digest);
             }
         }
@@ -358,16 +348,13 @@ public:
             char* textA = nullptr;
             char* textB = nullptr;
             int lengthA = 0, lengthB = 0, opA = OP_END, opB = OP_END;
-            if (!Slot("NextText", [&] { opA = a->NextText(&textA, &lengthA, stateA.get()); }))
-                break;
+            if (!Slot("NextText", [&] { opA = a->NextText(&textA, &lengthA, stateA.get()); })) break;
             // A's text stays valid until A's next such call.
-            if (!Slot("NextText", [&] { opB = b->NextText(&textB, &lengthB, stateB.get()); }))
-                break;
+            if (!Slot("NextText", [&] { opB = b->NextText(&textB, &lengthB, stateB.get()); })) break;
             if (opA != opB || (lengthA > 0) != (lengthB > 0) ||
                 (lengthA > 0 && (lengthA != lengthB || memcmp(textA, textB, (size_t)lengthA) != 0)))
                 Fail("two walks over one page differ");
-            if (opA == OP_END)
-                break;
+            if (opA == OP_END) break;
         }
         Line("twin %ld", steps);
         delete a;
@@ -384,8 +371,7 @@ public:
         // Slots 1 and 2 do not throw.
         int fonts = info->CountFont();
         Line("fonts %d page %s count %d", index, page ? "yes" : "no", fonts);
-        if (page)
-            Boxes(page, " boxes", index);
+        if (page) Boxes(page, " boxes", index);
         Exact<char> name(260);
         for (int i = 0; i <= fonts && i < kMaxFonts; ++i) {
             int got = 0;
@@ -402,13 +388,11 @@ public:
 
     void Run(const char* path) {
         stats.initResult = (uint32_t)KestrinInitialize(path);
-        if (stats.initResult != 0 && !IsResultCode(stats.initResult))
-            Fail("KestrinInitialize gave no result code");
+        if (stats.initResult != 0 && !IsResultCode(stats.initResult)) Fail("KestrinInitialize gave no result code");
         int pages = KestrinCountPage();
         stats.pages = pages;
         Line("init 0x%08x pages %d", (unsigned)stats.initResult, pages);
-        if (pages < 0)
-            Fail("negative page count");
+        if (pages < 0) Fail("negative page count");
         int driven = pages < kMaxPages ? pages : kMaxPages;
 
         // The first page handles stay open while the other objects read the
@@ -429,26 +413,21 @@ public:
                 KestrinCloseDocument(page);
         }
         const int outside[] = {0, -1, pages + 1, INT_MIN, INT_MAX};
-        for (int index : outside)
-            KestrinCloseDocument(KestrinOpenDocument(index));
+        for (int index : outside) KestrinCloseDocument(KestrinOpenDocument(index));
 
         Encryption();
-        for (int i = 1; i <= driven; ++i)
-            FontInformation(i);
+        for (int i = 1; i <= driven; ++i) FontInformation(i);
         FontInformation(pages + 1);
         TwinWalks();
 
         for (int i = 0; i < kept; ++i) {
             Boxes(handles[i], "kept", i + 1);
-            if (KestrinCloseDocument(handles[i]) != 0)
-                Fail("KestrinCloseDocument gave not 0");
+            if (KestrinCloseDocument(handles[i]) != 0) Fail("KestrinCloseDocument gave not 0");
         }
         KestrinCloseDocument(nullptr);
-        if (KestrinCountPage() != pages)
-            Fail("page count changed");
+        if (KestrinCountPage() != pages) Fail("page count changed");
         KestrinDispose();
-        if (KestrinCountPage() != 0)
-            Fail("page count after KestrinDispose");
+        if (KestrinCountPage() != 0) Fail("page count after KestrinDispose");
         KestrinDispose();
     }
 
@@ -464,6 +443,8 @@ uint32_t DriveFile(const char* path, DriveStats* stats, FILE* report) {
     DriveStats local;
     DriveStats& s = stats ? *stats : local;
     s = DriveStats();
+    drivenPath = path;
     Driver(s, report).Run(path);
+    drivenPath = nullptr;
     return s.initResult;
 }

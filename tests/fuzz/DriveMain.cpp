@@ -7,8 +7,8 @@
 
 #include <string.h>
 #if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
+#  include <fcntl.h>
+#  include <io.h>
 #endif
 
 int main(int argc, char** argv) {
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     for (int i = first; i < argc; ++i) {
         DriveStats stats;
         DriveFile(argv[i], &stats, report);
-        printf("%s: result 0x%08x pages %d fonts %d operators %ld exceptions %d\n", argv[i],
-               (unsigned)stats.initResult, stats.pages, stats.fonts, stats.operators, stats.exceptions);
+        printf("%s: result 0x%08x pages %d fonts %d operators %ld exceptions %d\n", argv[i], (unsigned)stats.initResult,
+               stats.pages, stats.fonts, stats.operators, stats.exceptions);
         fflush(stdout);
     }
     return 0;

@@ -27,23 +27,23 @@ __declspec(dllimport) Object __cdecl CreateEncryption(void);
 __declspec(dllimport) Object __cdecl CreateFontInformation(int index);
 
 /* Slot 0 of every table. */
-typedef void* (THISCALL *DeletingDestructor)(Object self, unsigned flags);
+typedef void*(THISCALL* DeletingDestructor)(Object self, unsigned flags);
 /* CPDFDocument */
-typedef void (THISCALL *GetBoxesSlot)(Object self, float* media, float* crop);
+typedef void(THISCALL* GetBoxesSlot)(Object self, float* media, float* crop);
 /* CKestrinEncryption */
-typedef int (THISCALL *IntSlot)(Object self);
-typedef int (THISCALL *GetInfoSlot)(Object self, void* info);
-typedef int (THISCALL *AuthenticateSlot)(Object self, const char* password);
+typedef int(THISCALL* IntSlot)(Object self);
+typedef int(THISCALL* GetInfoSlot)(Object self, void* info);
+typedef int(THISCALL* AuthenticateSlot)(Object self, const char* password);
 /* CKestrinFontInformation */
-typedef Object (THISCALL *GetDocumentSlot)(Object self);
-typedef int (THISCALL *GetResourceNameSlot)(Object self, unsigned index, char* name);
-typedef int (THISCALL *GetCharRangeSlot)(Object self, const char* font, int* first, int* last);
-typedef int (THISCALL *GetWidthsSlot)(Object self, const char* font, short* widths);
-typedef int (THISCALL *GetFontBBoxSlot)(Object self, const char* font, float* box);
-typedef int (THISCALL *GetBaseFontSlot)(Object self, const char* font, char* name);
-typedef int (THISCALL *GetFontInfoSlot)(Object self, const char* font, void* record);
-typedef int (THISCALL *GetCIDWidthsSlot)(Object self, const char* font, int* values, unsigned* count, unsigned index);
-typedef int (THISCALL *NextTextSlot)(Object self, char** text, int* length, void* state);
+typedef Object(THISCALL* GetDocumentSlot)(Object self);
+typedef int(THISCALL* GetResourceNameSlot)(Object self, unsigned index, char* name);
+typedef int(THISCALL* GetCharRangeSlot)(Object self, const char* font, int* first, int* last);
+typedef int(THISCALL* GetWidthsSlot)(Object self, const char* font, short* widths);
+typedef int(THISCALL* GetFontBBoxSlot)(Object self, const char* font, float* box);
+typedef int(THISCALL* GetBaseFontSlot)(Object self, const char* font, char* name);
+typedef int(THISCALL* GetFontInfoSlot)(Object self, const char* font, void* record);
+typedef int(THISCALL* GetCIDWidthsSlot)(Object self, const char* font, int* values, unsigned* count, unsigned index);
+typedef int(THISCALL* NextTextSlot)(Object self, char** text, int* length, void* state);
 
 #define SLOT(object, n, type) ((type)(object)->table[n])
 
