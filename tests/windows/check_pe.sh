@@ -1,11 +1,14 @@
 #!/bin/sh
-# check_pe.sh kestrin.dll OBJECT_DIR kestrin.def: the DLL exports exactly the
-# functions the .def file names (the seven), imports only from DLLs that Windows ships, keeps its SafeSEH
-# table (a load configuration that names it, and no NO_SEH mark), and its
-# objects hold no static constructors (the DLL has no entry point to run
-# them).
+# check_pe.sh kestrin.dll OBJECT_DIR kestrin.def [PROGRAM.exe...]: the DLL
+# exports exactly the functions the .def file names (the seven), imports
+# only from DLLs that Windows ships, and its objects hold no static
+# constructors (the DLL has no entry point to run them). The DLL and each
+# PROGRAM given (those that catch exceptions) keep their SafeSEH table: a
+# load configuration that names it, and no NO_SEH mark (which would make
+# Windows refuse every exception handler of the image).
 set -eu
 dll=$1 objects=$2 def=$3
+shift 3
 dump=$(llvm-objdump -p "$dll")
 fail=0
 
@@ -27,14 +30,22 @@ for name in $imports; do
   esac
 done
 
-characteristics=$(printf '%s\n' "$dump" | awk '/^DllCharacteristics/ {print $2}')
-if [ $(( 0x$characteristics & 0x400 )) -ne 0 ]; then
-  echo "marked NO_SEH (DllCharacteristics $characteristics)"; fail=1
-fi
-count=$(llvm-readobj --coff-load-config "$dll" | awk '/SEHandlerCount:/ {print $2}')
-if [ -z "$count" ] || [ "$count" -eq 0 ]; then
-  echo "no SafeSEH table in the load configuration"; fail=1
-fi
+# seh IMAGE: prints its handler count, or fails.
+seh() {
+  flags=$(llvm-objdump -p "$1" | awk '/^DllCharacteristics/ {print $2}')
+  if [ $(( 0x$flags & 0x400 )) -ne 0 ]; then
+    echo "$1 is marked NO_SEH (DllCharacteristics $flags)" >&2; return 1
+  fi
+  handlers=$(llvm-readobj --coff-load-config "$1" | awk '/SEHandlerCount:/ {print $2}')
+  if [ -z "$handlers" ] || [ "$handlers" -eq 0 ]; then
+    echo "$1 has no SafeSEH table in its load configuration" >&2; return 1
+  fi
+  echo "$handlers"
+}
+count=$(seh "$dll") || fail=1
+for program in "$@"; do
+  seh "$program" >/dev/null || fail=1
+done
 
 initializers=$(find "$objects" -name '*.obj' -exec llvm-objdump -h {} + | grep -c '\.CRT\$XC' || true)
 if [ "$initializers" -ne 0 ]; then
@@ -48,4 +59,4 @@ fi
 [ $fail -eq 0 ] || exit 1
 echo "exports:" $exports
 echo "imports:" $imports
-echo "SafeSEH handlers: $count"
+echo "SafeSEH handlers: $count in the DLL; the programs keep theirs too"
