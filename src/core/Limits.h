@@ -57,6 +57,30 @@ constexpr int kMaxPredictorColumns = 1 << 24;
 // a real cross-reference table.
 constexpr uint32_t kMaxXrefSize = 8388608u;
 
+// Cross-reference sections (classic sections and cross-reference streams,
+// along "Prev" and "XRefStm" together) that one file may chain. A section
+// reached again is a loop and ends the chain; so does the section past this
+// bound. Files that are updated incrementally have a few dozen sections.
+constexpr unsigned kMaxXrefSections = 1024;
+
+// Bytes of one field of a cross-reference stream entry ("W"): a field holds
+// a 64-bit number at most, and real files use 1 to 4.
+constexpr int kMaxXrefFieldWidth = 8;
+
+// Decoded object streams that the cross-reference reader keeps: objects of
+// one stream are usually read one after the other, and decoding the stream
+// again for each object would make reading quadratic.
+constexpr unsigned kMaxCachedObjectStreams = 4;
+
+// Decoded bytes that those kept object streams may hold together (the one
+// in use is kept whatever its size): each stream alone may decode to
+// kMaxDecodedStreamSize, and four such would be a gigabyte.
+constexpr uint64_t kMaxObjectStreamCacheSize = 64u * 1024u * 1024u;
+
+// Object streams that a search for an object follows along "Extends" before
+// it gives up: real collections are one or two streams long.
+constexpr int kMaxObjectStreamExtends = 8;
+
 // Descendant fonts that a Type0 font resource reads. A Type0 font has
 // exactly one, and the font slots only tell one from several, so reading
 // stops at the second: a hostile array of many references to one large

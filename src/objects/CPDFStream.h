@@ -36,6 +36,12 @@ public:
     unsigned int filters;
 };
 
+// The stream that object is, or null (beside the other type-checked views of
+// objects/ObjectCasts.h, which this header includes).
+inline CPDFStream* AsStream(CPDFObject* object) {
+    return object && object->type == PDF_STREAM ? static_cast<CPDFStream*>(object) : nullptr;
+}
+
 // Calls each with the bit of every filter that "Filter" names and its
 // position in the array (0 for a lone name), in array order. A "Filter" that
 // is neither a name nor an array, and an array element that is not a name,
