@@ -184,8 +184,8 @@ CKestrinXrefImpl::Records::~Records() {
     for (unsigned i = 0; i < count; ++i) MemoryServiceFree()(blocks.get()[i]);
 }
 
-void CKestrinXrefImpl::Records::Reset(unsigned size) {
-    const unsigned needed = size / kRecordsPerBlock + 1;
+void CKestrinXrefImpl::Records::Reset(unsigned objects) {
+    const unsigned needed = objects / kRecordsPerBlock + 1;
     blocks.reset(static_cast<XrefEntry**>(theMemory->Allocate(needed * static_cast<unsigned>(sizeof(XrefEntry*)))));
     std::memset(blocks.get(), 0, needed * sizeof(XrefEntry*));
     count = needed;
@@ -485,10 +485,10 @@ void CKestrinXrefImpl::ReadSection() {
                 ++p;
                 continue;
             }
-            char digits[16];
-            int n = 0;
+            char digits[kMaxSubsectionDigits + 1];
+            unsigned n = 0;
             for (; *p >= '0' && *p <= '9'; ++p) {
-                if (n < 15) digits[n++] = *p;
+                if (n < kMaxSubsectionDigits) digits[n++] = *p;
             }
             digits[n] = 0;
             (run++ == 0 ? subsectionFirst : subsectionCount) = ParseInteger(digits);

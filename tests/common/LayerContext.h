@@ -19,11 +19,12 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
-#include "streams/CKestrinFilter.h"
-#include "streams/StreamData.h"
+#  include "document/StreamDecoder.h"
+#  include "streams/CKestrinFilter.h"
+#  include "streams/StreamData.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 4
-#include "page/CPDFDocumentImpl.h"
+#  include "page/CPDFDocumentImpl.h"
 #endif
 
 namespace testing_support {
@@ -65,6 +66,7 @@ public:
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
 #if KESTRIN_TEST_LAYER >= 3
+        if (theStreamDecoder == &DecodeStreamData) theStreamDecoder = nullptr;
         delete theFilter;
         theFilter = nullptr;
 #endif
