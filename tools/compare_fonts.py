@@ -433,22 +433,41 @@ def font_lines(font):
     return lines
 
 
+def filter_kind(name):
+    """The filter a name stands for, by the library's rule of its first
+    character and at most one more: "decodes", "crypt", "image" (a filter
+    without a decoder) or None (a name the library does not know)."""
+    if name[:1] in (b"F", b"L", b"R"):
+        return "decodes"
+    if name[:1] == b"A" and name[5:6] in (b"8", b"H"):
+        return "decodes"
+    if name[:2] == b"Cr":
+        return "crypt"
+    if name[:1] == b"D" or name[:2] in (b"CC", b"JB", b"JP"):
+        return "image"
+    return None
+
+
 def decodable(stream):
-    """Whether the library decodes a content stream: its only installed
-    decoder is FlateDecode (any name beginning with F), and Crypt adds no
-    step; any other filter, or a "Filter" of another form, fails the page."""
+    """Whether the library decodes a content stream: FlateDecode,
+    LZWDecode, RunLengthDecode, ASCIIHexDecode and ASCII85Decode decode in
+    any chain of at most eight steps, Crypt adds no step; an image filter, an
+    unknown name, or a "Filter" of another form fails the page."""
     value = get(stream, "/Filter")
     if value is None:
         return True
     names = [value] if value.kind == "name" else items(value) if value.kind == "array" else None
     if names is None:
         return False
+    steps = 0
     for name in names:
         if name.kind != "name" or not name.data:
             return False
-        if not (name.data[:1] == b"F" or name.data[:2] == b"Cr"):
+        kind = filter_kind(name.data)
+        if kind is None or kind == "image":
             return False
-    return True
+        steps += kind == "decodes"
+    return steps <= 8
 
 
 def contents_open(page):

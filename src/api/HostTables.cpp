@@ -5,6 +5,8 @@
 #include <kestrin/kestrin.h>
 #include <zlib.h>
 
+#include "streams/Decoders.h"
+
 namespace {
 
 void* HostAlloc(unsigned size, void*) { return std::malloc(size); }
@@ -49,8 +51,8 @@ void InstallAllocatorTable(HostAllocatorTable* table) {
 }
 
 void InstallDecoderSet(HostDecoderSet* set) {
+    InstallOwnDecoders(set);
     set->flate = &flateTable;
-    set->lzw = nullptr;
     set->ccittFax = nullptr;
     set->jbig2 = nullptr;
     set->dct = nullptr;
