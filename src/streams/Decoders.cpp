@@ -1,6 +1,7 @@
 #include "streams/Decoders.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <kestrin/kestrin.h>
 
@@ -23,7 +24,9 @@ int SetInput(const void* data, unsigned length, void* client) {
     return 0;
 }
 
-// The output of one pass: full once the room is taken.
+// The output of one pass: full once the room is taken. Each writer gives
+// false when its bytes did not all fit (the room is then full). Runs are
+// written in blocks: a few input bytes can ask for much output.
 struct Sink {
     unsigned char* out;
     unsigned room;
@@ -32,6 +35,31 @@ struct Sink {
         if (size == room) return false;
         out[size++] = byte;
         return true;
+    }
+    unsigned Fits(unsigned count) const { return count < room - size ? count : room - size; }
+    bool Fill(unsigned char byte, unsigned count) {
+        const unsigned n = Fits(count);
+        std::memset(out + size, byte, n);
+        size += n;
+        return n == count;
+    }
+    bool Copy(const unsigned char* from, unsigned count) {
+        const unsigned n = Fits(count);
+        std::memcpy(out + size, from, n);
+        size += n;
+        return n == count;
+    }
+    // count bytes of the output from offset from on; the run may reach into
+    // the bytes it writes (each byte is then copied after it is written).
+    bool CopyWithin(unsigned from, unsigned count) {
+        const unsigned n = Fits(count);
+        if (from + n <= size) {
+            std::memcpy(out + size, out + from, n);
+        } else {
+            for (unsigned k = 0; k < n; ++k) out[size + k] = out[from + k];
+        }
+        size += n;
+        return n == count;
     }
 };
 
@@ -86,9 +114,7 @@ bool Ascii85(const unsigned char* in, unsigned n, int, Sink& sink) {
         const unsigned char c = in[i];
         if (IsWhite(c)) continue;
         if (c == 'z' && count == 0) {
-            for (int k = 0; k < 4; ++k) {
-                if (!sink.Put(0)) return false;
-            }
+            if (!sink.Fill(0, 4)) return false;
             continue;
         }
         if (c < '!' || c > 'u') break; // "~", or a character of no group
@@ -116,15 +142,12 @@ bool RunLength(const unsigned char* in, unsigned n, int, Sink& sink) {
         const unsigned run = in[i++];
         if (run == 128) break;
         if (run < 128) {
-            for (unsigned k = 0; k <= run && i < n; ++k) {
-                if (!sink.Put(in[i++])) return false;
-            }
+            const unsigned count = run + 1 < n - i ? run + 1 : n - i; // cut short at the end
+            if (!sink.Copy(in + i, count)) return false;
+            i += count;
         } else {
             if (i == n) break;
-            const unsigned char byte = in[i++];
-            for (unsigned k = 0; k < 257 - run; ++k) {
-                if (!sink.Put(byte)) return false;
-            }
+            if (!sink.Fill(in[i++], 257 - run)) return false;
         }
     }
     return true;
@@ -135,48 +158,25 @@ bool RunLength(const unsigned char* in, unsigned n, int, Sink& sink) {
 // (the previous code's string and the first byte of this one's). Codes
 // widen once the next entry plus EarlyChange reaches 2^width. A full table
 // (4096 entries) takes no more entries until the next clear.
+//
+// An entry's string is always in the output already: the previous code's
+// string followed by the first byte of the next code's, which come one
+// after the other. The table keeps where and how long, and a code is
+// written as a copy of the output (an LZW bomb runs at the speed of memcpy).
 constexpr unsigned kLzwTableSize = 4096;
 constexpr unsigned kLzwClear = 256;
 constexpr unsigned kLzwEnd = 257;
 constexpr unsigned kLzwFirstEntry = 258;
 
-struct LzwTable {
-    uint16_t prefix[kLzwTableSize];   // the entry one byte shorter
-    uint8_t last[kLzwTableSize];      // the entry's last byte
-    uint8_t first[kLzwTableSize];     // the entry's first byte
-    uint16_t length[kLzwTableSize];   // the entry's length in bytes (at most 4096 - 255)
-};
-
-// Writes the string of code; false when it did not fit.
-bool PutEntry(const LzwTable& table, unsigned code, Sink& sink) {
-    const unsigned size = table.length[code];
-    const unsigned free = sink.room - sink.size;
-    const unsigned start = sink.size;
-    // From the last byte to the first, along the prefixes; bytes beyond
-    // the room are passed over.
-    for (unsigned at = size; at-- > 0;) {
-        if (at < free) sink.out[start + at] = table.last[code];
-        code = table.prefix[code];
-    }
-    if (size > free) {
-        sink.size = sink.room;
-        return false;
-    }
-    sink.size += size;
-    return true;
-}
-
 bool Lzw(const unsigned char* in, unsigned n, int earlyChange, Sink& sink) {
-    LzwTable table;
-    for (unsigned c = 0; c < 256; ++c) {
-        table.prefix[c] = 0;
-        table.last[c] = table.first[c] = static_cast<uint8_t>(c);
-        table.length[c] = 1;
-    }
+    uint32_t at[kLzwTableSize];      // where an entry's string starts in the output
+    uint16_t length[kLzwTableSize];  // its length (at most 4096 - 257 + 1)
     const unsigned early = earlyChange ? 1 : 0;
     unsigned next = kLzwFirstEntry;
     unsigned width = 9;
     unsigned previous = kLzwClear; // none since the clear
+    unsigned previousAt = 0;
+    unsigned previousLength = 0;
     uint32_t bits = 0;
     unsigned held = 0;
     unsigned i = 0;
@@ -195,25 +195,25 @@ bool Lzw(const unsigned char* in, unsigned n, int earlyChange, Sink& sink) {
             continue;
         }
         if (code == kLzwEnd) return true;
-        if (previous == kLzwClear) {
-            if (code > 255) return true; // no entry yet
-            if (!sink.Put(static_cast<unsigned char>(code))) return false;
-            previous = code;
-            continue;
-        }
-        if (code > next) return true; // not in the table (a full table has every code)
-        if (next < kLzwTableSize) {
-            // The new entry ends with this code's first byte; for the code
-            // being defined (code == next), that is the previous one's.
-            const uint8_t firstByte = code == next ? table.first[previous] : table.first[code];
-            table.prefix[next] = static_cast<uint16_t>(previous);
-            table.last[next] = firstByte;
-            table.first[next] = table.first[previous];
-            table.length[next] = static_cast<uint16_t>(table.length[previous] + 1);
+        if (previous == kLzwClear ? code > 255 : code > next) return true; // not in the table
+        const unsigned start = sink.size;
+        if (previous != kLzwClear && next < kLzwTableSize) {
+            // The previous string and the byte written next, at start.
+            at[next] = previousAt;
+            length[next] = static_cast<uint16_t>(previousLength + 1);
             ++next;
         }
-        if (!PutEntry(table, code, sink)) return false;
+        if (code < 256) {
+            if (!sink.Put(static_cast<unsigned char>(code))) return false;
+            previousLength = 1;
+        } else {
+            // For the code being defined (code + 1 == next now) the copy
+            // reaches its own first byte, which it writes first.
+            if (!sink.CopyWithin(at[code], length[code])) return false;
+            previousLength = length[code];
+        }
         previous = code;
+        previousAt = start;
         if (width < 12 && next + early >= (1u << width)) ++width;
     }
 }

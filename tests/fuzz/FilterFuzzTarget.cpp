@@ -2,6 +2,8 @@
 // and predictors: each input names a chain of up to eight steps with their
 // parameters (FilterInput.h) and the data they decode. A decoding may fail
 // with a result code; nothing else may come of any input.
+#include <kestrin/kestrin.h>
+
 #include <cstdint>
 #include <cstring>
 
