@@ -5,10 +5,11 @@
 #include "core/Errors.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "page/CKestrinFontInformation.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
@@ -30,6 +31,10 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetDecoderSet(decoders);
         filter->SetClientData(clientData);
         theFilter = filter;
+        theResolver = &resolver;
+        // The cross-reference reader decodes cross-reference and object
+        // streams through the stream layer.
+        theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
         pages = new CKestrinPages();
     }));
@@ -40,6 +45,7 @@ void CKestrinImpl::Dispose() {
     pages = nullptr;
     delete theXref;
     theXref = nullptr;
+    if (theResolver == &resolver) theResolver = nullptr;
     delete theFilter;
     theFilter = nullptr;
     delete theStream;

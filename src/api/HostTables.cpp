@@ -5,8 +5,6 @@
 #include <kestrin/kestrin.h>
 #include <zlib.h>
 
-#include "streams/Decoders.h"
-
 namespace {
 
 void* HostAlloc(unsigned size, void*) { return std::malloc(size); }
@@ -51,8 +49,11 @@ void InstallAllocatorTable(HostAllocatorTable* table) {
 }
 
 void InstallDecoderSet(HostDecoderSet* set) {
-    InstallOwnDecoders(set);
+    set->asciiHex = nullptr;
+    set->ascii85 = nullptr;
+    set->runLength = nullptr;
     set->flate = &flateTable;
+    set->lzw = nullptr;
     set->ccittFax = nullptr;
     set->jbig2 = nullptr;
     set->dct = nullptr;

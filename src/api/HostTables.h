@@ -1,14 +1,15 @@
 // The host-side tables that KestrinInitialize installs: the standard heap
-// functions and a decoder set: zlib inflates FlateDecode data, the library's
-// own decoders (streams/Decoders.h) take ASCIIHexDecode, ASCII85Decode,
-// RunLengthDecode and LZWDecode, and the image filters have none.
+// functions and a decoder set whose one decoder inflates FlateDecode data
+// with zlib. (The filter service decodes ASCIIHexDecode, ASCII85Decode,
+// RunLengthDecode and LZWDecode itself where a set has no table for them,
+// streams/Decoders.h; the image filters have none.)
 #ifndef KESTRIN_API_HOSTTABLES_H
 #define KESTRIN_API_HOSTTABLES_H
 
 #include "core/HostTables.h"
 
 // Fill the tables with the installed functions: the allocator table over
-// malloc, realloc and free; the decoder set as above.
+// malloc, realloc and free; the decoder set with only its flate entry set.
 void InstallAllocatorTable(HostAllocatorTable* table);
 void InstallDecoderSet(HostDecoderSet* set);
 

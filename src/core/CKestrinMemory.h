@@ -1,15 +1,20 @@
 // The allocator for data buffers: forwards to the host allocator table and
-// turns an exhausted allocator into PDFMemoryException.
+// turns an exhausted allocator into PDFMemoryException. Allocate and
+// Reallocate throw PDFMemoryException; Free throws nothing.
 #ifndef KESTRIN_CORE_CKESTRINMEMORY_H
 #define KESTRIN_CORE_CKESTRINMEMORY_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/HostTables.h"
+#include "core/Limits.h"
 
 class CKestrinMemory {
 public:
     virtual ~CKestrinMemory() {}
-    virtual void* Allocate(unsigned size) = 0;                 // never null; throws
-    virtual void* Reallocate(void* block, unsigned size) = 0;  // never null; throws
+    virtual void* Allocate(unsigned size) = 0;                // never null; throws
+    virtual void* Reallocate(void* block, unsigned size) = 0; // never null; throws
     virtual int Reserved() = 0;
     virtual void Free(void* block) = 0;
 };
@@ -29,5 +34,9 @@ public:
 
 // The one memory service; null while no file is open.
 extern CKestrinMemory* theMemory;
+
+// Whether count elements of elementSize bytes make a block of at most
+// kMaxByteSize bytes.
+inline bool BlockFits(uint64_t count, size_t elementSize) { return count <= Kestrin::kMaxByteSize / elementSize; }
 
 #endif

@@ -1,10 +1,15 @@
 // The host-side tables that the services call back into: the allocator
 // table of the memory service and the decoder tables of the filter service.
-// Every function takes the client data as its last argument.
+// Every function takes the client data as its last argument. The tables'
+// functions must not throw: they answer codes.
 #ifndef KESTRIN_CORE_HOSTTABLES_H
 #define KESTRIN_CORE_HOSTTABLES_H
 
 #include <cstdint>
+
+// Not a failure: the answer by which a decoder tells the filter service to
+// go on.
+#define DECODER_OK 0x81a00001u
 
 struct HostAllocatorTable {
     void* (*alloc)(unsigned size, void* client);

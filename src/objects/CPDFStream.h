@@ -1,5 +1,7 @@
 // Streams: a dictionary plus where the raw data lies and which filters
 // encode it. The data itself is read by ReadData (streams/StreamData.h).
+// InitStream throws the library's exceptions; the constructors without
+// Parsed throw what InitStream throws.
 #ifndef KESTRIN_OBJECTS_CPDFSTREAM_H
 #define KESTRIN_OBJECTS_CPDFSTREAM_H
 
@@ -13,15 +15,15 @@ public:
     // no InitStream.
     struct Parsed {};
 
-    CPDFStream();                                  // empty, then InitStream
+    CPDFStream();                                      // empty, then InitStream
     explicit CPDFStream(const CPDFDictionary& source); // copy, then InitStream
     CPDFStream(const CPDFDictionary& source, Parsed);  // copy, no InitStream
-    CPDFStream(const CPDFStream& other);           // copy, no InitStream
+    CPDFStream(const CPDFStream& other);               // copy, no InitStream
     ~CPDFStream() override;
     CPDFObject* Clone() const override;
 
-    // Sets length from "Length" (resolving a reference) and filters from
-    // "Filter". Throws on forms it does not accept.
+    // Sets length from "Length" (a reference resolved through theResolver)
+    // and filters from "Filter". Throws on forms it does not accept.
     virtual void InitStream();
     virtual void ReleaseStream() {}
 

@@ -14,22 +14,21 @@ constexpr unsigned kInitialCapacity = 260;
 
 } // namespace
 
-CPDFString::CPDFString(const char* token, int tokenLength)
-    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(0), capacity(kInitialCapacity) {
+CPDFString::CPDFString(unsigned int initialCapacity)
+    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(0), capacity(initialCapacity) {
     CPDFString::InitValue();
     data = static_cast<unsigned char*>(theMemory->Allocate(capacity));
-    try {
-        if (token && tokenLength > 0) {
-            const char* end = token + tokenLength;
-            if (token[0] == '<') {
-                DecodeHex(token + 1, end);
-            } else {
-                DecodeLiteral(token + 1, end);
-            }
+    data[0] = 0;
+}
+
+CPDFString::CPDFString(const char* token, int tokenLength) : CPDFString(kInitialCapacity) {
+    if (token && tokenLength > 0) {
+        const char* end = token + tokenLength;
+        if (token[0] == '<') {
+            DecodeHex(token + 1, end);
+        } else {
+            DecodeLiteral(token + 1, end);
         }
-    } catch (...) {
-        CPDFString::ReleaseValue();
-        throw;
     }
     data[length] = 0;
 }
@@ -57,9 +56,10 @@ void CPDFString::ReleaseValue() {
 // take the last slot.
 void CPDFString::Append(unsigned char byte) {
     if (static_cast<unsigned>(length) >= capacity - 1 || !data) {
-        if (capacity > 0x40000000u) ThrowMemory();
+        if (!BlockFits(uint64_t{capacity} * 2, 1)) ThrowMemory();
         capacity *= 2;
-        data = static_cast<unsigned char*>(data ? theMemory->Reallocate(data, capacity) : theMemory->Allocate(capacity));
+        data = static_cast<unsigned char*>(data ? theMemory->Reallocate(data, capacity)
+                                                : theMemory->Allocate(capacity));
     }
     data[length++] = byte;
 }

@@ -9,6 +9,7 @@
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFString.h"
+#include "objects/ObjectCasts.h"
 #include "page/CKestrinContents.h"
 
 using namespace Kestrin;
@@ -20,17 +21,14 @@ namespace {
 // behind its type code.
 bool Numbers(const CPDFArray* operands, unsigned first, unsigned count, float* out) {
     for (unsigned i = 0; i < count; ++i) {
-        const CPDFObject* operand = operands->GetItem(first + i);
-        if (!operand || operand->type != PDF_INTEGER) return false;
-        out[i] = static_cast<const CPDFInteger*>(operand)->GetValue();
+        if (!ReadNumber(operands->GetItem(first + i), &out[i])) return false;
     }
     return true;
 }
 
 } // namespace
 
-CKestrinText::CKestrinText(CKestrinContents* pageContents)
-    : textBuffer(nullptr), textState(), contents(pageContents) {
+CKestrinText::CKestrinText(CKestrinContents* pageContents) : textBuffer(nullptr), textState(), contents(pageContents) {
     Reset();
     if (contents) contents->Rewind();
 }
@@ -47,16 +45,16 @@ void CKestrinText::Reset() {
 }
 
 int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
-    SmartPtr<CPDFArray> operands(new CPDFArray());
+    std::unique_ptr<CPDFArray> operands(new CPDFArray());
     if (length) *length = 0;
-    const int code = contents ? contents->NextOperator(operands.Get()) : OP_END;
+    const int code = contents ? contents->NextOperator(operands.get()) : OP_END;
 
     float v[6];
     switch (code) {
     case OP_cm:
     case OP_Tm:
         // The new matrix replaces the old one; nothing is multiplied.
-        if (Numbers(operands.Get(), 0, 6, v)) std::memcpy(textState.matrix, v, sizeof textState.matrix);
+        if (Numbers(operands.get(), 0, 6, v)) std::memcpy(textState.matrix, v, sizeof textState.matrix);
         break;
     case OP_BT: Reset(); break;
     case OP_TStar:
@@ -64,39 +62,38 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
         textState.lineY = textState.leading;
         break;
     case OP_TD:
-        if (Numbers(operands.Get(), 0, 2, v)) {
+        if (Numbers(operands.get(), 0, 2, v)) {
             textState.leading = -v[1];
             textState.lineX = v[0];
             textState.lineY = v[1];
         }
         break;
     case OP_Td:
-        if (Numbers(operands.Get(), 0, 2, v)) {
+        if (Numbers(operands.get(), 0, 2, v)) {
             textState.lineX = v[0];
             textState.lineY = v[1];
         }
         break;
     case OP_TL:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.leading = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.leading = v[0];
         break;
     case OP_Tc:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.charSpacing = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.charSpacing = v[0];
         break;
     case OP_Tf: {
-        const CPDFObject* name = operands->GetItem(0);
-        if (!name || name->type != PDF_NAME || !Numbers(operands.Get(), 1, 1, v)) break;
+        const CPDFName* name = AsName(operands->GetItem(0));
+        if (!name || !Numbers(operands.get(), 1, 1, v)) break;
         // "/F1 12 Tf": a name of up to 259 bytes is cut to fit the 128-byte
         // field with its NUL; the rest of the field is zero, so no byte of an
         // earlier, longer name stays behind.
         std::memset(textState.fontName, 0, sizeof textState.fontName);
-        CopyTextField(textState.fontName, sizeof textState.fontName, static_cast<const CPDFName*>(name)->GetValue());
+        CopyTextField(textState.fontName, sizeof textState.fontName, name->GetValue());
         textState.fontSize = v[0];
         break;
     }
     case OP_Tj: {
-        const CPDFObject* shown = operands->GetItem(0);
-        if (!shown || shown->type != PDF_STRING) break;
-        const CPDFString* string = static_cast<const CPDFString*>(shown);
+        const CPDFString* string = AsString(operands->GetItem(0));
+        if (!string) break;
         // An empty string leaves the caller's pointer and the old copy alone.
         if (string->length <= 0) break;
         const unsigned n = static_cast<unsigned>(string->length);
@@ -112,16 +109,16 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
     }
     case OP_Tr:
         // 2.9 gives 2; values beyond the int range saturate.
-        if (Numbers(operands.Get(), 0, 1, v)) textState.renderMode = TruncateToInt32(v[0]);
+        if (Numbers(operands.get(), 0, 1, v)) textState.renderMode = TruncateToInt32(v[0]);
         break;
     case OP_Ts:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.rise = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.rise = v[0];
         break;
     case OP_Tw:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.wordSpacing = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.wordSpacing = v[0];
         break;
     case OP_Tz:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.horizontalScaling = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.horizontalScaling = v[0];
         break;
     default: break; // q, Q, ET, TJ, OP_NONE and OP_END change nothing
     }

@@ -5,6 +5,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
+#include "streams/Decoders.h"
 #include "streams/Predictors.h"
 
 CKestrinFilter* theFilter = nullptr;
@@ -63,6 +64,9 @@ void CKestrinFilterImpl::Select(unsigned kind) {
     case FILTER_JPX: table = decoders->jpx; break;
     default: Kestrin::ThrowFilter();
     }
+    // The host's table comes first; the library decodes the text, run and
+    // LZW filters itself where the host has none.
+    if (!table) table = OwnDecoder(kind);
     if (!table) Kestrin::ThrowFilter();
     current = table;
 }

@@ -6,20 +6,8 @@
 #include <cstdint>
 
 #include "core/HostTables.h"
-
-// Filter bits; also the decoder kinds of the filter service.
-enum FilterBits {
-    FILTER_ASCIIHEX = 1,
-    FILTER_ASCII85 = 2,
-    FILTER_LZW = 4,
-    FILTER_FLATE = 8,
-    FILTER_RUNLENGTH = 16,
-    FILTER_CCITTFAX = 32,
-    FILTER_DCT = 64,
-    FILTER_JBIG2 = 128,
-    FILTER_JPX = 256,
-    FILTER_CRYPT = 512
-};
+#include "core/Limits.h"
+#include "objects/FilterBits.h" // the decoder kinds
 
 // The output space every step is first offered.
 constexpr unsigned FILTER_BUFFER_SIZE = 0x80000;
@@ -49,7 +37,7 @@ struct FilterStepParameters {
     PredictorParameters predictor;
 };
 
-constexpr unsigned kMaxFilterSteps = 8;
+using Kestrin::kMaxFilterSteps; // core/Limits.h
 
 class CKestrinFilter {
 public:

@@ -6,6 +6,7 @@
 #include <kestrin/kestrin.h>
 
 #include "core/Numbers.h"
+#include "streams/CKestrinFilter.h"
 
 namespace {
 
@@ -230,9 +231,12 @@ HostDecoderTable lzwTable = {Begin, Setup, SetInput, nullptr, LzwDecode, End};
 
 } // namespace
 
-void InstallOwnDecoders(HostDecoderSet* set) {
-    set->asciiHex = &asciiHexTable;
-    set->ascii85 = &ascii85Table;
-    set->runLength = &runLengthTable;
-    set->lzw = &lzwTable;
+HostDecoderTable* OwnDecoder(unsigned kind) {
+    switch (kind) {
+    case FILTER_ASCIIHEX: return &asciiHexTable;
+    case FILTER_ASCII85: return &ascii85Table;
+    case FILTER_RUNLENGTH: return &runLengthTable;
+    case FILTER_LZW: return &lzwTable;
+    default: return nullptr;
+    }
 }

@@ -1,6 +1,7 @@
 // The library's own decoders of the text and run filters (ASCIIHexDecode,
 // ASCII85Decode, RunLengthDecode) and of LZWDecode, as decoder tables of the
-// filter service. Each decodes in one pass from its whole input (the
+// filter service, which runs them where the host's decoder set has no table
+// of the kind. Each decodes in one pass from its whole input (the
 // ClientBlock of the client data) into the room it is offered, and reports
 // the bytes produced, or the whole room when the output did not fit (the
 // service then offers more room and runs it again).
@@ -16,8 +17,9 @@
 
 #include "core/HostTables.h"
 
-// Sets the asciiHex, ascii85, runLength and lzw entries of set. The lzw
-// decoder takes EarlyChange (0 or 1) as the parameter of its setup.
-void InstallOwnDecoders(HostDecoderSet* set);
+// The library's table for a decoder kind (a filter bit), null for a kind it
+// does not decode itself. The LZWDecode table takes EarlyChange (0 or 1) as
+// the parameter of its setup.
+HostDecoderTable* OwnDecoder(unsigned kind);
 
 #endif

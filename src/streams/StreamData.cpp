@@ -9,6 +9,7 @@
 #include "document/CKestrinXref.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "streams/CKestrinFilter.h"
@@ -16,73 +17,7 @@
 
 using namespace Kestrin;
 
-// Only the first character and at most one more decide: any name beginning
-// with "F" is FlateDecode, and the abbreviations DCT, LZW, RL and CCF map to
-// the bits of their long names.
-unsigned FilterBit(const char* name) {
-    const size_t length = name ? std::strlen(name) : 0;
-    if (length == 0) ThrowUnsupported();
-    switch (name[0]) {
-    case 'A':
-        if (length >= 6 && name[5] == '8') return FILTER_ASCII85;
-        if (length >= 6 && name[5] == 'H') return FILTER_ASCIIHEX;
-        break;
-    case 'C':
-        if (length >= 2 && name[1] == 'C') return FILTER_CCITTFAX;
-        if (length >= 2 && name[1] == 'r') return FILTER_CRYPT;
-        break;
-    case 'D': return FILTER_DCT;
-    case 'F': return FILTER_FLATE;
-    case 'J':
-        if (length >= 2 && name[1] == 'B') return FILTER_JBIG2;
-        if (length >= 2 && name[1] == 'P') return FILTER_JPX;
-        break;
-    case 'L': return FILTER_LZW;
-    case 'R': return FILTER_RUNLENGTH;
-    default: break;
-    }
-    ThrowUnsupported();
-}
-
 namespace {
-
-// The value of a "Length" number: the exact integer of an integer token,
-// else the float truncated, kept to its low 32 bits. A negative length
-// cannot describe data; it is refused like a length of the wrong type.
-int LengthValue(const CPDFObject* number) {
-    if (!number || number->type != PDF_INTEGER) ThrowInvalidPDF();
-    const int64_t value = static_cast<const CPDFInteger*>(number)->ExactInteger();
-    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (low < 0) ThrowInvalidPDF();
-    return low;
-}
-
-// Calls each with the bit of every filter that "Filter" names and its
-// position in the array (0 for a lone name), in array order. A "Filter" that
-// is neither a name nor an array, and an array element that is not a name,
-// name no filter: refused.
-template <class F>
-void ForEachFilterAt(const CPDFStream* stream, F&& each) {
-    const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
-    if (!filter) return;
-    if (const CPDFName* name = AsName(filter)) {
-        each(FilterBit(name->GetValue()), 0u);
-    } else if (const CPDFArray* array = AsArray(filter)) {
-        for (unsigned i = 0; i < array->count; ++i) {
-            const CPDFName* element = AsName(array->items[i]);
-            if (!element) ThrowInvalidPDF();
-            each(FilterBit(element->GetValue()), i);
-        }
-    } else {
-        ThrowInvalidPDF();
-    }
-}
-
-// The same without the positions.
-template <class F>
-void ForEachFilter(const CPDFStream* stream, F&& each) {
-    ForEachFilterAt(stream, [&](unsigned bit, unsigned) { each(bit); });
-}
 
 // value itself, or what a reference names (null when it names nothing
 // readable, as the format reads a reference to a missing object); holder
@@ -160,25 +95,6 @@ void BuildChain(const CPDFStream* stream, Chain* chain) {
 
 } // namespace
 
-void CPDFStream::InitStream() {
-    type = PDF_STREAM;
-    const CPDFObject* lengthValue = Find(g_pdfKeys[KEY_Length]);
-    if (!lengthValue) return;
-    if (lengthValue->type == PDF_INTEGER) {
-        length = LengthValue(lengthValue);
-    } else if (lengthValue->type == PDF_INDIRECT) {
-        SmartPtr<CPDFObject> target(FetchObject(static_cast<const CPDFIndirect*>(lengthValue)->GetValue(), 1, 1));
-        if (!target.Get()) ThrowInvalidPDF();
-        length = LengthValue(target.Get()); // not a number: refused
-    } else {
-        ThrowInvalidPDF();
-    }
-
-    // The bits of the names before an unknown one are already added when
-    // FilterBit refuses it.
-    ForEachFilter(this, [&](unsigned bit) { filters |= bit; });
-}
-
 void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
     *data = nullptr;
     *dataLength = 0;
@@ -226,4 +142,12 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
         theMemory->Free(raw);
         throw;
     }
+}
+
+void DecodeStreamData(CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength) {
+    // Cross-reference streams are never decrypted; object streams are, as a
+    // whole, like every other stream. (Data is read as stored today.)
+    static_cast<void>(use);
+    stream->InitStream();
+    ReadData(stream, data, dataLength);
 }

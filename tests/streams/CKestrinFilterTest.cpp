@@ -129,13 +129,16 @@ TEST_F(FilterService, ChainsWithoutADecoderFail) {
         Decode(chain, input, &code);
         EXPECT_EQ(code, PDF_E_FILTER) << std::hex << chain;
     }
-    // A set without the lzw entry cannot run LZWDecode.
-    HostDecoderSet withoutLzw = installed;
-    withoutLzw.lzw = nullptr;
-    filter->SetDecoderSet(&withoutLzw);
-    uint32_t code = 0;
-    Decode(FILTER_LZW, fixture::LzwEncode("x"), &code);
-    EXPECT_EQ(code, PDF_E_FILTER);
+    // The library decodes LZWDecode itself where the set has no table for
+    // it; a table of the host's comes first.
+    uint32_t code = 1;
+    EXPECT_EQ(Decode(FILTER_LZW, fixture::LzwEncode("xyz"), &code), "xyz");
+    EXPECT_EQ(code, 0u);
+    HostDecoderSet withLzw = installed;
+    withLzw.lzw = &repeatTable;
+    client.factor = 2;
+    filter->SetDecoderSet(&withLzw);
+    EXPECT_EQ(Decode(FILTER_LZW, "xyz", &code), "xyzxyz");
     filter->SetDecoderSet(&installed);
     CKestrinFilterImpl bare;
     EXPECT_EQ(ThrownCode([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);

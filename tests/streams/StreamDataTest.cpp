@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../api/LibrarySession.h"
+#include "LargeFile.h"
 #include "ThrownCode.h"
 #include "core/CKestrinMemory.h"
 #include "objects/CPDFDictionary.h"
@@ -16,6 +17,7 @@
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
+using testing_support::LargeFile;
 using testing_support::LibrarySession;
 using testing_support::OnePageDocument;
 using testing_support::ThrownCode;
@@ -104,7 +106,7 @@ const StreamCase kStreamCases[] = {
     {"HexLzwRunLength", "/Filter [/ASCIIHexDecode /LZW /RL] /DecodeParms [null << /EarlyChange 0 >> null]",
      fixture::AsciiHexEncode(fixture::LzwEncode(fixture::RunLengthEncode(kText), 0)), 0, -1,
      FILTER_ASCIIHEX | FILTER_LZW | FILTER_RUNLENGTH, 0, kText},
-    {"EightSteps", "/Filter [/ASCII85Decode /ASCIIHexDecode /RL /LZW /Fl /ASCII85Decode /RL /F]",
+    {"EightStepsOfEveryFilter", "/Filter [/ASCII85Decode /ASCIIHexDecode /RL /LZW /Fl /ASCII85Decode /RL /F]",
      fixture::Ascii85Encode(fixture::AsciiHexEncode(fixture::RunLengthEncode(fixture::LzwEncode(fixture::Deflate(
          fixture::Ascii85Encode(fixture::RunLengthEncode(fixture::Deflate(kText)))))))),
      0, -1, FILTER_ASCII85 | FILTER_ASCIIHEX | FILTER_RUNLENGTH | FILTER_LZW | FILTER_FLATE, 0, kText},
@@ -116,6 +118,10 @@ const StreamCase kStreamCases[] = {
      FILTER_FLATE | FILTER_JBIG2, PDF_E_FILTER, ""},
     {"FlateAndJPX", "/Filter [/FlateDecode /JPXDecode]", fixture::Deflate(kText), 0, -1, FILTER_FLATE | FILTER_JPX,
      PDF_E_FILTER, ""},
+    {"EightSteps", "/Filter [/F /F /F /F /F /F /F /F]",
+     fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(
+         fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(kText)))))))),
+     0, -1, FILTER_FLATE, 0, kText},
     {"NineSteps", "/Filter [/F /F /F /F /F /F /F /F /F]", fixture::Deflate(kText), 0, -1, FILTER_FLATE,
      PDF_E_FILTER, ""},
     // Predictors and "DecodeParms": a dictionary, an array parallel to
@@ -328,6 +334,23 @@ TEST(StreamData, LargeAndDamagedFlateData) {
     const std::string full = decode(8, &code);
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(full == exact);
+}
+
+TEST_F(LargeFile, LengthBeyond2To24IsExact) {
+    LibrarySession opened(*file);
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
+    ASSERT_TRUE(object.Get());
+    ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    EXPECT_EQ(stream.length, static_cast<int>(kPadding));
+    unsigned char* data = nullptr;
+    unsigned length = 0;
+    ReadData(&stream, &data, &length);
+    EXPECT_EQ(length, kPadding);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data[kPadding - 1], 'x');
+    theMemory->Free(data);
 }
 
 } // namespace
