@@ -128,7 +128,7 @@ bool Ascii85(const unsigned char* in, unsigned n, int, Sink& sink) {
         }
     }
     if (i < n && in[i] != '~') return true; // damage: the partial group is dropped
-    if (count < 2) return true;              // a lone character makes no byte
+    if (count < 2) return true;             // a lone character makes no byte
     const unsigned bytes = count - 1;
     for (; count < 5; ++count) value = value * 85 + 84; // padded with "u"
     return flush(bytes);
@@ -170,8 +170,8 @@ constexpr unsigned kLzwEnd = 257;
 constexpr unsigned kLzwFirstEntry = 258;
 
 bool Lzw(const unsigned char* in, unsigned n, int earlyChange, Sink& sink) {
-    uint32_t at[kLzwTableSize];      // where an entry's string starts in the output
-    uint16_t length[kLzwTableSize];  // its length (at most 4096 - 257 + 1)
+    uint32_t at[kLzwTableSize];     // where an entry's string starts in the output
+    uint16_t length[kLzwTableSize]; // its length (at most 4096 - 257 + 1)
     const unsigned early = earlyChange ? 1 : 0;
     unsigned next = kLzwFirstEntry;
     unsigned width = 9;

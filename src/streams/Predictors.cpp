@@ -100,8 +100,7 @@ void UndoTiffRow(unsigned char* row, unsigned n, const PredictorParameters& p) {
             row[i + 1] = static_cast<unsigned char>(sum);
         }
         return;
-    default:
-        break;
+    default: break;
     }
 }
 
