@@ -35,8 +35,11 @@ unsigned UndoPng(unsigned char* data, unsigned length, const PredictorParameters
     unsigned out = 0;
     bool firstRow = true;
     while (in < length) {
+        // A tag of no PNG type (5 to 255) is taken as 0, None: the row's
+        // bytes stay as they are and the rows after it still decode, as
+        // other readers do (a damaged row of a cross-reference stream then
+        // costs its own entry only).
         const unsigned tag = data[in++];
-        if (tag > 4) break;
         const unsigned n = length - in < rowBytes ? length - in : rowBytes;
         unsigned char* row = data + out;
         const unsigned char* raw = data + in;

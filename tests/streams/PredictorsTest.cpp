@@ -64,12 +64,19 @@ TEST(Predictors, PngRowsOfMixedTypes) {
     EXPECT_EQ(Undo(encoded, PredictorParameters{15, 2, 8, 3}), data);
 }
 
-// A row whose tag is no PNG type ends the data; the rows before it stay.
-TEST(Predictors, PngBadTagEndsTheData) {
+// A row whose tag is no PNG type is taken as None (its bytes as they
+// stand), and the rows after it decode against it.
+TEST(Predictors, PngBadTagIsTakenAsNone) {
     const std::string data = Pixels(12);
     std::string encoded = fixture::PngPredict(data, 4, 2);
-    encoded[10] = 5;
-    EXPECT_EQ(Undo(encoded, PredictorParameters{12, 1, 8, 4}), data.substr(0, 8));
+    encoded[5] = 5;
+    std::string expected = data;
+    // Row 1 stands as stored; row 2 (Up) adds the stored row 1 to its own.
+    for (size_t i = 0; i < 4; ++i) {
+        expected[4 + i] = encoded[6 + i];
+        expected[8 + i] = static_cast<char>(encoded[11 + i] + encoded[6 + i]);
+    }
+    EXPECT_EQ(Undo(encoded, PredictorParameters{12, 1, 8, 4}), expected);
     EXPECT_EQ(Undo(std::string(1, '\0'), PredictorParameters{12, 1, 8, 4}), ""); // a tag and no row
 }
 
