@@ -9,10 +9,12 @@ genpdf.py changes), two of them also rewritten by qpdf with cross-reference
 and object streams, and each is checked with "qpdf --check". Runs are
 interleaved (every tool once, then every tool again, N times); the table
 gives the median wall time, the ratio ours/peer, and the largest peak
-resident memory of the runs (GNU time).
+resident memory of the runs (GNU time). A run past --limit seconds is
+stopped and that tool is not run again on that file and task.
 """
 import argparse
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -36,14 +38,23 @@ def peers(task, path, pages):
             "pdftotext": ["pdftotext", "-q", path, "/dev/null"]}
 
 
-def run(command):
-    """Wall seconds and peak resident KiB of one whole process. GNU time
+def run(command, limit):
+    """Wall seconds and peak resident KiB of one whole process, or None for
+    the seconds when it ran past limit (it is then stopped). GNU time
     starts it, so that the peak is the tool's own and not that of this
     script, whose memory a forked child would start with."""
     report = os.path.join(os.environ.get("TMPDIR", "/tmp"), "kestrin-bench-%d.rss" % os.getpid())
     start = time.perf_counter()
-    status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report] + command,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        status = process.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+        if os.path.exists(report):
+            os.remove(report)
+        return None, 0
     elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit("failed: " + " ".join(command))
@@ -87,6 +98,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--only", default=",".join(list(genpdf.FIXTURES) + list(DERIVED)))
     parser.add_argument("--tasks", default="pages,fonts,text")
+    parser.add_argument("--limit", type=float, default=60.0, help="seconds after which a run is stopped")
     args = parser.parse_args()
     host = os.path.join(args.build, "bench", "kestrin-bench")
     if not os.access(host, os.X_OK):
@@ -108,18 +120,29 @@ def main():
             tools.update(peers(task, path, pages))
             times = {tool: [] for tool in tools}
             memory = {tool: 0 for tool in tools}
+            stopped = set()  # tools that ran past the limit once are not run again
             for _ in range(args.runs):
                 for tool, command in tools.items():
-                    elapsed, rss = run(command)
+                    if tool in stopped:
+                        continue
+                    elapsed, rss = run(command, args.limit)
+                    if elapsed is None:
+                        stopped.add(tool)
+                        continue
                     times[tool].append(elapsed)
                     memory[tool] = max(memory[tool], rss)
-            medians = {tool: statistics.median(t) for tool, t in times.items()}
-            ours = medians["kestrin-bench " + task]
+            medians = {tool: statistics.median(t) for tool, t in times.items() if tool not in stopped}
+            ours = medians.get("kestrin-bench " + task)
             for tool in tools:
-                ratio = "" if tool.startswith("kestrin") else "%.2f" % (ours / medians[tool])
+                if tool in stopped:
+                    # Past the limit: the ratio is at most ours / limit.
+                    bound = "< %.2f" % (ours / args.limit) if ours is not None else ""
+                    print("| %s | %s | %s | > %.0f | %s | |" % (name, task, tool, args.limit, bound))
+                    continue
+                ratio = "" if tool.startswith("kestrin") or ours is None else "%.2f" % (ours / medians[tool])
                 print("| %s | %s | %s | %.3f | %s | %.1f |"
                       % (name, task, tool, medians[tool], ratio, memory[tool] / 1024.0))
-                if not tool.startswith("kestrin"):
+                if not tool.startswith("kestrin") and ours is not None:
                     key = (task, tool)
                     worst[key] = max(worst.get(key, 0.0), ours / medians[tool])
             sys.stdout.flush()
