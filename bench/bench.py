@@ -18,6 +18,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,15 +48,18 @@ def run(command, limit):
     start = time.perf_counter()
     process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report] + command,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    try:
-        status = process.wait(timeout=limit)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
+    # A timer stops it; the wait itself blocks (a wait with a timeout polls,
+    # which would round the times up).
+    expired = []
+    timer = threading.Timer(limit, lambda: (expired.append(True), os.killpg(process.pid, signal.SIGKILL)))
+    timer.start()
+    status = process.wait()
+    elapsed = time.perf_counter() - start
+    timer.cancel()
+    if expired:
         if os.path.exists(report):
             os.remove(report)
         return None, 0
-    elapsed = time.perf_counter() - start
     if status != 0:
         sys.exit("failed: " + " ".join(command))
     with open(report) as f:
