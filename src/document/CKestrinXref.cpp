@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "core/Numbers.h"
+#include "document/CKestrinXrefScan.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
@@ -48,30 +49,42 @@ bool ExactNumber(const CPDFObject* object, int64_t* value) {
     return true;
 }
 
+// "12 0 obj" at offset: number, generation and keyword must match, then the
+// object itself; framed tells whether the header was there. (A header cut by
+// the end of the file reads as no object, as it would read null anyway.)
+CPDFObject* ReadNumberedObject(ObjectRef reference, unsigned offset, bool* framed) {
+    CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
+    theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+    char token[kTokenBufferSize];
+    int length = 0;
+    *framed = tokenizer.GetToken(token, sizeof token, &length) &&
+              static_cast<unsigned>(ParseInt32(token)) == reference.first &&
+              tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
+              tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
+    return *framed ? tokenizer.ReadObject() : nullptr;
+}
+
 CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops) {
     CPDFObject* object = nullptr;
-    {
+    if (byNumber) {
+        // While the table is being read there is none to look numbers up
+        // in: a trailer that is a reference ("startxref" pointing at
+        // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
+        if (reference.first == 0 || !theXref) return nullptr;
+        const unsigned offset = theXref->GetOffset(reference);
+        bool framed = false;
+        object = ReadNumberedObject(reference, offset, &framed);
+        // An entry that does not lead to its object: where a scan of the
+        // file found the object instead.
+        unsigned found = 0;
+        if (!framed && static_cast<CKestrinXrefImpl*>(theXref)->Relocate(reference, offset, &found)) {
+            object = ReadNumberedObject(reference, found, &framed);
+        }
+    } else {
         CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
         char token[kTokenBufferSize];
         int length = 0;
-        if (byNumber) {
-            // While the table is being read there is none to look numbers up
-            // in: a trailer that is a reference ("startxref" pointing at
-            // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
-            if (reference.first == 0 || !theXref) return nullptr;
-            theStream->Seek(static_cast<int32_t>(theXref->GetOffset(reference)), ORIGIN_BEGIN);
-            // "12 0 obj": number, generation and keyword must match.
-            if (tokenizer.GetToken(token, sizeof token, &length) &&
-                static_cast<unsigned>(ParseInt32(token)) != reference.first) {
-                return nullptr;
-            }
-            if (tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) != reference.second) {
-                return nullptr;
-            }
-            if (tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
-                return nullptr;
-            }
-        } else if (tokenizer.GetToken(token, sizeof token, &length)) {
+        if (tokenizer.GetToken(token, sizeof token, &length)) {
             if (std::strcmp(token, g_pdfKeys[KEY_xref]) == 0) {
                 // Skip the table up to its trailer dictionary.
                 while (tokenizer.GetToken(token, sizeof token, &length)) {
@@ -119,7 +132,15 @@ CKestrinXrefImpl::CKestrinXrefImpl()
     : entries(nullptr), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(),
       subsectionFirst(0), subsectionCount(0) {
     try {
-        Load();
+        try {
+            Load();
+        } catch (const PDFInvalidPDFException&) {
+            // The file's own cross-reference information cannot be read
+            // (no "startxref", no section where it points, a section cut
+            // short or malformed, a "Prev" that leads nowhere).
+            Release();
+            Rebuild();
+        }
     } catch (...) {
         Release();
         throw;

@@ -5,8 +5,13 @@
 #define KESTRIN_DOCUMENT_CKESTRINXREF_H
 
 #include <cstdint>
+#include <memory>
 
 #include "objects/CPDFObject.h"
+
+namespace Kestrin {
+class CKestrinXrefScan;
+}
 
 enum ReferenceKind { REF_ROOT = 0, REF_INFO = 1, REF_ENCRYPT = 2 };
 
@@ -21,7 +26,8 @@ public:
 
 class CKestrinXrefImpl : public CKestrinXref {
 public:
-    // Reads every cross-reference section and trailer; throws
+    // Reads every cross-reference section and trailer, or rebuilds the table
+    // from a scan of the file when they cannot be read; throws
     // PDFInvalidPDFException, PDFUnsupportedPDFException or PDFMemoryException.
     CKestrinXrefImpl();
     ~CKestrinXrefImpl() override;
@@ -38,12 +44,25 @@ public:
     Kestrin::ObjectRef encrypt;
     unsigned char fileId[16];
 
+    // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
+    // reference's number that the scan of the file found, for an entry whose
+    // offset does not lead there; false when there is none, when it is the
+    // offset already tried, and for a free entry. Runs the scan on first
+    // need; may throw PDFMemoryException.
+    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset);
+
 private:
     void Load();
     int32_t FindStartxref();
     void ReadSection();
     int32_t ApplyTrailer(const Kestrin::CPDFObject* trailer);
     void Release();
+    // The table and trailer values from the scan alone; throws
+    // PDFInvalidPDFException when it finds no object or no root.
+    void Rebuild();
+    Kestrin::CKestrinXrefScan* Scan();
+
+    std::unique_ptr<Kestrin::CKestrinXrefScan> scan; // null until first needed
 
     // Values of a subsection header, kept from one header to the next.
     int64_t subsectionFirst;

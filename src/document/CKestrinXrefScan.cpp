@@ -1,0 +1,198 @@
+#include "document/CKestrinXrefScan.h"
+
+#include <cstring>
+
+#include "core/CKestrinMemory.h"
+#include "core/CKestrinStream.h"
+#include "objects/CPDFTokenizer.h"
+#include "objects/Keys.h"
+
+namespace Kestrin {
+
+namespace {
+
+// Bytes read from the file at a time.
+constexpr unsigned kScanBlockSize = 16384;
+
+int ReadFileByte(void*) { return theStream->ReadByte(); }
+
+void GiveBackFileBytes(int count, void*) {
+    if (count != 0) theStream->Seek(-count, ORIGIN_CURRENT);
+}
+
+bool Is(const char* text, unsigned length, const char* keyword) {
+    return length == std::strlen(keyword) && std::memcmp(text, keyword, length) == 0;
+}
+
+} // namespace
+
+CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
+    theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+    CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
+    if (framed) {
+        char text[kTokenBufferSize];
+        int length = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (!tokenizer.GetToken(text, sizeof text, &length)) return nullptr;
+        }
+    }
+    return tokenizer.ReadObject();
+}
+
+CKestrinXrefScan::CKestrinXrefScan()
+    : table(nullptr), capacity(0), count(0), bound(0), token(), tokenLength(0), tokenStart(0),
+      tokenLineStart(false), atLineStart(true), inComment(false), inStream(false), history(), afterType(false),
+      inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
+
+CKestrinXrefScan::~CKestrinXrefScan() {
+    if (table) theMemory->Free(table);
+}
+
+bool CKestrinXrefScan::Find(unsigned number, uint32_t* offset, uint16_t* generation) const {
+    if (number >= count || !table[number].present) return false;
+    *offset = table[number].offset;
+    *generation = table[number].generation;
+    return true;
+}
+
+void CKestrinXrefScan::Run() {
+    const int32_t size = theStream->Size();
+    if (size <= 0) return;
+    // Object numbers below the table limit and below the file's length, the
+    // bounds a read table's "Size" keeps too.
+    bound = static_cast<uint32_t>(size) < kMaxXrefSize ? static_cast<unsigned>(size) : kMaxXrefSize;
+    unsigned char block[kScanBlockSize];
+    for (uint32_t begin = 0; begin < static_cast<uint32_t>(size);) {
+        const uint32_t left = static_cast<uint32_t>(size) - begin;
+        const unsigned n = left < kScanBlockSize ? left : kScanBlockSize;
+        theStream->Seek(static_cast<int32_t>(begin), ORIGIN_BEGIN);
+        // A read that fails leaves what was found so far.
+        if (!theStream->Read(block, n)) break;
+        for (unsigned i = 0; i < n; ++i) Feed(block[i], begin + i);
+        begin += n;
+    }
+    EndToken();
+}
+
+// Tokens as the tokenizer sees them, without their values: runs of regular
+// bytes, names ("/Type"), single delimiters, and "%" comments to the line
+// end. Strings are not followed: a "(" in binary stream data would swallow
+// everything after it.
+void CKestrinXrefScan::Feed(unsigned char byte, uint32_t position) {
+    const bool lineEnd = byte == '\n' || byte == '\r';
+    if (inComment) {
+        if (lineEnd) {
+            inComment = false;
+            atLineStart = true;
+        }
+        return;
+    }
+    const unsigned char kind = g_charClass[byte];
+    if (kind == CHAR_REGULAR) {
+        if (tokenLength == 0) {
+            tokenStart = position;
+            tokenLineStart = atLineStart;
+        }
+        if (tokenLength < sizeof token) token[tokenLength] = static_cast<char>(byte);
+        if (tokenLength <= sizeof token) ++tokenLength;
+        atLineStart = false;
+        return;
+    }
+    EndToken();
+    if (kind == CHAR_WHITESPACE) {
+        if (lineEnd) atLineStart = true;
+        return;
+    }
+    const bool lineStart = atLineStart;
+    atLineStart = false;
+    // Stream data is not PDF syntax: a "%" there starts no comment.
+    if (byte == '%' && !inStream) {
+        inComment = true;
+        return;
+    }
+    if (byte == '/') {
+        token[0] = '/';
+        tokenLength = 1;
+        tokenStart = position;
+        tokenLineStart = lineStart;
+        return;
+    }
+    const char delimiter = static_cast<char>(byte);
+    OnToken(&delimiter, 1, position, lineStart);
+}
+
+void CKestrinXrefScan::EndToken() {
+    if (tokenLength == 0) return;
+    const unsigned length = tokenLength;
+    tokenLength = 0;
+    OnToken(token, length, tokenStart, tokenLineStart);
+}
+
+void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start, bool lineStart) {
+    Token current = {false, 0, start, lineStart};
+    if (length <= 10) {
+        uint64_t value = 0;
+        unsigned i = 0;
+        for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        if (i == length && value <= UINT32_MAX) {
+            current.integer = true;
+            current.value = static_cast<uint32_t>(value);
+        }
+    }
+
+    // "12 0 obj" begins an object. Inside stream data only at the start of a
+    // line: a stream without "endstream" (a file cut short, a wrong
+    // "Length") must not hide the objects after it, while content such as
+    // "(see 1 0 obj)" in the middle of a line is no object.
+    if (Is(text, length, g_pdfKeys[KEY_obj]) && history[0].integer && history[1].integer &&
+        (!inStream || history[0].lineStart)) {
+        Define(history[0].value, history[1].value, history[0].start);
+    } else if (inStream) {
+        if (Is(text, length, g_pdfKeys[KEY_endstream])) inStream = false;
+    } else if (Is(text, length, g_pdfKeys[KEY_stream])) {
+        if (inObject && objectIsXref) xrefStreams.Add(objectOffset);
+        inObject = false;
+        inStream = true;
+    } else if (Is(text, length, g_pdfKeys[KEY_endobj])) {
+        inObject = false;
+    } else if (Is(text, length, g_pdfKeys[KEY_trailer])) {
+        trailers.Add(start + length);
+        inObject = false;
+    } else if (afterType && inObject) {
+        if (Is(text, length, "/XRef")) objectIsXref = true;
+        if (Is(text, length, "/Catalog") && !objectIsCatalog) {
+            objectIsCatalog = true;
+            catalogs.Add(objectNumber);
+        }
+    }
+    afterType = !inStream && Is(text, length, "/Type");
+    history[0] = history[1];
+    history[1] = current;
+}
+
+void CKestrinXrefScan::Define(uint32_t number, uint32_t generation, uint32_t offset) {
+    // Object 0 is the head of the free list and never an object; numbers and
+    // generations past the limits are not object headers.
+    if (number == 0 || number >= bound || generation > 0xFFFF) return;
+    if (number >= capacity) {
+        unsigned grown = capacity < 1024 ? 1024 : capacity * 2;
+        if (grown <= number) grown = number + 1;
+        if (grown > bound) grown = bound;
+        const unsigned bytes = grown * static_cast<unsigned>(sizeof(Found));
+        table = static_cast<Found*>(table ? theMemory->Reallocate(table, bytes) : theMemory->Allocate(bytes));
+        std::memset(table + capacity, 0, (grown - capacity) * sizeof(Found));
+        capacity = grown;
+    }
+    table[number].offset = offset;
+    table[number].generation = static_cast<uint16_t>(generation);
+    table[number].present = 1;
+    if (number >= count) count = number + 1;
+    inStream = false;
+    inObject = true;
+    objectNumber = number;
+    objectOffset = offset;
+    objectIsXref = false;
+    objectIsCatalog = false;
+}
+
+} // namespace Kestrin
