@@ -47,8 +47,9 @@ public:
     // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
     // reference's number that the scan of the file found, for an entry whose
     // offset does not lead there; false when there is none, when it is the
-    // offset already tried, and for a free entry. Runs the scan on first
-    // need; may throw PDFMemoryException.
+    // offset already tried, and for a free entry that deleted the
+    // reference's generation. Runs the scan on first need; may throw
+    // PDFMemoryException.
     bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset);
 
 private:
@@ -58,7 +59,7 @@ private:
     int32_t ApplyTrailer(const Kestrin::CPDFObject* trailer);
     void Release();
     // The table and trailer values from the scan alone; throws
-    // PDFInvalidPDFException when it finds no object or no root.
+    // PDFInvalidPDFException when it finds no object.
     void Rebuild();
     Kestrin::CKestrinXrefScan* Scan();
 

@@ -39,9 +39,13 @@ CKestrinXrefScan* CKestrinXrefImpl::Scan() {
 
 bool CKestrinXrefImpl::Relocate(ObjectRef reference, unsigned tried, unsigned* offset) {
     const unsigned number = reference.first;
-    // A free entry is an object that an update deleted: it stays missing,
-    // and its older bytes in the file are not brought back.
-    if (number < listed && number < size && entries && entries[number] && entries[number]->first == 0) return false;
+    // A free entry ("0000000000 00001 f", offset 0) deletes an object: the
+    // generation it holds is the deleted one's plus one, so a reference to
+    // the deleted object stays missing and its older bytes in the file are
+    // not brought back. An "n" entry at offset 0 (its digits unreadable)
+    // keeps the generation of its object and is looked up.
+    const ObjectRef* entry = number < listed && number < size && entries ? entries[number] : nullptr;
+    if (entry && entry->first == 0 && entry->second != reference.second) return false;
     uint32_t found = 0;
     uint16_t generation = 0;
     if (!Scan()->Find(number, &found, &generation) || found == tried) return false;
@@ -97,7 +101,9 @@ void CKestrinXrefImpl::Rebuild() {
     }
 
     // Else the newest object that says "/Type /Catalog" (checked again
-    // where the rebuilt table puts its number) is the root.
+    // where the rebuilt table puts its number) is the root. Without one the
+    // root stays unset and the file has no pages, as a read table whose
+    // "Root" leads nowhere.
     for (unsigned i = 0; i < found->Catalogs().Count(); ++i) {
         const unsigned number = found->Catalogs().Newest(i);
         uint32_t offset = 0;
@@ -111,6 +117,4 @@ void CKestrinXrefImpl::Rebuild() {
             return;
         }
     }
-    // Objects but nothing that leads to a page tree: not a document.
-    ThrowInvalidPDF();
 }

@@ -303,15 +303,8 @@ const BadFile kBadFiles[] = {
      },
      kRebuilt},
     {"EmptyFile", [] { return std::string(); }, PDF_E_INVALID_PDF},
-    // Nothing for the rebuild to find: no object, or objects but no root.
+    // Nothing for the rebuild to find.
     {"NoObjectAnywhere", [] { return std::string("%PDF-1.4\n1 0 ob\nx2 0 obj 3 0 objx\n0 0 obj\ntrailer << /Root 1 0 R >>\n"); },
-     PDF_E_INVALID_PDF},
-    {"ObjectsWithoutRoot",
-     [] {
-         fixture::PdfBuilder pdf;
-         pdf.Object(1, "<< /Type /Pages /Kids [] /Count 0 >>").Trailer("/Size 2").StartxrefOverride(3);
-         return pdf.Build();
-     },
      PDF_E_INVALID_PDF},
     {"StartxrefPastTheEnd",
      [] {

@@ -102,10 +102,30 @@ std::string Filters() {
     return pdf.Build();
 }
 
+// Damaged tables: bytes inserted after the header move every object and the
+// table, and "startxref" follows the table, not the entries (each object is
+// looked up in a scan of the file); line ends
+// changed after writing leave "startxref" pointing at no section (the whole
+// table is rebuilt).
+std::string ShiftedObjects() {
+    std::string bytes = SimpleFonts();
+    const size_t at = bytes.rfind("startxref\n") + 10;
+    const size_t end = bytes.find('\n', at);
+    bytes.replace(at, end - at, std::to_string(std::stol(bytes.substr(at, end - at)) + 3));
+    return bytes.insert(9, "\n\n\n");
+}
+
+std::string ChangedLineEnds() {
+    std::string bytes;
+    for (const char c : PageTree()) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return bytes;
+}
+
 } // namespace
 
 std::vector<Seed> SeedFiles() {
     return {{"simple-fonts.pdf", SimpleFonts()}, {"type0-font.pdf", Type0Font()},
             {"page-tree.pdf", PageTree()},       {"encrypted.pdf", Encrypted()},
-            {"filters.pdf", Filters()}};
+            {"filters.pdf", Filters()},         {"shifted-objects.pdf", ShiftedObjects()},
+            {"changed-line-ends.pdf", ChangedLineEnds()}};
 }

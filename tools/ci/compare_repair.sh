@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Damaged files against qpdf over the corpus: of the files whose damaged
+# cross-reference information qpdf reconstructs ("qpdf --check" warns that it
+# is reconstructing the table, and "qpdf --show-npages" still answers), at
+# least 95% must open with the page count qpdf reports. Prints every
+# exception and the figures; fails below 95%.
+set -u
+cd "$(dirname "$0")/../.."
+corpus=../shared/corpus/qpdf-tests
+info=${KESTRIN_INFO:-build/tools/kestrin-info}
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_repair: skipped (corpus, qpdf or kestrin-info absent)"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+one() {
+  file=$1 info=$2
+  name=$(basename "$file")
+  timeout 60 qpdf --check "$file" 2>&1 | grep -qi 'reconstruct' || return
+  expected=$(timeout 60 qpdf --show-npages "$file" 2>/dev/null)
+  case $? in 0|3) ;; *) echo "QPDFFAILS $name"; return ;; esac
+  report=$(timeout 20 "$info" "$file" 2>/dev/null)
+  result=$(sed -n 's/^result: //p' <<<"$report")
+  got=$(sed -n 's/^pages: //p' <<<"$report")
+  case $result in
+    0x00000000*) [ "$got" = "$expected" ] && { echo "AGREE $name"; return; } ;;
+  esac
+  echo "DISAGREE $name qpdf=$expected kestrin=$got result=$result"
+}
+export -f one
+find "$corpus" -maxdepth 1 -type f -name '*.pdf' -print0 | sort -z |
+  xargs -0 -P "$(nproc)" -I{} bash -c 'one "$1" "$2"' _ {} "$info" > "$work/results.txt"
+
+grep '^DISAGREE' "$work/results.txt" | sort
+agree=$(grep -c '^AGREE' "$work/results.txt")
+disagree=$(grep -c '^DISAGREE' "$work/results.txt")
+qpdffails=$(grep -c '^QPDFFAILS' "$work/results.txt")
+total=$((agree + disagree))
+echo "compare_repair: $agree of $total files that qpdf repairs open with its page count ($disagree differ; $qpdffails more that qpdf reconstructs but cannot count)"
+[ "$total" -eq 0 ] || [ $((agree * 100)) -ge $((total * 95)) ]
