@@ -4,8 +4,9 @@
 Usage: compare_fonts.py KESTRIN_INFO CORPUS_DIR
 
 Every file of CORPUS_DIR is rewritten with "qpdf --object-streams=disable"
-(classic cross-reference tables) into a temporary directory. For each page
-of the rewritten file, what kestrin-info prints is compared with what the
+(classic cross-reference tables) into a temporary directory; the originals
+that use cross-reference streams or object streams are compared as they are
+as well. For each page of the rewritten file (or of such an original), what kestrin-info prints is compared with what the
 library must answer from the same objects, read with pikepdf under the
 library's rules:
 
@@ -544,14 +545,25 @@ def parse_report(text):
 
 # --- one file ------------------------------------------------------------------------------
 
+STREAM_STRUCTURES = re.compile(rb"/Type ?/(XRef|ObjStm)\b")
+
+
+def uses_streams(path):
+    """Whether a file has cross-reference streams or object streams."""
+    with open(path, "rb") as f:
+        return STREAM_STRUCTURES.search(f.read()) is not None
+
+
 def compare_file(args):
-    info, path = args
-    name = os.path.basename(path)
+    info, path, original = args
+    name = os.path.basename(path) + (" (original)" if original else "")
     with tempfile.TemporaryDirectory() as work:
-        out = os.path.join(work, "rewritten.pdf")
-        rewrite = subprocess.run(["qpdf", "--object-streams=disable", path, out], capture_output=True)
-        if rewrite.returncode not in (0, 3) or not os.path.exists(out):
-            return name, "norewrite", []
+        out = path
+        if not original:
+            out = os.path.join(work, "rewritten.pdf")
+            rewrite = subprocess.run(["qpdf", "--object-streams=disable", path, out], capture_output=True)
+            if rewrite.returncode not in (0, 3) or not os.path.exists(out):
+                return name, "norewrite", []
         try:
             report = subprocess.run([info, out], capture_output=True, timeout=60)
         except subprocess.TimeoutExpired:
@@ -612,9 +624,11 @@ def main():
     info, corpus = sys.argv[1], sys.argv[2]
     files = sorted(os.path.join(corpus, f) for f in os.listdir(corpus) if f.endswith(".pdf"))
     with multiprocessing.Pool(os.cpu_count() or 2) as pool:
-        results = pool.map(compare_file, [(info, f) for f in files], chunksize=4)
+        jobs = [(info, f, False) for f in files] + [(info, f, True) for f in files if uses_streams(f)]
+        results = pool.map(compare_file, jobs, chunksize=4)
 
     agree = total = 0
+    agree_original = total_original = 0
     refused, norewrite, broken = [], 0, []
     for name, status, items_out in results:
         if status == "norewrite":
@@ -629,6 +643,9 @@ def main():
         for where, ok, detail in items_out:
             total += 1
             agree += ok
+            if name.endswith(" (original)"):
+                total_original += 1
+                agree_original += ok
             if not ok:
                 print("DISAGREE %s %s: %s" % (name, where, detail))
     for line in broken:
@@ -636,9 +653,12 @@ def main():
     for line in refused:
         print("REFUSED %s" % line)
     figure = 100.0 * agree / total if total else 100.0
-    print("compare_fonts: %d of %d items agree (%.2f%%) over %d rewritten files read; "
+    print("compare_fonts: %d of %d items agree (%.2f%%) over %d files read (rewrites and originals); "
           "%d files refused by kestrin, %d that qpdf could not rewrite, %d crashes, hangs or oracle failures"
           % (agree, total, figure, sum(1 for r in results if r[1] == "read"), len(refused), norewrite, len(broken)))
+    print("compare_fonts: of these, %d of %d items agree over %d originals with cross-reference or object streams"
+          % (agree_original, total_original,
+             sum(1 for r in results if r[1] == "read" and r[0].endswith(" (original)"))))
     return 0
 
 

@@ -9,6 +9,7 @@
 #include "page/CKestrinFontInformation.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
@@ -31,6 +32,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetClientData(clientData);
         theFilter = filter;
         theResolver = &resolver;
+        // The cross-reference reader decodes cross-reference and object
+        // streams through the stream layer.
+        theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
         pages = new CKestrinPages();
     }));

@@ -25,6 +25,9 @@ struct HostDecoderTable {
 
 // One table per filter kind; null where the host has no decoder.
 struct HostDecoderSet {
+    HostDecoderTable* asciiHex;
+    HostDecoderTable* ascii85;
+    HostDecoderTable* runLength;
     HostDecoderTable* flate;
     HostDecoderTable* lzw;
     HostDecoderTable* ccittFax;
@@ -33,10 +36,12 @@ struct HostDecoderSet {
     HostDecoderTable* jpx;
 };
 
-// The encoded input of the current decoding pass.
+// The encoded input of the current decoding pass, and the value the
+// current step's setup was given (EarlyChange for LZWDecode).
 struct ClientBlock {
     const void* data;
     unsigned length;
+    int parameter;
 };
 
 #endif

@@ -41,9 +41,40 @@ constexpr uint32_t kMaxDecodedStreamSize = 256u * 1024u * 1024u;
 // bound.
 constexpr uint64_t kMaxPageContentSize = kMaxDecodedStreamSize;
 
+// Parameters of a FlateDecode or LZWDecode predictor. A pixel has at most
+// 32 colour components (the most a DeviceN space names); a row of more than
+// 16,777,216 pixels is no real image or table, and with 16 bits per
+// component the bound keeps a row's size below 2^31 bytes.
+constexpr int kMaxPredictorColors = 32;
+constexpr int kMaxPredictorColumns = 1 << 24;
+
 // The PDF implementation limit on indirect objects; a larger "Size" is not
 // a real cross-reference table.
 constexpr uint32_t kMaxXrefSize = 8388608u;
+
+// Cross-reference sections (classic sections and cross-reference streams,
+// along "Prev" and "XRefStm" together) that one file may chain. A section
+// reached again is a loop and ends the chain; so does the section past this
+// bound. Files that are updated incrementally have a few dozen sections.
+constexpr unsigned kMaxXrefSections = 1024;
+
+// Bytes of one field of a cross-reference stream entry ("W"): a field holds
+// a 64-bit number at most, and real files use 1 to 4.
+constexpr int kMaxXrefFieldWidth = 8;
+
+// Decoded object streams that the cross-reference reader keeps: objects of
+// one stream are usually read one after the other, and decoding the stream
+// again for each object would make reading quadratic.
+constexpr unsigned kMaxCachedObjectStreams = 4;
+
+// Decoded bytes that those kept object streams may hold together (the one
+// in use is kept whatever its size): each stream alone may decode to
+// kMaxDecodedStreamSize, and four such would be a gigabyte.
+constexpr uint64_t kMaxObjectStreamCacheSize = 64u * 1024u * 1024u;
+
+// Object streams that a search for an object follows along "Extends" before
+// it gives up: real collections are one or two streams long.
+constexpr int kMaxObjectStreamExtends = 8;
 
 // The repair of a damaged cross-reference table reads back only the newest
 // few "trailer" dictionaries, cross-reference streams and catalogs that its

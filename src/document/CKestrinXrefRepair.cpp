@@ -5,10 +5,13 @@
 #include <new>
 
 #include "core/CKestrinMemory.h"
+#include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "core/Limits.h"
 #include "document/CKestrinXref.h"
 #include "document/CKestrinXrefScan.h"
 #include "objects/CPDFDictionary.h"
+#include "objects/CPDFStream.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 
@@ -19,8 +22,11 @@ namespace {
 typedef std::unique_ptr<CPDFObject> ObjectOwner;
 
 // A trailer that names its catalog: "/Root 1 0 R".
-bool HasRoot(const CPDFDictionary* trailer) {
-    return trailer && AsReference(trailer->Find(g_pdfKeys[KEY_Root]));
+bool HasRoot(const CPDFDictionary* trailer) { return trailer && AsReference(trailer->Find(g_pdfKeys[KEY_Root])); }
+
+bool HasType(const CPDFDictionary* dictionary, const char* type) {
+    const CPDFName* name = dictionary ? AsName(dictionary->Find(g_pdfKeys[KEY_Type])) : nullptr;
+    return name && name->IsEqual(type);
 }
 
 } // namespace
@@ -38,39 +44,85 @@ CKestrinXrefScan* CKestrinXrefImpl::Scan() {
 }
 
 bool CKestrinXrefImpl::Relocate(ObjectRef reference, unsigned tried, unsigned* offset) {
-    const unsigned number = reference.first;
-    // A free entry ("0000000000 00001 f", offset 0) deletes an object: the
-    // generation it holds is the deleted one's plus one, so a reference to
-    // the deleted object stays missing and its older bytes in the file are
-    // not brought back. An "n" entry at offset 0 (its digits unreadable)
-    // keeps the generation of its object and is looked up.
-    const ObjectRef* entry = number < listed && number < size && entries ? entries[number] : nullptr;
-    if (entry && entry->first == 0 && entry->second != reference.second) return false;
+    // A free entry deletes its object: a reference to it stays missing, and
+    // the object's older bytes in the file are not brought back.
+    const XrefEntry* entry = GetEntry(reference.first);
+    if (entry && entry->kind == XREF_FREE) return false;
     uint32_t found = 0;
     uint16_t generation = 0;
-    if (!Scan()->Find(number, &found, &generation) || found == tried) return false;
+    if (!Scan()->Find(reference.first, &found, &generation) || found == tried) return false;
     *offset = found;
     return true;
 }
 
+bool CKestrinXrefImpl::RecordStreamEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second) {
+    if (kind != XREF_IN_STREAM) return false; // objects in the file come from the scan itself
+    uint32_t offset = 0;
+    uint16_t generation = 0;
+    // An "N G obj" written after the stream is a newer definition.
+    if (scan->Find(static_cast<unsigned>(number < UINT32_MAX ? number : UINT32_MAX), &offset, &generation) &&
+        offset > repairStreamOffset) {
+        return false;
+    }
+    return RecordEntry(number, kind, first, second);
+}
+
 void CKestrinXrefImpl::Rebuild() {
+    entries = nullptr;
+    entryBlock.reset();
     listed = 0;
     size = 0;
     root = info = encrypt = ObjectRef(0, 0);
     std::memset(fileId, 0, sizeof fileId);
 
     const CKestrinXrefScan* found = Scan();
-    if (found->Count() == 0) ThrowInvalidPDF();
-    size = found->Count();
-    entries = static_cast<ObjectRef**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(ObjectRef*))));
-    std::memset(entries, 0, size * sizeof(ObjectRef*));
+    // The cross-reference streams the scan met, newest first: their objects
+    // in object streams belong to the table too, so it must also hold the
+    // numbers below their "Size" (within the bounds of a read table).
+    const unsigned streams = found->XrefStreams().Count();
+    ObjectOwner stream[kMaxRepairXrefStreams];
+    const int32_t fileSize = theStream->Size();
+    const uint64_t bound = static_cast<uint32_t>(fileSize) < kMaxXrefSize ? static_cast<uint64_t>(fileSize) : kMaxXrefSize;
+    uint64_t slots = found->Count();
+    for (unsigned i = 0; i < streams; ++i) {
+        stream[i].reset(ReadObjectAt(found->XrefStreams().Newest(i), true));
+        const CPDFStream* xrefStream = AsStream(stream[i].get());
+        if (!xrefStream || !HasType(xrefStream, "XRef")) {
+            stream[i].reset();
+            continue;
+        }
+        const CPDFInteger* declared = AsNumber(xrefStream->Find(g_pdfKeys[KEY_Size]));
+        if (declared && declared->ExactInteger() > 0 && static_cast<uint64_t>(declared->ExactInteger()) > slots) {
+            slots = static_cast<uint64_t>(declared->ExactInteger());
+        }
+    }
+    if (slots > bound) slots = bound;
+    if (slots == 0) ThrowInvalidPDF();
+    size = static_cast<unsigned>(slots);
+    entryBlock.reset(static_cast<XrefEntry**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(XrefEntry*)))));
+    entries = entryBlock.get();
+    std::memset(entries, 0, size * sizeof(XrefEntry*));
+    records.Reset(size);
     listed = size;
-    for (unsigned number = 1; number < size; ++number) {
+
+    // Newest stream first, and the first entry recorded for a number wins: a
+    // newer stream's entry over an older one's, and an "N G obj" written
+    // after a stream over the stream's entry. A stream that cannot be read
+    // gives nothing.
+    for (unsigned i = 0; i < streams; ++i) {
+        if (!stream[i]) continue;
+        repairStreamOffset = found->XrefStreams().Newest(i);
+        try {
+            ReadXrefStream(AsStream(stream[i].get()), &CKestrinXrefImpl::RecordStreamEntry);
+        } catch (const PDFInvalidPDFException&) {
+        } catch (const PDFUnsupportedPDFException&) {
+        } catch (const PDFFilterException&) {
+        }
+    }
+    for (unsigned number = 1; number < size && number < found->Count(); ++number) {
         uint32_t offset = 0;
         uint16_t generation = 0;
-        if (!found->Find(number, &offset, &generation)) continue;
-        entries[number] = new (std::nothrow) ObjectRef(offset, generation);
-        if (!entries[number]) ThrowMemory();
+        if (found->Find(number, &offset, &generation)) RecordEntry(number, XREF_IN_FILE, offset, generation);
     }
 
     // The trailer: the newest "trailer" dictionary with "Root", else the
@@ -84,11 +136,8 @@ void CKestrinXrefImpl::Rebuild() {
             chosen = AsDictionary(trailer.get());
         }
     }
-    for (unsigned i = 0; i < found->XrefStreams().Count() && !chosen; ++i) {
-        trailer.reset(ReadObjectAt(found->XrefStreams().Newest(i), true));
-        if (trailer && trailer->type == PDF_STREAM && HasRoot(AsDictionary(trailer.get()))) {
-            chosen = AsDictionary(trailer.get());
-        }
+    for (unsigned i = 0; i < streams && !chosen; ++i) {
+        if (HasRoot(AsDictionary(stream[i].get()))) chosen = AsDictionary(stream[i].get());
     }
     if (chosen) {
         try {
@@ -110,9 +159,7 @@ void CKestrinXrefImpl::Rebuild() {
         uint16_t generation = 0;
         if (!found->Find(number, &offset, &generation)) continue;
         ObjectOwner catalog(ReadObjectAt(offset, true));
-        const CPDFDictionary* dictionary = AsDictionary(catalog.get());
-        const CPDFName* type = dictionary ? AsName(dictionary->Find(g_pdfKeys[KEY_Type])) : nullptr;
-        if (type && type->IsEqual("Catalog")) {
+        if (HasType(AsDictionary(catalog.get()), "Catalog")) {
             root = ObjectRef(number, generation);
             return;
         }

@@ -10,6 +10,7 @@
 #include "objects/CPDFName.h"
 #include "objects/FilterBits.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 #include "core/Errors.h"
 
 namespace Kestrin {
@@ -35,24 +36,37 @@ public:
     unsigned int filters;
 };
 
-// Calls each with the bit of every filter that "Filter" names, in array
-// order. A "Filter" that is neither a name nor an array, and an array
-// element that is not a name, name no filter: refused.
+// The stream that object is, or null (beside the other type-checked views of
+// objects/ObjectCasts.h, which this header includes).
+inline CPDFStream* AsStream(CPDFObject* object) {
+    return object && object->type == PDF_STREAM ? static_cast<CPDFStream*>(object) : nullptr;
+}
+
+// Calls each with the bit of every filter that "Filter" names and its
+// position in the array (0 for a lone name), in array order. A "Filter" that
+// is neither a name nor an array, and an array element that is not a name,
+// name no filter: refused.
 template <class F>
-void ForEachFilter(const CPDFStream* stream, F&& each) {
+void ForEachFilterAt(const CPDFStream* stream, F&& each) {
     const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
     if (!filter) return;
-    if (filter->type == PDF_NAME) {
-        each(FilterBit(static_cast<const CPDFName*>(filter)->GetValue()));
-    } else if (filter->type == PDF_ARRAY) {
-        const CPDFArray* array = static_cast<const CPDFArray*>(filter);
+    if (const CPDFName* name = AsName(filter)) {
+        each(FilterBit(name->GetValue()), 0u);
+    } else if (const CPDFArray* array = AsArray(filter)) {
         for (unsigned i = 0; i < array->count; ++i) {
-            if (!array->items[i] || array->items[i]->type != PDF_NAME) ThrowInvalidPDF();
-            each(FilterBit(static_cast<const CPDFName*>(array->items[i])->GetValue()));
+            const CPDFName* element = AsName(array->items[i]);
+            if (!element) ThrowInvalidPDF();
+            each(FilterBit(element->GetValue()), i);
         }
     } else {
         ThrowInvalidPDF();
     }
+}
+
+// The same without the positions.
+template <class F>
+void ForEachFilter(const CPDFStream* stream, F&& each) {
+    ForEachFilterAt(stream, [&](unsigned bit, unsigned) { each(bit); });
 }
 
 } // namespace Kestrin

@@ -74,7 +74,13 @@ enum KeyIndex {
     KEY_Supplement = 63,
     KEY_DW = 64,
     KEY_W = 65,
-    KEY_COUNT = 66
+    // The parameters of the FlateDecode and LZWDecode filters.
+    KEY_Predictor = 66,
+    KEY_Colors = 67,
+    KEY_BitsPerComponent = 68,
+    KEY_Columns = 69,
+    KEY_EarlyChange = 70,
+    KEY_COUNT = 71
 };
 
 extern const char* const g_pdfKeys[KEY_COUNT];

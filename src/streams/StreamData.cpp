@@ -1,30 +1,96 @@
 #include "streams/StreamData.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "document/CKestrinXref.h"
+#include "objects/CPDFArray.h"
+#include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/Predictors.h"
 
 using namespace Kestrin;
 
 namespace {
 
-// The chain word of the filter service, from "Filter" in array order: one
-// four-bit group per filter. Crypt adds no step, since the library reads
-// data as stored; a filter without a four-bit decoder kind has no decoder.
-uint32_t ChainWord(const CPDFStream* stream) {
-    uint32_t chain = 0;
-    unsigned shift = 0;
-    ForEachFilter(stream, [&](unsigned bit) {
+// value itself, or what a reference names (null when it names nothing
+// readable, as the format reads a reference to a missing object); holder
+// keeps a fetched object alive.
+const CPDFObject* Resolved(const CPDFObject* value, SmartPtr<CPDFObject>& holder) {
+    const CPDFIndirect* reference = AsReference(value);
+    if (!reference) return value;
+    holder = SmartPtr<CPDFObject>(FetchObject(reference->GetValue(), 1, 1));
+    return holder.Get();
+}
+
+// An integer entry of a parameter dictionary, or fallback when it is absent
+// or not a number. The value is held to the int range (bounds come later).
+int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
+    if (!parameters) return fallback;
+    SmartPtr<CPDFObject> holder;
+    const CPDFInteger* number = AsNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder));
+    if (!number) return fallback;
+    const int64_t value = number->ExactInteger();
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
+// The step that a FlateDecode or LZWDecode filter takes from its parameter
+// dictionary (null: every default). A value outside what the format allows
+// makes the file invalid; an entry of the wrong type counts as absent, as
+// the entry was never read before and such files decoded.
+FilterStepParameters StepParameters(unsigned bit, const CPDFDictionary* parameters) {
+    FilterStepParameters step{0, PredictorParameters{1, 1, 8, 1}};
+    if (bit != FILTER_FLATE && bit != FILTER_LZW) return step;
+    step.predictor.predictor = IntegerEntry(parameters, KEY_Predictor, 1);
+    step.predictor.colors = IntegerEntry(parameters, KEY_Colors, 1);
+    step.predictor.bitsPerComponent = IntegerEntry(parameters, KEY_BitsPerComponent, 8);
+    step.predictor.columns = IntegerEntry(parameters, KEY_Columns, 1);
+    if (!ValidPredictor(step.predictor)) ThrowInvalidPDF();
+    if (bit == FILTER_LZW) {
+        step.parameter = IntegerEntry(parameters, KEY_EarlyChange, 1);
+        if (step.parameter != 0 && step.parameter != 1) ThrowInvalidPDF();
+    }
+    return step;
+}
+
+// The decoding steps of a stream: the chain word of the filter service, one
+// four-bit step code per filter in "Filter" order, and each step's
+// parameters from "DecodeParms": an array parallel to a "Filter" array
+// (null, missing or non-dictionary elements give the defaults), or one
+// dictionary, which serves every filter.
+struct Chain {
+    uint32_t word;
+    unsigned count;
+    FilterStepParameters steps[kMaxFilterSteps];
+};
+
+void BuildChain(const CPDFStream* stream, Chain* chain) {
+    chain->word = 0;
+    chain->count = 0;
+    SmartPtr<CPDFObject> parametersHolder;
+    const CPDFObject* parameters = Resolved(stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
+    ForEachFilterAt(stream, [&](unsigned bit, unsigned index) {
+        // Crypt adds no step: decryption (where there is any) works on the
+        // raw bytes before the chain runs.
         if (bit == FILTER_CRYPT) return;
-        if (bit != FILTER_FLATE && bit != FILTER_LZW) ThrowFilter();
-        if (shift >= 32) ThrowFilter(); // more than eight steps
-        chain |= bit << shift;
-        shift += 4;
+        if (chain->count == kMaxFilterSteps) ThrowFilter();
+        SmartPtr<CPDFObject> elementHolder;
+        const CPDFDictionary* own = AsDictionary(parameters);
+        if (const CPDFArray* array = AsArray(parameters)) {
+            own = index < array->count ? AsDictionary(Resolved(array->items[index], elementHolder)) : nullptr;
+        }
+        chain->steps[chain->count] = StepParameters(bit, own);
+        chain->word |= StepCode(bit) << (4 * chain->count);
+        ++chain->count;
     });
-    return chain;
 }
 
 } // namespace
@@ -46,14 +112,18 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     try {
         theStream->Seek(stream->offset, ORIGIN_BEGIN);
         if (!theStream->Read(raw, rawLength)) std::memset(raw, 0, rawLength);
-        const uint32_t chain = stream->filters ? ChainWord(stream) : 0;
-        if (chain == 0) {
+
+        // Decryption of the raw bytes belongs here, before any filter runs.
+
+        Chain chain{};
+        if (stream->filters) BuildChain(stream, &chain);
+        if (chain.word == 0) {
             // No filter, or only Crypt: the bytes as stored.
             *data = raw;
             *dataLength = rawLength;
             return;
         }
-        theFilter->Begin(chain, 0);
+        theFilter->BeginSteps(chain.word, chain.steps);
         theFilter->SetInput(raw, rawLength);
         void* output = nullptr;
         unsigned outputLength = 0;
@@ -72,4 +142,12 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
         theMemory->Free(raw);
         throw;
     }
+}
+
+void DecodeStreamData(CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength) {
+    // Cross-reference streams are never decrypted; object streams are, as a
+    // whole, like every other stream. (Data is read as stored today.)
+    static_cast<void>(use);
+    stream->InitStream();
+    ReadData(stream, data, dataLength);
 }

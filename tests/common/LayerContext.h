@@ -19,7 +19,9 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
+#include "document/StreamDecoder.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/StreamData.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 4
 #include "page/CPDFDocumentImpl.h"
@@ -47,6 +49,7 @@ public:
             filter->SetDecoderSet(decoders);
             filter->SetClientData(clientData);
             theFilter = filter;
+            theStreamDecoder = &DecodeStreamData;
 #else
             (void)decoders;
 #endif
@@ -63,6 +66,7 @@ public:
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
 #if KESTRIN_TEST_LAYER >= 3
+        if (theStreamDecoder == &DecodeStreamData) theStreamDecoder = nullptr;
         delete theFilter;
         theFilter = nullptr;
 #endif
