@@ -41,7 +41,7 @@ CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
 
 CKestrinXrefScan::CKestrinXrefScan()
     : table(nullptr), capacity(0), count(0), bound(0), token(), tokenLength(0), tokenStart(0),
-      tokenLineStart(false), atLineStart(true), inComment(false), inStream(false), history(), afterType(false),
+      inComment(false), inStream(false), history(), afterType(false),
       inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
 
 CKestrinXrefScan::~CKestrinXrefScan() {
@@ -79,32 +79,19 @@ void CKestrinXrefScan::Run() {
 // end. Strings are not followed: a "(" in binary stream data would swallow
 // everything after it.
 void CKestrinXrefScan::Feed(unsigned char byte, uint32_t position) {
-    const bool lineEnd = byte == '\n' || byte == '\r';
     if (inComment) {
-        if (lineEnd) {
-            inComment = false;
-            atLineStart = true;
-        }
+        if (byte == '\n' || byte == '\r') inComment = false;
         return;
     }
     const unsigned char kind = g_charClass[byte];
     if (kind == CHAR_REGULAR) {
-        if (tokenLength == 0) {
-            tokenStart = position;
-            tokenLineStart = atLineStart;
-        }
+        if (tokenLength == 0) tokenStart = position;
         if (tokenLength < sizeof token) token[tokenLength] = static_cast<char>(byte);
         if (tokenLength <= sizeof token) ++tokenLength;
-        atLineStart = false;
         return;
     }
     EndToken();
-    if (kind == CHAR_WHITESPACE) {
-        if (lineEnd) atLineStart = true;
-        return;
-    }
-    const bool lineStart = atLineStart;
-    atLineStart = false;
+    if (kind == CHAR_WHITESPACE) return;
     // Stream data is not PDF syntax: a "%" there starts no comment.
     if (byte == '%' && !inStream) {
         inComment = true;
@@ -114,22 +101,21 @@ void CKestrinXrefScan::Feed(unsigned char byte, uint32_t position) {
         token[0] = '/';
         tokenLength = 1;
         tokenStart = position;
-        tokenLineStart = lineStart;
         return;
     }
     const char delimiter = static_cast<char>(byte);
-    OnToken(&delimiter, 1, position, lineStart);
+    OnToken(&delimiter, 1, position);
 }
 
 void CKestrinXrefScan::EndToken() {
     if (tokenLength == 0) return;
     const unsigned length = tokenLength;
     tokenLength = 0;
-    OnToken(token, length, tokenStart, tokenLineStart);
+    OnToken(token, length, tokenStart);
 }
 
-void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start, bool lineStart) {
-    Token current = {false, 0, start, lineStart};
+void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start) {
+    Token current = {false, 0, start};
     if (length <= 10) {
         uint64_t value = 0;
         unsigned i = 0;
@@ -140,12 +126,12 @@ void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start
         }
     }
 
-    // "12 0 obj" begins an object. Inside stream data only at the start of a
-    // line: a stream without "endstream" (a file cut short, a wrong
-    // "Length") must not hide the objects after it, while content such as
-    // "(see 1 0 obj)" in the middle of a line is no object.
-    if (Is(text, length, g_pdfKeys[KEY_obj]) && history[0].integer && history[1].integer &&
-        (!inStream || history[0].lineStart)) {
+    // "12 0 obj" begins an object, also inside stream data: a stream without
+    // "endstream" (a file cut short, a missing "Length") must not hide the
+    // objects after it, and writers put the next object right after such
+    // data, on its line. In compressed data the three tokens with white
+    // space around them hardly ever occur by chance.
+    if (Is(text, length, g_pdfKeys[KEY_obj]) && history[0].integer && history[1].integer) {
         Define(history[0].value, history[1].value, history[0].start);
     } else if (inStream) {
         if (Is(text, length, g_pdfKeys[KEY_endstream])) inStream = false;

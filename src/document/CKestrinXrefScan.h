@@ -64,12 +64,11 @@ private:
         bool integer;
         uint32_t value;
         uint32_t start;
-        bool lineStart;
     };
 
     void Feed(unsigned char byte, uint32_t position);
     void EndToken();
-    void OnToken(const char* text, unsigned length, uint32_t start, bool lineStart);
+    void OnToken(const char* text, unsigned length, uint32_t start);
     void Define(uint32_t number, uint32_t generation, uint32_t offset);
 
     Found* table;       // from the memory service, capacity slots
@@ -84,8 +83,6 @@ private:
     char token[16];
     unsigned tokenLength;   // may exceed what token holds
     uint32_t tokenStart;
-    bool tokenLineStart;
-    bool atLineStart;       // only white space since the last line end
     bool inComment;
     bool inStream;          // between "stream" and "endstream"
     Token history[2];       // the two tokens before the current one
