@@ -503,10 +503,10 @@ void CKestrinXrefImpl::ReadSection() {
                 ++p;
                 continue;
             }
-            char digits[16];
-            int n = 0;
+            char digits[kMaxSubsectionDigits + 1];
+            unsigned n = 0;
             for (; *p >= '0' && *p <= '9'; ++p) {
-                if (n < 15) digits[n++] = *p;
+                if (n < kMaxSubsectionDigits) digits[n++] = *p;
             }
             digits[n] = 0;
             (run++ == 0 ? subsectionFirst : subsectionCount) = ParseInteger(digits);

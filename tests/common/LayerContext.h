@@ -19,12 +19,12 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
-#include "document/StreamDecoder.h"
-#include "streams/CKestrinFilter.h"
-#include "streams/StreamData.h"
+#  include "document/StreamDecoder.h"
+#  include "streams/CKestrinFilter.h"
+#  include "streams/StreamData.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 4
-#include "page/CPDFDocumentImpl.h"
+#  include "page/CPDFDocumentImpl.h"
 #endif
 
 namespace testing_support {

@@ -1,5 +1,6 @@
 // Cross-reference streams, hybrid files and object streams, on fixture files
-// opened through the library context.
+// opened through the library context: the cross-reference reader with the
+// stream layer's decoding (filters and predictors) installed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,6 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/ObjectCasts.h"
-#include "streams/StreamData.h"
 
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
@@ -306,8 +306,6 @@ TEST(ObjectStream, ObjectsAreReadFromTheirStream) {
         ASSERT_TRUE(five.Get());
         EXPECT_EQ(five->type, Kestrin::PDF_STRING);
         EXPECT_EQ(FetchObject(ObjectRef(6, 1), 1, 1), nullptr);
-        std::unique_ptr<CPDFDocumentImpl> page = opened.OpenPage(1);
-        EXPECT_TRUE(page);
     }
 }
 
@@ -356,11 +354,13 @@ TEST(ObjectStream, HybridClassicEntriesWinAndBadXRefStmIsPassedOver) {
     }
 }
 
-// Counts the decodings of the document layer's streams.
+// Counts the decodings of the document layer's streams, then decodes with
+// the installed decoder.
 int g_decodings = 0;
+StreamDecoder g_installed = nullptr;
 void CountingDecoder(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* length) {
     ++g_decodings;
-    DecodeStreamData(stream, use, data, length);
+    g_installed(stream, use, data, length);
 }
 
 // Many objects of one object stream decode it once; more streams than the
@@ -380,7 +380,7 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     pdf.Trailer("/Size 400 /Root 1 0 R").XrefStream(99);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    const StreamDecoder installed = theStreamDecoder;
+    g_installed = theStreamDecoder;
     theStreamDecoder = &CountingDecoder;
     g_decodings = 0;
     auto value = [](unsigned number) {
@@ -395,7 +395,7 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     for (int round = 0; round < 2; ++round)
         for (unsigned s = 0; s < streams; ++s) EXPECT_EQ(value(100 + s * perStream + 5), 100 + s * perStream + 5);
     EXPECT_EQ(g_decodings, 1 + 2 * static_cast<int>(streams) - 1);
-    theStreamDecoder = installed;
+    theStreamDecoder = g_installed;
 }
 
 // An object is looked for at its index, then by its number in the stream,

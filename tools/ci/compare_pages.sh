@@ -3,15 +3,15 @@
 # "qpdf --object-streams=disable" can rewrite (classic cross-reference
 # tables) must give the page count that "qpdf --show-npages" gives, and so
 # must every original that uses cross-reference streams or object streams,
-# read as it is; every original file must end with a result code, without a
-# crash or a hang.
+# read as it is (the count read from "kestrin-info --json" with jq); every
+# original file must end with a result code, without a crash or a hang.
 # Prints the figures; fails only on a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_pages: skipped (corpus, qpdf or kestrin-info absent)"
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_pages: skipped (corpus, qpdf, jq or kestrin-info absent)"
   exit 0
 fi
 work=$(mktemp -d)
@@ -30,21 +30,23 @@ one() {
   # Originals with cross-reference or object streams are compared as they are.
   if grep -aqE '/Type ?/(XRef|ObjStm)' "$file"; then
     expected=$(qpdf --show-npages "$file" 2>/dev/null)
-    got=$(timeout 20 "$info" "$file" 2>/dev/null | sed -n 's/^pages: //p')
+    report=$(timeout 20 "$info" --json "$file" 2>/dev/null)
+    got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
     if [ -z "$expected" ]; then echo "NOORACLE-ORIGINAL $name"
     elif [ "$got" = "$expected" ]; then echo "AGREE-ORIGINAL $name"
-    else echo "DISAGREE-ORIGINAL $name qpdf=$expected kestrin=$got result=$(timeout 20 "$info" "$file" 2>/dev/null | sed -n 's/^result: //p')"
+    else echo "DISAGREE-ORIGINAL $name qpdf=$expected kestrin=$got result=$(jq -r '.result.hex + " (" + .result.name + ")"' <<<"$report" 2>/dev/null)"
     fi
   fi
   out="$work/$name"
   qpdf --object-streams=disable "$file" "$out" >/dev/null 2>&1
   case $? in 0|3) ;; *) echo "NOREWRITE $name"; return ;; esac
   expected=$(qpdf --show-npages "$out" 2>/dev/null) || { echo "NOREWRITE $name"; return; }
-  got=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^pages: //p')
+  report=$(timeout 20 "$info" --json "$out" 2>/dev/null)
+  got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
   if [ "$got" = "$expected" ]; then
     echo "AGREE $name"
   else
-    result=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^result: //p')
+    result=$(jq -r '.result.hex + " (" + .result.name + ")"' <<<"$report" 2>/dev/null)
     echo "DISAGREE $name qpdf=$expected kestrin=$got result=$result"
   fi
 }

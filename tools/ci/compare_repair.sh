@@ -10,8 +10,8 @@ set -u
 cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_repair: skipped (corpus, qpdf or kestrin-info absent)"
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_repair: skipped (corpus, qpdf, jq or kestrin-info absent)"
   exit 0
 fi
 # Refused by the page tree's rules: the catalog has no "Pages" reference
@@ -28,9 +28,9 @@ one() {
   timeout 60 qpdf --check "$file" 2>&1 | grep -qi 'reconstruct' || return
   expected=$(timeout 60 qpdf --show-npages "$file" 2>/dev/null)
   case $? in 0|3) ;; *) echo "QPDFFAILS $name"; return ;; esac
-  report=$(timeout 20 "$info" "$file" 2>/dev/null)
-  result=$(sed -n 's/^result: //p' <<<"$report")
-  got=$(sed -n 's/^pages: //p' <<<"$report")
+  report=$(timeout 20 "$info" --json "$file" 2>/dev/null)
+  result=$(jq -r '.result.hex + " (" + .result.name + ")"' <<<"$report" 2>/dev/null)
+  got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
   case $result in
     0x00000000*) [ "$got" = "$expected" ] && { echo "AGREE $name"; return; } ;;
   esac
