@@ -41,7 +41,7 @@ CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
 
 CKestrinXrefScan::CKestrinXrefScan()
     : table(nullptr), capacity(0), count(0), bound(0), token(), tokenLength(0), tokenStart(0),
-      inComment(false), inStream(false), history(), afterType(false),
+      inComment(false), inStream(false), history(), afterType(false), streamLength(-1), lengthStep(0), streamAt(0),
       inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
 
 CKestrinXrefScan::~CKestrinXrefScan() {
@@ -68,10 +68,53 @@ void CKestrinXrefScan::Run() {
         theStream->Seek(static_cast<int32_t>(begin), ORIGIN_BEGIN);
         // A read that fails leaves what was found so far.
         if (!theStream->Read(block, n)) break;
-        for (unsigned i = 0; i < n; ++i) Feed(block[i], begin + i);
+        unsigned i = 0;
+        while (i < n && streamAt == 0) {
+            Feed(block[i], begin + i);
+            ++i;
+        }
+        if (streamAt != 0) {
+            begin = PastStreamData(begin + i, static_cast<uint32_t>(size));
+            streamAt = 0;
+            continue;
+        }
         begin += n;
     }
     EndToken();
+}
+
+// The data of a stream with a direct "Length" is passed over when
+// "endstream" stands where the length says:
+//   << /Length 1234 >>
+//   stream
+//   ... 1234 bytes ...
+//   endstream
+// Otherwise (a wrong or missing length) the scan goes on through the data.
+uint32_t CKestrinXrefScan::PastStreamData(uint32_t next, uint32_t size) {
+    // "stream" is followed by CR LF or LF (a lone CR is taken too).
+    unsigned char bytes[64];
+    uint32_t data = streamAt;
+    const unsigned eol = size - data < 2 ? size - data : 2;
+    theStream->Seek(static_cast<int32_t>(data), ORIGIN_BEGIN);
+    if (eol == 0 || !theStream->Read(bytes, eol)) return next;
+    if (bytes[0] == '\r' && eol == 2 && bytes[1] == '\n') {
+        data += 2;
+    } else if (bytes[0] == '\n' || bytes[0] == '\r') {
+        data += 1;
+    } else {
+        return next;
+    }
+    const uint64_t end = static_cast<uint64_t>(data) + streamLength;
+    if (end >= size) return next;
+    const unsigned n = size - end < sizeof bytes ? static_cast<unsigned>(size - end) : static_cast<unsigned>(sizeof bytes);
+    theStream->Seek(static_cast<int32_t>(end), ORIGIN_BEGIN);
+    if (!theStream->Read(bytes, n)) return next;
+    unsigned at = 0;
+    while (at < n && g_charClass[bytes[at]] == CHAR_WHITESPACE) ++at;
+    const char* keyword = g_pdfKeys[KEY_endstream];
+    const unsigned keywordLength = static_cast<unsigned>(std::strlen(keyword));
+    if (n - at < keywordLength || std::memcmp(bytes + at, keyword, keywordLength) != 0) return next;
+    return static_cast<uint32_t>(end);
 }
 
 // Tokens as the tokenizer sees them, without their values: runs of regular
@@ -137,6 +180,7 @@ void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start
         if (Is(text, length, g_pdfKeys[KEY_endstream])) inStream = false;
     } else if (Is(text, length, g_pdfKeys[KEY_stream])) {
         if (inObject && objectIsXref) xrefStreams.Add(objectOffset);
+        if (inObject && streamLength >= 0) streamAt = start + length; // Run passes over the data
         inObject = false;
         inStream = true;
     } else if (Is(text, length, g_pdfKeys[KEY_endobj])) {
@@ -152,6 +196,23 @@ void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start
         }
     }
     afterType = !inStream && Is(text, length, "/Type");
+    // "/Length 1234" of the object's dictionary; "/Length 12 0 R" is no
+    // length the scan can use.
+    if (!inStream) {
+        if (lengthStep == 1) {
+            streamLength = current.integer ? current.value : -1;
+            lengthStep = current.integer ? 2 : 0;
+        } else if (lengthStep == 2) {
+            lengthStep = current.integer ? 3 : 0;
+        } else if (lengthStep == 3) {
+            if (Is(text, length, "R")) streamLength = -1;
+            lengthStep = 0;
+        }
+        if (inObject && Is(text, length, "/Length")) {
+            lengthStep = 1;
+            streamLength = -1;
+        }
+    }
     history[0] = history[1];
     history[1] = current;
 }
@@ -179,6 +240,8 @@ void CKestrinXrefScan::Define(uint32_t number, uint32_t generation, uint32_t off
     objectOffset = offset;
     objectIsXref = false;
     objectIsCatalog = false;
+    streamLength = -1;
+    lengthStep = 0;
 }
 
 } // namespace Kestrin

@@ -70,6 +70,8 @@ private:
     void EndToken();
     void OnToken(const char* text, unsigned length, uint32_t start);
     void Define(uint32_t number, uint32_t generation, uint32_t offset);
+    // Where the scan goes on after a stream keyword: past the data, or next.
+    uint32_t PastStreamData(uint32_t next, uint32_t size);
 
     Found* table;       // from the memory service, capacity slots
     unsigned capacity;
@@ -87,6 +89,9 @@ private:
     bool inStream;          // between "stream" and "endstream"
     Token history[2];       // the two tokens before the current one
     bool afterType;         // the previous token was "/Type"
+    int64_t streamLength;   // the object's direct "/Length", or -1
+    int lengthStep;         // tokens since "/Length": 1 none yet, 2 the value, 3 one more
+    uint32_t streamAt;      // set by "stream" with a length: just after the keyword
     bool inObject;          // after "N G obj", before "stream" / "endobj"
     uint32_t objectNumber;
     uint32_t objectOffset;

@@ -55,6 +55,12 @@ TEST(XrefScan, FindsObjectHeadersThatBeginATokenOutsideStreamData) {
         // is seen.
         {"InStreamData", stream + "\x8f\x03 2 0 obj\n", {{1, 0}, {2, 35}}},
         {"AfterEndstream", stream + "ab%cd endstream 4 0 obj", {{4, 48}}},
+        // Data of a direct "Length" followed by "endstream" is passed over;
+        // a length that is wrong or a reference is not.
+        {"DataOfItsLength", "1 0 obj << /Length 8 >> stream\r\n2 0 obj\n\r\nendstream 3 0 obj", {{2, -1}, {3, 52}}},
+        {"WrongLength", "1 0 obj << /Length 3 >> stream\n2 0 obj\n\nendstream", {{2, 31}}},
+        {"LengthAReference", "1 0 obj << /Length 8 0 R >> stream\n2 0 obj\nendstream", {{2, 35}}},
+        {"LengthPastTheEnd", "1 0 obj << /Length 99 >> stream\n2 0 obj\n", {{2, 32}}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
