@@ -42,6 +42,7 @@ CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
 CKestrinXrefScan::CKestrinXrefScan()
     : table(nullptr), capacity(0), count(0), bound(0), token(), tokenLength(0), tokenStart(0),
       inComment(false), inStream(false), history(), afterType(false), streamLength(-1), lengthStep(0), streamAt(0),
+      blockData(nullptr), blockBegin(0), blockLength(0),
       inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
 
 CKestrinXrefScan::~CKestrinXrefScan() {
@@ -68,19 +69,36 @@ void CKestrinXrefScan::Run() {
         theStream->Seek(static_cast<int32_t>(begin), ORIGIN_BEGIN);
         // A read that fails leaves what was found so far.
         if (!theStream->Read(block, n)) break;
-        unsigned i = 0;
-        while (i < n && streamAt == 0) {
+        blockData = block;
+        blockBegin = begin;
+        blockLength = n;
+        // Where the next block starts: after this one, or past stream data
+        // beyond it.
+        uint32_t next = begin + n;
+        for (unsigned i = 0; i < n; ++i) {
             Feed(block[i], begin + i);
-            ++i;
-        }
-        if (streamAt != 0) {
-            begin = PastStreamData(begin + i, static_cast<uint32_t>(size));
+            if (streamAt == 0) continue;
+            const uint32_t resume = PastStreamData(begin + i + 1, static_cast<uint32_t>(size));
             streamAt = 0;
-            continue;
+            if (resume - begin >= n) {
+                next = resume;
+                break;
+            }
+            i = resume - begin - 1;
         }
-        begin += n;
+        begin = next;
     }
+    blockData = nullptr;
     EndToken();
+}
+
+bool CKestrinXrefScan::Bytes(uint32_t at, unsigned length, unsigned char* out) {
+    if (blockData && at >= blockBegin && length <= blockLength && at - blockBegin <= blockLength - length) {
+        std::memcpy(out, blockData + (at - blockBegin), length);
+        return true;
+    }
+    theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
+    return theStream->Read(out, length) != 0;
 }
 
 // The data of a stream with a direct "Length" is passed over when
@@ -95,8 +113,7 @@ uint32_t CKestrinXrefScan::PastStreamData(uint32_t next, uint32_t size) {
     unsigned char bytes[64];
     uint32_t data = streamAt;
     const unsigned eol = size - data < 2 ? size - data : 2;
-    theStream->Seek(static_cast<int32_t>(data), ORIGIN_BEGIN);
-    if (eol == 0 || !theStream->Read(bytes, eol)) return next;
+    if (eol == 0 || !Bytes(data, eol, bytes)) return next;
     if (bytes[0] == '\r' && eol == 2 && bytes[1] == '\n') {
         data += 2;
     } else if (bytes[0] == '\n' || bytes[0] == '\r') {
@@ -107,8 +124,7 @@ uint32_t CKestrinXrefScan::PastStreamData(uint32_t next, uint32_t size) {
     const uint64_t end = static_cast<uint64_t>(data) + streamLength;
     if (end >= size) return next;
     const unsigned n = size - end < sizeof bytes ? static_cast<unsigned>(size - end) : static_cast<unsigned>(sizeof bytes);
-    theStream->Seek(static_cast<int32_t>(end), ORIGIN_BEGIN);
-    if (!theStream->Read(bytes, n)) return next;
+    if (!Bytes(static_cast<uint32_t>(end), n, bytes)) return next;
     unsigned at = 0;
     while (at < n && g_charClass[bytes[at]] == CHAR_WHITESPACE) ++at;
     const char* keyword = g_pdfKeys[KEY_endstream];

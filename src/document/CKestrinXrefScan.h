@@ -72,6 +72,9 @@ private:
     void Define(uint32_t number, uint32_t generation, uint32_t offset);
     // Where the scan goes on after a stream keyword: past the data, or next.
     uint32_t PastStreamData(uint32_t next, uint32_t size);
+    // length bytes of the file at offset at, from the block in hand when it
+    // holds them.
+    bool Bytes(uint32_t at, unsigned length, unsigned char* out);
 
     Found* table;       // from the memory service, capacity slots
     unsigned capacity;
@@ -92,6 +95,9 @@ private:
     int64_t streamLength;   // the object's direct "/Length", or -1
     int lengthStep;         // tokens since "/Length": 1 none yet, 2 the value, 3 one more
     uint32_t streamAt;      // set by "stream" with a length: just after the keyword
+    const unsigned char* blockData; // the block Run is in
+    uint32_t blockBegin;
+    unsigned blockLength;
     bool inObject;          // after "N G obj", before "stream" / "endobj"
     uint32_t objectNumber;
     uint32_t objectOffset;

@@ -42,6 +42,8 @@ struct ScanCase {
 
 TEST(XrefScan, FindsObjectHeadersThatBeginATokenOutsideStreamData) {
     const std::string stream = "1 0 obj\n<< /Length 30 >>\nstream\n";
+    std::string data(20000, 'x');
+    data.replace(17000, 9, "\n2 0 obj\n");
     const ScanCase cases[] = {
         {"PlainHeader", "%PDF-1.4\n1 0 obj\n(a)\nendobj\n", {{1, 9}}},
         {"GluedOrInsideAToken", "x1 0 obj 2 0 objx 3 0 obj<< >> [4 0 obj", {{1, -1}, {2, -1}, {3, 18}, {4, 32}}},
@@ -61,6 +63,7 @@ TEST(XrefScan, FindsObjectHeadersThatBeginATokenOutsideStreamData) {
         {"WrongLength", "1 0 obj << /Length 3 >> stream\n2 0 obj\n\nendstream", {{2, 31}}},
         {"LengthAReference", "1 0 obj << /Length 8 0 R >> stream\n2 0 obj\nendstream", {{2, 35}}},
         {"LengthPastTheEnd", "1 0 obj << /Length 99 >> stream\n2 0 obj\n", {{2, 32}}},
+        {"DataPastTheBlock", "1 0 obj << /Length 20000 >> stream\n" + data + "\nendstream 3 0 obj", {{2, -1}, {3, 20046}}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
