@@ -200,10 +200,10 @@ void CKestrinXrefImpl::Records::Clear() {
     count = 0;
 }
 
-void CKestrinXrefImpl::Records::Reset(unsigned size) {
+void CKestrinXrefImpl::Records::Reset(unsigned objects) {
     // A table read in part before it is rebuilt gives its blocks back first.
     Clear();
-    const unsigned needed = size / kRecordsPerBlock + 1;
+    const unsigned needed = objects / kRecordsPerBlock + 1;
     blocks.reset(static_cast<XrefEntry**>(theMemory->Allocate(needed * static_cast<unsigned>(sizeof(XrefEntry*)))));
     std::memset(blocks.get(), 0, needed * sizeof(XrefEntry*));
     count = needed;
