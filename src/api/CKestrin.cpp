@@ -7,6 +7,8 @@
 #include "document/CKestrinXref.h"
 #include "document/CPDFDocumentImpl.h"
 #include "page/CKestrinFontInformation.h"
+#include "document/Decryption.h"
+#include "streams/CKestrinDecryption.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
 
@@ -31,6 +33,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetClientData(clientData);
         theFilter = filter;
         theXref = new CKestrinXrefImpl();
+        // From here on every string and stream is read through the
+        // decryption, when the file opens with the empty password.
+        theDecryption = CKestrinDecryptionImpl::Create();
         pages = new CKestrinPages();
     }));
 }
@@ -38,6 +43,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
 void CKestrinImpl::Dispose() {
     delete pages;
     pages = nullptr;
+    // Wipes the file key.
+    delete theDecryption;
+    theDecryption = nullptr;
     delete theXref;
     theXref = nullptr;
     delete theFilter;

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "core/Numbers.h"
+#include "document/Decryption.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
@@ -86,6 +87,14 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         object = tokenizer.ReadObject();
     }
     if (!object) return nullptr;
+    // An object read at its own offset is decrypted here, with its number
+    // and generation; a trailer (byNumber 0) never is. Objects that come out
+    // of an object stream must not be decrypted one by one: the object
+    // stream's data was decrypted as a whole.
+    if (byNumber) {
+        if (CPDFStream* stream = AsStream(object)) stream->reference = reference;
+        if (theDecryption) theDecryption->DecryptStrings(reference, object);
+    }
     if (resolve && object->type == PDF_INDIRECT) {
         const ObjectRef target = static_cast<CPDFIndirect*>(object)->GetValue();
         delete object;

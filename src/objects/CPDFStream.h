@@ -26,6 +26,9 @@ public:
     virtual void ReleaseStream() {}
 
     unsigned int filters;
+    // The indirect object the stream was read as ("12 0 obj"), which keys
+    // the decryption of its data; 0 0 when it was not read by number.
+    ObjectRef reference;
 };
 
 } // namespace Kestrin

@@ -7,6 +7,7 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 
 namespace Kestrin {
@@ -36,6 +37,23 @@ inline const CPDFString* AsString(const CPDFObject* object) {
 
 inline const CPDFInteger* AsNumber(const CPDFObject* object) {
     return object && object->type == PDF_INTEGER ? static_cast<const CPDFInteger*>(object) : nullptr;
+}
+
+inline const CPDFStream* AsStream(const CPDFObject* object) {
+    return object && object->type == PDF_STREAM ? static_cast<const CPDFStream*>(object) : nullptr;
+}
+
+inline CPDFStream* AsStream(CPDFObject* object) {
+    return const_cast<CPDFStream*>(AsStream(static_cast<const CPDFObject*>(object)));
+}
+
+// Mutable views for code that changes an object in place.
+inline CPDFString* AsString(CPDFObject* object) {
+    return const_cast<CPDFString*>(AsString(static_cast<const CPDFObject*>(object)));
+}
+
+inline CPDFArray* AsArray(CPDFObject* object) {
+    return const_cast<CPDFArray*>(AsArray(static_cast<const CPDFObject*>(object)));
 }
 
 inline const CPDFIndirect* AsReference(const CPDFObject* object) {

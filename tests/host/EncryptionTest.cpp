@@ -97,24 +97,21 @@ TEST(EncryptionTest, ReportsWhatQpdfWrote) {
 TEST(EncryptionTest, PasswordsAgreeWithQpdf) {
     int agreed = 0;
     for (const QpdfFile& file : kQpdfFiles) {
-        // Revisions 5 and 6 (AES-256) are beyond this handler: it reports
-        // them but refuses every password, where qpdf opens them.
-        const bool beyond = file.revision >= 5;
         Opened opened(kDataDir + file.name);
         ASSERT_NE(opened.encryption, nullptr) << file.name;
         CKestrinEncryption* encryption = opened.encryption;
         for (size_t i = 0; i < kPasswords.size(); ++i) {
-            const int expected = beyond ? AUTH_FAILED : AuthOf(file.answers[i]);
+            const int expected = AuthOf(file.answers[i]);
             const int answer = encryption->Authenticate(kPasswords[i].c_str());
             EXPECT_EQ(answer, expected) << file.name << " \"" << kPasswords[i] << '"';
-            if (!beyond && answer == expected) ++agreed;
+            if (answer == expected) ++agreed;
         }
         // The empty password, given as null or as "".
-        const int empty = beyond ? AUTH_FAILED : AuthOf(file.answers[0]);
+        const int empty = AuthOf(file.answers[0]);
         EXPECT_EQ(encryption->Authenticate(nullptr), empty) << file.name;
         EXPECT_EQ(encryption->NeedsPassword(), empty == AUTH_USER ? 0 : 1) << file.name;
     }
-    EXPECT_EQ(agreed, 11 * static_cast<int>(kPasswords.size()));
+    EXPECT_EQ(agreed, static_cast<int>(std::size(kQpdfFiles) * kPasswords.size()));
 }
 
 TEST(EncryptionTest, UnencryptedFile) {
