@@ -191,11 +191,13 @@ open open-r5-256.pdf 256 --force-R5
 open open-r6-256.pdf 256
 open open-r6-256-cleartext.pdf 256 --cleartext-metadata
 
-# Revision 5 and 6 passwords: plain, longer than the 127 bytes that count,
-# and beyond ASCII (UTF-8).
-pw130=$(printf 'x%.0s' $(seq 1 127))abc
+# Revision 5 and 6 passwords: plain, of the 127 bytes that count at most
+# (qpdf writes a longer one whole but reads only its first 127 bytes, so a
+# file written with one opens with no password), and beyond ASCII (UTF-8).
+pw127x=$(printf 'x%.0s' $(seq 1 127))
+pw127y=$(printf 'y%.0s' $(seq 1 127))
 encrypt r5-256.pdf user owner 256 --force-R5
-encrypt r6-256-long.pdf "$pw130" "${pw130}-owner" 256
+encrypt r6-256-long.pdf "$pw127x" "$pw127y" 256
 encrypt r6-256-utf8.pdf "pässwörd" "ówner" 256
 
 # Every file must keep classic cross-reference tables.
