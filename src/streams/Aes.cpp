@@ -1,5 +1,6 @@
 #include "streams/Aes.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "streams/SecureWipe.h"
@@ -44,12 +45,12 @@ const unsigned char kInverseSbox[256] = {
     0x17, 0x2b, 0x04, 0x7e, 0xba, 0x77, 0xd6, 0x26, 0xe1, 0x69, 0x14, 0x63, 0x55, 0x21, 0x0c, 0x7d,
 };
 
-inline unsigned char Xtime(unsigned char x) {
+constexpr unsigned char Xtime(unsigned char x) {
     return static_cast<unsigned char>((x << 1) ^ ((x & 0x80) ? 0x1b : 0x00));
 }
 
 // Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
-inline unsigned char Multiply(unsigned char x, unsigned char y) {
+constexpr unsigned char Multiply(unsigned char x, unsigned char y) {
     unsigned char product = 0;
     while (y) {
         if (y & 1) product ^= x;
@@ -59,48 +60,50 @@ inline unsigned char Multiply(unsigned char x, unsigned char y) {
     return product;
 }
 
-inline void AddRoundKey(unsigned char* state, const unsigned char* roundKey) {
-    for (int i = 0; i < 16; ++i) state[i] ^= roundKey[i];
+constexpr uint32_t Word(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c) << 8) | d;
 }
 
-// The state is kept column by column: byte 4c + r is row r of column c.
-void ShiftRows(unsigned char* s) {
-    unsigned char t = s[1];
-    s[1] = s[5]; s[5] = s[9]; s[9] = s[13]; s[13] = t;
-    t = s[2]; s[2] = s[10]; s[10] = t;
-    t = s[6]; s[6] = s[14]; s[14] = t;
-    t = s[15]; s[15] = s[11]; s[11] = s[7]; s[7] = s[3]; s[3] = t;
-}
+constexpr uint32_t Rotate(uint32_t x, int n) { return n == 0 ? x : (x >> n) | (x << (32 - n)); }
 
-void InverseShiftRows(unsigned char* s) {
-    unsigned char t = s[13];
-    s[13] = s[9]; s[9] = s[5]; s[5] = s[1]; s[1] = t;
-    t = s[2]; s[2] = s[10]; s[10] = t;
-    t = s[6]; s[6] = s[14]; s[14] = t;
-    t = s[3]; s[3] = s[7]; s[7] = s[11]; s[11] = s[15]; s[15] = t;
-}
-
-void MixColumns(unsigned char* s) {
-    for (int c = 0; c < 4; ++c) {
-        unsigned char* col = s + 4 * c;
-        const unsigned char a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
-        const unsigned char all = static_cast<unsigned char>(a0 ^ a1 ^ a2 ^ a3);
-        col[0] = static_cast<unsigned char>(a0 ^ all ^ Xtime(static_cast<unsigned char>(a0 ^ a1)));
-        col[1] = static_cast<unsigned char>(a1 ^ all ^ Xtime(static_cast<unsigned char>(a1 ^ a2)));
-        col[2] = static_cast<unsigned char>(a2 ^ all ^ Xtime(static_cast<unsigned char>(a2 ^ a3)));
-        col[3] = static_cast<unsigned char>(a3 ^ all ^ Xtime(static_cast<unsigned char>(a3 ^ a0)));
+// One round as four table look-ups per column: SubBytes with MixColumns
+// (encryption), InvSubBytes with InvMixColumns (decryption), each table a
+// rotation of the first; built at compile time, so no code runs at load.
+struct RoundTables {
+    uint32_t encrypt[4][256];
+    uint32_t decrypt[4][256];
+    constexpr RoundTables() : encrypt(), decrypt() {
+        for (int x = 0; x < 256; ++x) {
+            const unsigned char s = kSbox[x];
+            const unsigned char i = kInverseSbox[x];
+            const uint32_t e = Word(Multiply(s, 2), s, s, Multiply(s, 3));
+            const uint32_t d = Word(Multiply(i, 14), Multiply(i, 9), Multiply(i, 13), Multiply(i, 11));
+            for (int n = 0; n < 4; ++n) {
+                encrypt[n][x] = Rotate(e, 8 * n);
+                decrypt[n][x] = Rotate(d, 8 * n);
+            }
+        }
     }
+};
+constexpr RoundTables kTables;
+
+inline uint32_t Load(const unsigned char* p) { return Word(p[0], p[1], p[2], p[3]); }
+
+inline void Store(uint32_t w, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(w >> 24);
+    p[1] = static_cast<unsigned char>(w >> 16);
+    p[2] = static_cast<unsigned char>(w >> 8);
+    p[3] = static_cast<unsigned char>(w);
 }
 
-void InverseMixColumns(unsigned char* s) {
-    for (int c = 0; c < 4; ++c) {
-        unsigned char* col = s + 4 * c;
-        const unsigned char a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
-        col[0] = static_cast<unsigned char>(Multiply(a0, 14) ^ Multiply(a1, 11) ^ Multiply(a2, 13) ^ Multiply(a3, 9));
-        col[1] = static_cast<unsigned char>(Multiply(a0, 9) ^ Multiply(a1, 14) ^ Multiply(a2, 11) ^ Multiply(a3, 13));
-        col[2] = static_cast<unsigned char>(Multiply(a0, 13) ^ Multiply(a1, 9) ^ Multiply(a2, 14) ^ Multiply(a3, 11));
-        col[3] = static_cast<unsigned char>(Multiply(a0, 11) ^ Multiply(a1, 13) ^ Multiply(a2, 9) ^ Multiply(a3, 14));
-    }
+// InvMixColumns of one column word, for the decryption round keys.
+uint32_t InverseMixWord(uint32_t w) {
+    const unsigned char a0 = static_cast<unsigned char>(w >> 24), a1 = static_cast<unsigned char>(w >> 16),
+                        a2 = static_cast<unsigned char>(w >> 8), a3 = static_cast<unsigned char>(w);
+    return Word(static_cast<unsigned char>(Multiply(a0, 14) ^ Multiply(a1, 11) ^ Multiply(a2, 13) ^ Multiply(a3, 9)),
+                static_cast<unsigned char>(Multiply(a0, 9) ^ Multiply(a1, 14) ^ Multiply(a2, 11) ^ Multiply(a3, 13)),
+                static_cast<unsigned char>(Multiply(a0, 13) ^ Multiply(a1, 9) ^ Multiply(a2, 14) ^ Multiply(a3, 11)),
+                static_cast<unsigned char>(Multiply(a0, 11) ^ Multiply(a1, 13) ^ Multiply(a2, 9) ^ Multiply(a3, 14)));
 }
 
 } // namespace
@@ -129,34 +132,60 @@ void AesSetup(AesSchedule* schedule, const unsigned char* key, int keyBytes) {
         for (int n = 0; n < 4; ++n) w[4 * i + n] = static_cast<unsigned char>(w[4 * (i - nk) + n] ^ t[n]);
         SecureWipe(t, sizeof t);
     }
+    // The same as words, and for decryption (the equivalent inverse cipher)
+    // in reverse round order with InvMixColumns applied to the inner rounds.
+    for (int i = 0; i < totalWords; ++i) schedule->encryptKeys[i] = Load(w + 4 * i);
+    const int rounds = schedule->rounds;
+    for (int round = 0; round <= rounds; ++round) {
+        for (int n = 0; n < 4; ++n) {
+            const uint32_t word = schedule->encryptKeys[4 * (rounds - round) + n];
+            schedule->decryptKeys[4 * round + n] = round == 0 || round == rounds ? word : InverseMixWord(word);
+        }
+    }
 }
 
 void AesEncryptBlock(const AesSchedule* schedule, const unsigned char* in, unsigned char* out) {
-    unsigned char state[16];
-    std::memcpy(state, in, 16);
-    AddRoundKey(state, schedule->roundKeys);
-    for (int round = 1; round <= schedule->rounds; ++round) {
-        for (int i = 0; i < 16; ++i) state[i] = kSbox[state[i]];
-        ShiftRows(state);
-        if (round != schedule->rounds) MixColumns(state);
-        AddRoundKey(state, schedule->roundKeys + 16 * round);
+    const uint32_t* k = schedule->encryptKeys;
+    const auto& t = kTables.encrypt;
+    // The state as four column words, row 0 in the high byte.
+    uint32_t s0 = Load(in) ^ k[0], s1 = Load(in + 4) ^ k[1], s2 = Load(in + 8) ^ k[2], s3 = Load(in + 12) ^ k[3];
+    for (int round = 1; round < schedule->rounds; ++round) {
+        k += 4;
+        const uint32_t t0 = t[0][s0 >> 24] ^ t[1][(s1 >> 16) & 0xff] ^ t[2][(s2 >> 8) & 0xff] ^ t[3][s3 & 0xff] ^ k[0];
+        const uint32_t t1 = t[0][s1 >> 24] ^ t[1][(s2 >> 16) & 0xff] ^ t[2][(s3 >> 8) & 0xff] ^ t[3][s0 & 0xff] ^ k[1];
+        const uint32_t t2 = t[0][s2 >> 24] ^ t[1][(s3 >> 16) & 0xff] ^ t[2][(s0 >> 8) & 0xff] ^ t[3][s1 & 0xff] ^ k[2];
+        const uint32_t t3 = t[0][s3 >> 24] ^ t[1][(s0 >> 16) & 0xff] ^ t[2][(s1 >> 8) & 0xff] ^ t[3][s2 & 0xff] ^ k[3];
+        s0 = t0; s1 = t1; s2 = t2; s3 = t3;
     }
-    std::memcpy(out, state, 16);
-    SecureWipe(state, sizeof state);
+    // The last round: SubBytes and ShiftRows without MixColumns.
+    k += 4;
+    const uint32_t c[4] = {s0, s1, s2, s3};
+    for (int col = 0; col < 4; ++col) {
+        const uint32_t w = Word(kSbox[c[col] >> 24], kSbox[(c[(col + 1) & 3] >> 16) & 0xff],
+                                kSbox[(c[(col + 2) & 3] >> 8) & 0xff], kSbox[c[(col + 3) & 3] & 0xff]);
+        Store(w ^ k[col], out + 4 * col);
+    }
 }
 
 void AesDecryptBlock(const AesSchedule* schedule, const unsigned char* in, unsigned char* out) {
-    unsigned char state[16];
-    std::memcpy(state, in, 16);
-    AddRoundKey(state, schedule->roundKeys + 16 * schedule->rounds);
-    for (int round = schedule->rounds - 1; round >= 0; --round) {
-        InverseShiftRows(state);
-        for (int i = 0; i < 16; ++i) state[i] = kInverseSbox[state[i]];
-        AddRoundKey(state, schedule->roundKeys + 16 * round);
-        if (round != 0) InverseMixColumns(state);
+    const uint32_t* k = schedule->decryptKeys;
+    const auto& t = kTables.decrypt;
+    uint32_t s0 = Load(in) ^ k[0], s1 = Load(in + 4) ^ k[1], s2 = Load(in + 8) ^ k[2], s3 = Load(in + 12) ^ k[3];
+    for (int round = 1; round < schedule->rounds; ++round) {
+        k += 4;
+        const uint32_t t0 = t[0][s0 >> 24] ^ t[1][(s3 >> 16) & 0xff] ^ t[2][(s2 >> 8) & 0xff] ^ t[3][s1 & 0xff] ^ k[0];
+        const uint32_t t1 = t[0][s1 >> 24] ^ t[1][(s0 >> 16) & 0xff] ^ t[2][(s3 >> 8) & 0xff] ^ t[3][s2 & 0xff] ^ k[1];
+        const uint32_t t2 = t[0][s2 >> 24] ^ t[1][(s1 >> 16) & 0xff] ^ t[2][(s0 >> 8) & 0xff] ^ t[3][s3 & 0xff] ^ k[2];
+        const uint32_t t3 = t[0][s3 >> 24] ^ t[1][(s2 >> 16) & 0xff] ^ t[2][(s1 >> 8) & 0xff] ^ t[3][s0 & 0xff] ^ k[3];
+        s0 = t0; s1 = t1; s2 = t2; s3 = t3;
     }
-    std::memcpy(out, state, 16);
-    SecureWipe(state, sizeof state);
+    k += 4;
+    const uint32_t c[4] = {s0, s1, s2, s3};
+    for (int col = 0; col < 4; ++col) {
+        const uint32_t w = Word(kInverseSbox[c[col] >> 24], kInverseSbox[(c[(col + 3) & 3] >> 16) & 0xff],
+                                kInverseSbox[(c[(col + 2) & 3] >> 8) & 0xff], kInverseSbox[c[(col + 1) & 3] & 0xff]);
+        Store(w ^ k[col], out + 4 * col);
+    }
 }
 
 void AesCbcEncrypt(const AesSchedule* schedule, const unsigned char* iv, unsigned char* data, size_t length) {

@@ -6,11 +6,14 @@
 #define KESTRIN_STREAMS_AES_H
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr int kAesBlockSize = 16;
 
 struct AesSchedule {
     unsigned char roundKeys[15 * 16]; // Nr + 1 round keys, at most 15
+    uint32_t encryptKeys[15 * 4];     // the same as column words, row 0 in the high byte
+    uint32_t decryptKeys[15 * 4];     // the round keys of the equivalent inverse cipher
     int rounds;                       // Nr: 10 for 128-bit keys, 14 for 256-bit ones
 };
 
