@@ -214,7 +214,7 @@ void Aes256Hash(int revision, const unsigned char* password, int passwordLength,
         for (int round = 1;; ++round) {
             const int piece = passwordLength + digestBytes + userBytes;
             unsigned char* at = roundInput;
-            std::memcpy(at, password, static_cast<size_t>(passwordLength));
+            if (passwordLength > 0) std::memcpy(at, password, static_cast<size_t>(passwordLength));
             std::memcpy(at + passwordLength, digest, static_cast<size_t>(digestBytes));
             if (userBytes) std::memcpy(at + passwordLength + digestBytes, userData, 48);
             for (int copy = 1; copy < 64; ++copy) std::memcpy(at + copy * piece, at, static_cast<size_t>(piece));
