@@ -189,6 +189,10 @@ void CKestrinDecryptionImpl::DecryptStrings(ObjectRef reference, CPDFObject* obj
     // The "Encrypt" dictionary's strings are the handler's own, never encrypted.
     if (stringMethod == kIdentity || stringMethod == kUnusable) return;
     if (reference.first == encryptReference.first && reference.second == encryptReference.second) return;
+    // A cross-reference stream is not encrypted, its dictionary included
+    // (it holds the trailer's "ID").
+    const CPDFStream* stream = AsStream(object);
+    if (stream && NameIs(stream->Find(g_pdfKeys[KEY_Type]), "XRef")) return;
     current = reference;
     DecryptAll(object);
 }

@@ -234,4 +234,21 @@ TEST(CKestrinDecryptionTest, CryptFilters) {
     }
 }
 
+TEST(CKestrinDecryptionTest, StreamDictionaryStringsAreDecryptedExceptInCrossReferenceStreams) {
+    const std::string stored = Encrypted("Value!");
+    for (const char* type : {"/Type /XObject", "/Type /XRef"}) {
+        SCOPED_TRACE(type);
+        testing_support::LibrarySession session(
+            File(EncryptEntries() + kStdCF, "1", std::string(type) + " /ID [" + Hex(stored) + "]", ""));
+        ASSERT_EQ(session.result, 0u);
+        std::unique_ptr<CPDFObject> object(session.Fetch(6));
+        const CPDFDictionary* dictionary = AsDictionary(object.get());
+        const CPDFArray* id = AsArray(dictionary ? dictionary->Find("ID") : nullptr);
+        const CPDFString* value = AsString(id ? id->GetItem(0) : nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(value->data), static_cast<size_t>(value->length)),
+                  std::strcmp(type, "/Type /XRef") == 0 ? stored : "Value!");
+    }
+}
+
 } // namespace
