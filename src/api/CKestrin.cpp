@@ -5,7 +5,7 @@
 #include "core/Errors.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "page/CKestrinFontInformation.h"
 #include "document/Decryption.h"
 #include "streams/CKestrinDecryption.h"
@@ -32,6 +32,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetDecoderSet(decoders);
         filter->SetClientData(clientData);
         theFilter = filter;
+        theResolver = &resolver;
         theXref = new CKestrinXrefImpl();
         // From here on every string and stream is read through the
         // decryption, when the file opens with the empty password.
@@ -48,6 +49,7 @@ void CKestrinImpl::Dispose() {
     theDecryption = nullptr;
     delete theXref;
     theXref = nullptr;
+    if (theResolver == &resolver) theResolver = nullptr;
     delete theFilter;
     theFilter = nullptr;
     delete theStream;

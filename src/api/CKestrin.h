@@ -1,4 +1,6 @@
 // The library context: creates and owns the services for one PDF file.
+// Nothing here throws: Initialize answers a result code, and OpenDocument,
+// CreateEncryption and CreateFontInformation answer null on any failure.
 #ifndef KESTRIN_API_CKESTRIN_H
 #define KESTRIN_API_CKESTRIN_H
 
@@ -6,6 +8,7 @@
 
 #include "core/CInputStream.h"
 #include "core/HostTables.h"
+#include "document/XrefResolver.h"
 
 class CKestrinPages;
 
@@ -39,6 +42,7 @@ public:
 
     CKestrinPages* pages;
     void* clientData;
+    CKestrinXrefResolver resolver; // installed as theResolver while open
 };
 
 #endif

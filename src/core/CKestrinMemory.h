@@ -1,7 +1,10 @@
 // The allocator for data buffers: forwards to the host allocator table and
-// turns an exhausted allocator into PDFMemoryException.
+// turns an exhausted allocator into PDFMemoryException. Allocate and
+// Reallocate throw PDFMemoryException; Free throws nothing.
 #ifndef KESTRIN_CORE_CKESTRINMEMORY_H
 #define KESTRIN_CORE_CKESTRINMEMORY_H
+
+#include <memory>
 
 #include "core/HostTables.h"
 
@@ -29,5 +32,15 @@ public:
 
 // The one memory service; null while no file is open.
 extern CKestrinMemory* theMemory;
+
+// The deleter of a block from the memory service.
+struct MemoryFree {
+    void operator()(void* block) const { theMemory->Free(block); }
+};
+
+// The sole owner of a block from the memory service:
+//   MemoryBlock<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(n)));
+template <class T>
+using MemoryBlock = std::unique_ptr<T, MemoryFree>;
 
 #endif

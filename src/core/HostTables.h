@@ -1,6 +1,7 @@
 // The host-side tables that the services call back into: the allocator
 // table of the memory service and the decoder tables of the filter service.
-// Every function takes the client data as its last argument.
+// Every function takes the client data as its last argument. The tables'
+// functions must not throw: they answer codes.
 #ifndef KESTRIN_CORE_HOSTTABLES_H
 #define KESTRIN_CORE_HOSTTABLES_H
 
@@ -24,6 +25,9 @@ struct HostDecoderTable {
 
 // One table per filter kind; null where the host has no decoder.
 struct HostDecoderSet {
+    HostDecoderTable* asciiHex;
+    HostDecoderTable* ascii85;
+    HostDecoderTable* runLength;
     HostDecoderTable* flate;
     HostDecoderTable* lzw;
     HostDecoderTable* ccittFax;
@@ -32,10 +36,12 @@ struct HostDecoderSet {
     HostDecoderTable* jpx;
 };
 
-// The encoded input of the current decoding pass.
+// The encoded input of the current decoding pass, and the value the
+// current step's setup was given (EarlyChange for LZWDecode).
 struct ClientBlock {
     const void* data;
     unsigned length;
+    int parameter;
 };
 
 #endif

@@ -41,6 +41,13 @@ constexpr uint32_t kMaxDecodedStreamSize = 256u * 1024u * 1024u;
 // bound.
 constexpr uint64_t kMaxPageContentSize = kMaxDecodedStreamSize;
 
+// Parameters of a FlateDecode or LZWDecode predictor. A pixel has at most
+// 32 colour components (the most a DeviceN space names); a row of more than
+// 16,777,216 pixels is no real image or table, and with 16 bits per
+// component the bound keeps a row's size below 2^31 bytes.
+constexpr int kMaxPredictorColors = 32;
+constexpr int kMaxPredictorColumns = 1 << 24;
+
 // The PDF implementation limit on indirect objects; a larger "Size" is not
 // a real cross-reference table.
 constexpr uint32_t kMaxXrefSize = 8388608u;

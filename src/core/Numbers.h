@@ -1,7 +1,7 @@
 // Number conversions that behave the same whatever locale the host has set,
 // and float-to-integer truncation that saturates instead of being undefined
 // for values outside the target range (a file may hold 1e30 or more digits
-// than any integer type).
+// than any integer type). Nothing here throws.
 #ifndef KESTRIN_CORE_NUMBERS_H
 #define KESTRIN_CORE_NUMBERS_H
 

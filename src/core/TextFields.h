@@ -1,6 +1,6 @@
 // Copying texts into the fixed text fields of the records and buffers that
 // hosts receive. A text longer than its field is cut so that the NUL still
-// lies inside the field.
+// lies inside the field. Nothing here throws.
 #ifndef KESTRIN_CORE_TEXTFIELDS_H
 #define KESTRIN_CORE_TEXTFIELDS_H
 

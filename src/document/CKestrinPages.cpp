@@ -13,14 +13,10 @@
 
 using namespace Kestrin;
 
-CKestrinPages::CKestrinPages() : pageCount(0), fill(0), pageList(nullptr), found(0) {
-    try {
-        Build();
-    } catch (...) {
-        Release();
-        throw;
-    }
-}
+CKestrinPages::CKestrinPages(Empty) : pageCount(0), fill(0), pageList(nullptr), found(0) {}
+
+// When Build throws, the destructor frees the list made so far.
+CKestrinPages::CKestrinPages() : CKestrinPages(Empty()) { Build(); }
 
 CKestrinPages::~CKestrinPages() { Release(); }
 
@@ -40,17 +36,17 @@ ObjectRef CKestrinPages::GetPage(unsigned index) const {
 // /Kids [...] /Count 3 >>". Only the root's "Count" is read.
 void CKestrinPages::Build() {
     const ObjectRef root = theXref->GetReference(REF_ROOT);
-    SmartPtr<CPDFObject> catalogObject(FetchObject(root, 1, 1));
+    std::unique_ptr<CPDFObject> catalogObject(FetchObject(root, 1, 1));
     // A catalog that cannot be read, or is no dictionary, leaves 0 pages.
-    const CPDFDictionary* catalog = AsDictionary(catalogObject.Get());
+    const CPDFDictionary* catalog = AsDictionary(catalogObject.get());
     if (!catalog) return;
     const CPDFObject* pages = catalog->Find(g_pdfKeys[KEY_Pages]);
     if (!pages || pages->type != PDF_INDIRECT) ThrowInvalidPDF();
     const ObjectRef pagesReference = static_cast<const CPDFIndirect*>(pages)->GetValue();
-    catalogObject.Reset(nullptr);
+    catalogObject.reset(nullptr);
 
-    SmartPtr<CPDFObject> nodeObject(FetchObject(pagesReference, 1, 1));
-    const CPDFDictionary* node = AsDictionary(nodeObject.Get());
+    std::unique_ptr<CPDFObject> nodeObject(FetchObject(pagesReference, 1, 1));
+    const CPDFDictionary* node = AsDictionary(nodeObject.get());
     if (!node) return;
     const CPDFObject* count = node->Find(g_pdfKeys[KEY_Count]);
     if (!count || count->type != PDF_INTEGER) return;
@@ -58,7 +54,7 @@ void CKestrinPages::Build() {
     // larger than the cross-reference table lists is not a real count.
     const int64_t declared = static_cast<const CPDFInteger*>(count)->ExactInteger();
     if (declared < 0 || declared > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
-    nodeObject.Reset(nullptr);
+    nodeObject.reset(nullptr);
 
     pageCount = static_cast<int>(declared);
     pageList = static_cast<CPDFIndirect**>(theMemory->Allocate(static_cast<unsigned>(pageCount * sizeof(CPDFIndirect*))));
@@ -71,18 +67,18 @@ void CKestrinPages::Build() {
 // The number of pages at and below a node; 0 when the node is not a "Pages"
 // node with children (its parent then counts it as one page).
 int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
-    SmartPtr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
-    const CPDFDictionary* node = AsDictionary(nodeObject.Get());
+    std::unique_ptr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
+    const CPDFDictionary* node = AsDictionary(nodeObject.get());
     if (!node) return 0;
     const CPDFObject* type = node->Find(g_pdfKeys[KEY_Type]);
     if (!type || type->type != PDF_NAME || !static_cast<const CPDFName*>(type)->IsEqual(g_pdfKeys[KEY_Pages])) return 0;
 
     // "Kids" given as a reference to an array is followed once.
     const CPDFObject* kidsValue = node->Find(g_pdfKeys[KEY_Kids]);
-    SmartPtr<CPDFObject> fetchedKids;
+    std::unique_ptr<CPDFObject> fetchedKids;
     if (kidsValue && kidsValue->type == PDF_INDIRECT) {
-        fetchedKids.Reset(FetchObject(static_cast<const CPDFIndirect*>(kidsValue)->GetValue(), 1, 1));
-        kidsValue = fetchedKids.Get();
+        fetchedKids.reset(FetchObject(static_cast<const CPDFIndirect*>(kidsValue)->GetValue(), 1, 1));
+        kidsValue = fetchedKids.get();
     }
     if (!kidsValue || kidsValue->type != PDF_ARRAY) return 0;
     const CPDFArray* kids = static_cast<const CPDFArray*>(kidsValue);

@@ -20,6 +20,8 @@ public:
     Kestrin::CPDFIndirect** pageList;
 
 private:
+    struct Empty {};
+    explicit CKestrinPages(Empty); // no pages yet
     void Build();
     int Collect(const Kestrin::ObjectRef& reference, int depth);
     void Release();

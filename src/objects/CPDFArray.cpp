@@ -13,15 +13,10 @@ CPDFArray::CPDFArray() : CPDFObjectImpl<CPDFObject**>(PDF_ARRAY), items(value), 
     CPDFArray::InitValue();
 }
 
-CPDFArray::CPDFArray(const CPDFArray& other)
-    : CPDFObjectImpl<CPDFObject**>(PDF_ARRAY), items(value), count(0), capacity(0) {
-    CPDFArray::InitValue();
-    try {
-        for (unsigned i = 0; i < other.count; ++i) Add(other.items[i]);
-    } catch (...) {
-        CPDFArray::ReleaseValue();
-        throw;
-    }
+// Made empty first, so that a copy that fails part way is released by the
+// destructor.
+CPDFArray::CPDFArray(const CPDFArray& other) : CPDFArray() {
+    for (unsigned i = 0; i < other.count; ++i) Add(other.items[i]);
 }
 
 CPDFArray::~CPDFArray() { CPDFArray::ReleaseValue(); }
@@ -59,13 +54,9 @@ CPDFObject* CPDFArray::Add(const CPDFObject* object) {
 }
 
 void CPDFArray::Adopt(CPDFObject* object) {
-    try {
-        Grow();
-    } catch (...) {
-        delete object;
-        throw;
-    }
-    items[count++] = object;
+    std::unique_ptr<CPDFObject> owned(object);
+    Grow();
+    items[count++] = owned.release();
 }
 
 CPDFObject* CPDFArray::GetItem(unsigned int index) const { return index < count ? items[index] : nullptr; }

@@ -1,4 +1,6 @@
-// Arrays: own clones of their elements, grow by doubling.
+// Arrays: own clones of their elements, grow by doubling. Making, copying,
+// Add and Adopt allocate and throw PDFMemoryException (Adopt deletes its
+// object first); GetItem throws nothing.
 #ifndef KESTRIN_OBJECTS_CPDFARRAY_H
 #define KESTRIN_OBJECTS_CPDFARRAY_H
 

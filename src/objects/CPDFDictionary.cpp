@@ -34,19 +34,12 @@ CPDFDictionary::CPDFDictionary()
     CPDFDictionary::InitValue();
 }
 
-CPDFDictionary::CPDFDictionary(const CPDFDictionary& other)
-    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), entries(value), count(0), capacity(0), length(0), offset(0) {
-    CPDFDictionary::InitValue();
-    CopyFrom(other);
-}
+// Made empty first, so that a copy that fails part way is released by the
+// destructor.
+CPDFDictionary::CPDFDictionary(const CPDFDictionary& other) : CPDFDictionary() { CopyFrom(other); }
 
 void CPDFDictionary::CopyFrom(const CPDFDictionary& other) {
-    try {
-        for (unsigned i = 0; i < other.count; ++i) AddEntry(other.entries[i].first, other.entries[i].second);
-    } catch (...) {
-        CPDFDictionary::ReleaseValue();
-        throw;
-    }
+    for (unsigned i = 0; i < other.count; ++i) AddEntry(other.entries[i].first, other.entries[i].second);
     length = other.length;
     offset = other.offset;
 }
@@ -98,37 +91,24 @@ void CPDFDictionary::AddEntry(const char* key, const CPDFObject* entryValue) {
 // The key is copied as it stands: a decoded name such as "/#2Fa" (text
 // "/a") must not be decoded a second time.
 void CPDFDictionary::AddEntry(const CPDFName* key, const CPDFObject* entryValue) {
-    CPDFObject* copy = entryValue ? entryValue->Clone() : nullptr;
-    CPDFName* name = nullptr;
-    try {
-        name = new CPDFName(*key);
-    } catch (...) {
-        delete copy;
-        throw;
-    }
-    Append(name, copy);
+    std::unique_ptr<CPDFObject> copy(entryValue ? entryValue->Clone() : nullptr);
+    std::unique_ptr<CPDFName> name(new CPDFName(*key));
+    Append(std::move(name), std::move(copy));
 }
 
 void CPDFDictionary::AdoptEntry(const char* key, CPDFObject* entryValue) {
-    CPDFName* name = nullptr;
-    try {
-        name = new CPDFName(key);
-    } catch (...) {
-        delete entryValue;
-        throw;
-    }
-    Append(name, entryValue);
+    std::unique_ptr<CPDFObject> owned(entryValue);
+    std::unique_ptr<CPDFName> name(new CPDFName(key));
+    Append(std::move(name), std::move(owned));
 }
 
-void CPDFDictionary::Append(CPDFName* key, CPDFObject* entryValue) {
-    try {
-        Grow();
-    } catch (...) {
-        delete key;
-        delete entryValue;
-        throw;
-    }
-    new (&entries[count]) DictEntry(key, entryValue);
+void CPDFDictionary::AdoptEntry(CPDFName* key, CPDFObject* entryValue) {
+    Append(std::unique_ptr<CPDFName>(key), std::unique_ptr<CPDFObject>(entryValue));
+}
+
+void CPDFDictionary::Append(std::unique_ptr<CPDFName> key, std::unique_ptr<CPDFObject> entryValue) {
+    Grow();
+    new (&entries[count]) DictEntry(key.release(), entryValue.release());
     ++count;
 }
 

@@ -1,5 +1,7 @@
 // Dictionaries (entries in insertion order, duplicate keys kept) and the
-// iterator over their entries.
+// iterator over their entries. Making, copying and adding entries allocate
+// and throw PDFMemoryException (an adopted object is deleted first); Find
+// and the accessors throw nothing.
 #ifndef KESTRIN_OBJECTS_CPDFDICTIONARY_H
 #define KESTRIN_OBJECTS_CPDFDICTIONARY_H
 
@@ -59,6 +61,8 @@ public:
     void AddEntry(const CPDFName* key, const CPDFObject* value);
     // The same, taking ownership of value without a copy.
     void AdoptEntry(const char* key, CPDFObject* value);
+    // Takes ownership of key and value, neither copied.
+    void AdoptEntry(CPDFName* key, CPDFObject* value);
     // The value of the first entry whose key is exactly text (borrowed), or null.
     CPDFObject* Find(const char* text) const;
     CPDFIteratorPtr<DictEntry> GetIterator() const;
@@ -75,7 +79,7 @@ protected:
 
 private:
     void Grow();
-    void Append(CPDFName* key, CPDFObject* entryValue); // takes both
+    void Append(std::unique_ptr<CPDFName> key, std::unique_ptr<CPDFObject> entryValue);
 };
 
 } // namespace Kestrin

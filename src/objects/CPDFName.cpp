@@ -27,20 +27,11 @@ char* NewTextBuffer() {
 
 } // namespace
 
-CPDFName::CPDFName(const char* text) : CPDFObjectImpl<char*>(PDF_NAME) {
-    CPDFName::InitValue();
-    try {
-        SetText(text);
-    } catch (...) {
-        CPDFName::ReleaseValue();
-        throw;
-    }
-}
+CPDFName::CPDFName(Blank) : CPDFObjectImpl<char*>(PDF_NAME) { CPDFName::InitValue(); }
 
-CPDFName::CPDFName(const CPDFName& other) : CPDFObjectImpl<char*>(PDF_NAME) {
-    CPDFName::InitValue();
-    CopyText(value, other.value);
-}
+CPDFName::CPDFName(const char* text) : CPDFName(Blank()) { SetText(text); }
+
+CPDFName::CPDFName(const CPDFName& other) : CPDFName(Blank()) { CopyText(value, other.value); }
 
 CPDFName::~CPDFName() { CPDFName::ReleaseValue(); }
 

@@ -1,4 +1,6 @@
-// Names and operators: texts in a fixed 260-byte buffer from the memory service.
+// Names and operators: texts in a fixed 260-byte buffer from the memory
+// service. Making and copying throw PDFMemoryException (as does SetText for
+// a name that does not fit); IsEqual throws nothing.
 #ifndef KESTRIN_OBJECTS_CPDFNAME_H
 #define KESTRIN_OBJECTS_CPDFNAME_H
 
@@ -20,6 +22,12 @@ public:
     void SetText(const char* text);
     // 1 when the text has the same length and bytes, else 0.
     int IsEqual(const char* text) const;
+
+private:
+    // The empty text: the constructors that fill it delegate to it, so the
+    // destructor releases the buffer when filling throws.
+    struct Blank {};
+    explicit CPDFName(Blank);
 };
 
 // A bare keyword, kept exactly as read.

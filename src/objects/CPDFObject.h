@@ -3,6 +3,8 @@
 #ifndef KESTRIN_OBJECTS_CPDFOBJECT_H
 #define KESTRIN_OBJECTS_CPDFOBJECT_H
 
+#include <memory>
+
 namespace Kestrin {
 
 // Type codes carried in CPDFObject::type. Not consecutive: keep them exactly.
@@ -73,18 +75,16 @@ typedef pair<unsigned int, unsigned short> ObjectRef;
 
 // Shared ownership with an external count. Share only by copying another
 // SmartPtr: a second SmartPtr made from the same raw pointer starts a second
-// count.
+// count. Making one allocates the count (and can throw std::bad_alloc, the
+// object then deleted); a sole owner is std::unique_ptr.
 template <class T>
 class SmartPtr {
 public:
     SmartPtr() : ptr(nullptr), refCount(new int(1)) {}
     explicit SmartPtr(T* object) : ptr(object), refCount(nullptr) {
-        try {
-            refCount = new int(1);
-        } catch (...) {
-            delete object;
-            throw;
-        }
+        std::unique_ptr<T> owner(object); // until the count exists
+        refCount = new int(1);
+        owner.release();
     }
     SmartPtr(const SmartPtr& other) : ptr(other.ptr), refCount(other.refCount) { AddRef(); }
     SmartPtr& operator=(const SmartPtr& other) {

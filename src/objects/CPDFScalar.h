@@ -1,4 +1,6 @@
-// The scalar objects: booleans, null, numbers and indirect references.
+// The scalar objects: booleans, null, numbers and indirect references. They
+// hold no memory-service block: only their own allocation (new, Clone) can
+// fail.
 #ifndef KESTRIN_OBJECTS_CPDFSCALAR_H
 #define KESTRIN_OBJECTS_CPDFSCALAR_H
 

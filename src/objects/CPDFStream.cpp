@@ -1,6 +1,39 @@
 #include "objects/CPDFStream.h"
 
-#include "objects/ObjectCasts.h"
+#include <cstring>
+
+#include "objects/CPDFScalar.h"
+#include "objects/ObjectResolver.h"
+
+using namespace Kestrin;
+
+// Only the first character and at most one more decide: any name beginning
+// with "F" is FlateDecode, and the abbreviations DCT, LZW, RL and CCF map to
+// the bits of their long names.
+unsigned FilterBit(const char* name) {
+    const size_t length = name ? std::strlen(name) : 0;
+    if (length == 0) ThrowUnsupported();
+    switch (name[0]) {
+    case 'A':
+        if (length >= 6 && name[5] == '8') return FILTER_ASCII85;
+        if (length >= 6 && name[5] == 'H') return FILTER_ASCIIHEX;
+        break;
+    case 'C':
+        if (length >= 2 && name[1] == 'C') return FILTER_CCITTFAX;
+        if (length >= 2 && name[1] == 'r') return FILTER_CRYPT;
+        break;
+    case 'D': return FILTER_DCT;
+    case 'F': return FILTER_FLATE;
+    case 'J':
+        if (length >= 2 && name[1] == 'B') return FILTER_JBIG2;
+        if (length >= 2 && name[1] == 'P') return FILTER_JPX;
+        break;
+    case 'L': return FILTER_LZW;
+    case 'R': return FILTER_RUNLENGTH;
+    default: break;
+    }
+    ThrowUnsupported();
+}
 
 namespace Kestrin {
 
@@ -39,8 +72,42 @@ CPDFStream::~CPDFStream() { CPDFStream::ReleaseStream(); }
 
 CPDFObject* CPDFStream::Clone() const { return new CPDFStream(*this); }
 
-// InitStream is defined with the reading of stream data, in
-// streams/StreamData.cpp: it needs the cross-reference reader and the filter
-// names, which live above this layer.
+CPDFResolver* theResolver = nullptr;
+
+CPDFObject* ResolveReference(ObjectRef reference) { return theResolver ? theResolver->Resolve(reference) : nullptr; }
+
+namespace {
+
+// The value of a "Length" number: the exact integer of an integer token,
+// else the float truncated, kept to its low 32 bits. A negative length
+// cannot describe data; it is refused like a length of the wrong type.
+int LengthValue(const CPDFObject* number) {
+    if (!number || number->type != PDF_INTEGER) ThrowInvalidPDF();
+    const int64_t value = static_cast<const CPDFInteger*>(number)->ExactInteger();
+    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+    if (low < 0) ThrowInvalidPDF();
+    return low;
+}
+
+} // namespace
+
+void CPDFStream::InitStream() {
+    type = PDF_STREAM;
+    const CPDFObject* lengthValue = Find(g_pdfKeys[KEY_Length]);
+    if (!lengthValue) return;
+    if (lengthValue->type == PDF_INTEGER) {
+        length = LengthValue(lengthValue);
+    } else if (lengthValue->type == PDF_INDIRECT) {
+        std::unique_ptr<CPDFObject> target(ResolveReference(static_cast<const CPDFIndirect*>(lengthValue)->GetValue()));
+        if (!target.get()) ThrowInvalidPDF();
+        length = LengthValue(target.get()); // not a number: refused
+    } else {
+        ThrowInvalidPDF();
+    }
+
+    // The bits of the names before an unknown one are already added when
+    // FilterBit refuses it.
+    ForEachFilter(this, [&](unsigned bit) { filters |= bit; });
+}
 
 } // namespace Kestrin

@@ -14,22 +14,21 @@ constexpr unsigned kInitialCapacity = 260;
 
 } // namespace
 
-CPDFString::CPDFString(const char* token, int tokenLength)
-    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(0), capacity(kInitialCapacity) {
+CPDFString::CPDFString(unsigned int initialCapacity)
+    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(0), capacity(initialCapacity) {
     CPDFString::InitValue();
     data = static_cast<unsigned char*>(theMemory->Allocate(capacity));
-    try {
-        if (token && tokenLength > 0) {
-            const char* end = token + tokenLength;
-            if (token[0] == '<') {
-                DecodeHex(token + 1, end);
-            } else {
-                DecodeLiteral(token + 1, end);
-            }
+    data[0] = 0;
+}
+
+CPDFString::CPDFString(const char* token, int tokenLength) : CPDFString(kInitialCapacity) {
+    if (token && tokenLength > 0) {
+        const char* end = token + tokenLength;
+        if (token[0] == '<') {
+            DecodeHex(token + 1, end);
+        } else {
+            DecodeLiteral(token + 1, end);
         }
-    } catch (...) {
-        CPDFString::ReleaseValue();
-        throw;
     }
     data[length] = 0;
 }

@@ -1,4 +1,5 @@
 // Strings: arbitrary bytes decoded from a literal or hexadecimal token.
+// Making and copying allocate and throw PDFMemoryException.
 #ifndef KESTRIN_OBJECTS_CPDFSTRING_H
 #define KESTRIN_OBJECTS_CPDFSTRING_H
 
@@ -21,6 +22,10 @@ public:
     unsigned int capacity;
 
 private:
+    // An empty string with room for capacity bytes: the token constructor
+    // delegates to it, so the destructor releases the bytes when decoding
+    // throws.
+    explicit CPDFString(unsigned int initialCapacity);
     void DecodeHex(const char* body, const char* end);
     void DecodeLiteral(const char* body, const char* end);
     void Append(unsigned char byte);

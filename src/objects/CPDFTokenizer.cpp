@@ -288,7 +288,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         return nullptr;
     }
     if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
-    SmartPtr<CPDFObject> holder(object);
+    std::unique_ptr<CPDFObject> holder(object);
     // Deeper nesting is not followed: a container below kMaxObjectDepth
     // levels is dropped and every container around it ends, so the read
     // ends with what it has.
@@ -304,7 +304,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
             if (!element) break;
             array->Adopt(element);
         }
-        holder.ptr = nullptr;
+        holder.release();
         return array;
     }
 
@@ -312,18 +312,15 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     while (!stopped) {
         CPDFObject* key = ReadObjectAt(depth + 1);
         if (!key) break;
-        SmartPtr<CPDFObject> keyHolder(key);
+        std::unique_ptr<CPDFObject> keyHolder(key);
         if (key->type != PDF_NAME) break; // that object is discarded
         CPDFObject* entryValue = ReadObjectAt(depth + 1);
         if (!entryValue) break;
-        SmartPtr<CPDFObject> valueHolder(entryValue);
-        dictionary->AddEntry(static_cast<CPDFName*>(key), nullptr);
-        // Hand the value over without a copy.
-        dictionary->entries[dictionary->count - 1].second = entryValue;
-        valueHolder.ptr = nullptr;
+        // Key and value are handed over without a copy.
+        dictionary->AdoptEntry(static_cast<CPDFName*>(keyHolder.release()), entryValue);
     }
     if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
-        holder.ptr = nullptr;
+        holder.release();
         return dictionary;
     }
 
@@ -331,14 +328,14 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     char token[kTokenBufferSize];
     int length = 0;
     if (!GetToken(token, sizeof token, &length)) {
-        holder.ptr = nullptr;
+        holder.release();
         return dictionary;
     }
     if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
         // Not "stream" (nor a leading part of it): the token belongs to the
         // container around this dictionary, which reads it next.
         PushBack(token, length);
-        holder.ptr = nullptr;
+        holder.release();
         return dictionary;
     }
     if (GetChar() == '\r') GetChar();

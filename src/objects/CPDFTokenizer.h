@@ -1,4 +1,6 @@
 // The tokenizer over any byte source, and the object reader built on it.
+// Reading tokens throws nothing; GetObject and ReadObject make objects and
+// throw PDFMemoryException when memory runs out.
 #ifndef KESTRIN_OBJECTS_CPDFTOKENIZER_H
 #define KESTRIN_OBJECTS_CPDFTOKENIZER_H
 

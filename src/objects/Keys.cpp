@@ -69,6 +69,11 @@ const char* const g_pdfKeys[KEY_COUNT] = {
     "Supplement",
     "DW",
     "W",
+    "Predictor",
+    "Colors",
+    "BitsPerComponent",
+    "Columns",
+    "EarlyChange",
 };
 
 } // namespace Kestrin

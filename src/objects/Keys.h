@@ -1,6 +1,7 @@
 // The key table: every dictionary key and file-structure keyword that code
 // names, by position. "Length" stands twice: 8 for a stream's length, 20
 // (KEY_EncryptLength) for the key length of the encryption dictionary.
+// Constant data; nothing here throws.
 #ifndef KESTRIN_OBJECTS_KEYS_H
 #define KESTRIN_OBJECTS_KEYS_H
 
@@ -73,7 +74,13 @@ enum KeyIndex {
     KEY_Supplement = 63,
     KEY_DW = 64,
     KEY_W = 65,
-    KEY_COUNT = 66
+    // The parameters of the FlateDecode and LZWDecode filters.
+    KEY_Predictor = 66,
+    KEY_Colors = 67,
+    KEY_BitsPerComponent = 68,
+    KEY_Columns = 69,
+    KEY_EarlyChange = 70,
+    KEY_COUNT = 71
 };
 
 extern const char* const g_pdfKeys[KEY_COUNT];

@@ -1,5 +1,6 @@
 // Type-checked views of an object: each gives null unless the object's type
 // code is the one asked for, so that no object is ever read as another type.
+// Nothing here throws.
 #ifndef KESTRIN_OBJECTS_OBJECTCASTS_H
 #define KESTRIN_OBJECTS_OBJECTCASTS_H
 
@@ -7,7 +8,6 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
-#include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 
 namespace Kestrin {
@@ -37,14 +37,6 @@ inline const CPDFString* AsString(const CPDFObject* object) {
 
 inline const CPDFInteger* AsNumber(const CPDFObject* object) {
     return object && object->type == PDF_INTEGER ? static_cast<const CPDFInteger*>(object) : nullptr;
-}
-
-inline const CPDFStream* AsStream(const CPDFObject* object) {
-    return object && object->type == PDF_STREAM ? static_cast<const CPDFStream*>(object) : nullptr;
-}
-
-inline CPDFStream* AsStream(CPDFObject* object) {
-    return const_cast<CPDFStream*>(AsStream(static_cast<const CPDFObject*>(object)));
 }
 
 // Mutable views for code that changes an object in place.

@@ -87,10 +87,10 @@ typedef CKestrinContents::CKestrinContent Content;
 // and nested arrays are not followed.
 Content* ContentOfElement(const CPDFObject* element) {
     if (!element || element->type != PDF_INDIRECT) return new Content();
-    SmartPtr<CPDFObject> fetched(FetchObject(static_cast<const CPDFIndirect*>(element)->GetValue(), 1, 1));
+    std::unique_ptr<CPDFObject> fetched(FetchObject(static_cast<const CPDFIndirect*>(element)->GetValue(), 1, 1));
     // Nothing there, or not a stream: no bytes either, and no failure.
-    if (!fetched.Get() || fetched->type != PDF_STREAM) return new Content();
-    return new Content(*static_cast<const CPDFStream*>(fetched.Get()));
+    if (!fetched || fetched->type != PDF_STREAM) return new Content();
+    return new Content(*static_cast<const CPDFStream*>(fetched.get()));
 }
 
 // The objects read before an operator; deleted on every way out.
@@ -116,17 +116,13 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
     if (data) theMemory->Free(data);
 }
 
-CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue)
-    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
+CKestrinContents::CKestrinContents() : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
     tokenizer = new CPDFTokenizer(&ReadContentByte, this, nullptr);
-    try {
-        Load(contentsValue);
-    } catch (...) {
-        // The contents made so far are freed; the failure goes to the page handle.
-        Release();
-        throw;
-    }
 }
+
+// When Load throws, the destructor frees the contents made so far; the
+// failure goes to the page handle.
+CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() { Load(contentsValue); }
 
 CKestrinContents::~CKestrinContents() { Release(); }
 
@@ -145,19 +141,19 @@ void CKestrinContents::Release() {
 // to an array of references.
 void CKestrinContents::Load(const CPDFObject* contentsValue) {
     if (!contentsValue) ThrowInvalidPDF();
-    SmartPtr<CPDFObject> value;
+    std::unique_ptr<CPDFObject> value;
     if (contentsValue->type == PDF_ARRAY) {
-        value.Reset(contentsValue->Clone());
+        value.reset(contentsValue->Clone());
     } else if (contentsValue->type == PDF_INDIRECT) {
-        value.Reset(FetchObject(static_cast<const CPDFIndirect*>(contentsValue)->GetValue(), 1, 1));
-        if (!value.Get()) ThrowInvalidPDF();
+        value.reset(FetchObject(static_cast<const CPDFIndirect*>(contentsValue)->GetValue(), 1, 1));
+        if (!value.get()) ThrowInvalidPDF();
     } else {
         ThrowInvalidPDF();
     }
 
     switch (value->type) {
     case PDF_ARRAY: {
-        const CPDFArray* array = static_cast<const CPDFArray*>(value.Get());
+        const CPDFArray* array = static_cast<const CPDFArray*>(value.get());
         if (array->count == 0) return; // no streams: the walk ends at once
         // The byte size of the pointer array must fit the allocator's unsigned size.
         if (array->count > 0x7FFFFFFFu / sizeof(Content*)) ThrowMemory();
@@ -178,7 +174,7 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
         streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
         streams[0] = nullptr;
         count = 1;
-        streams[0] = new Content(*static_cast<const CPDFStream*>(value.Get()));
+        streams[0] = new Content(*static_cast<const CPDFStream*>(value.get()));
         break;
     case PDF_DICTIONARY:
         // A stream dictionary without "Length" is read as a plain dictionary:
@@ -246,7 +242,7 @@ int CKestrinContents::ReadContentByte(void* context) {
 // then the operator is checked against its row of g_contentOperators.
 int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
     ObjectsRead read;
-    SmartPtr<CPDFObject> keyword;
+    std::unique_ptr<CPDFObject> keyword;
     for (;;) {
         CPDFObject* object = tokenizer->ReadObject();
         if (!object) {
@@ -257,7 +253,7 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
             return AtEnd() ? OP_END : OP_NONE;
         }
         if (object->type == PDF_OPERATOR) {
-            keyword.Reset(object);
+            keyword.reset(object);
             break;
         }
         read.items[read.count++] = object;
@@ -266,7 +262,7 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
         if (read.count == MAX_OPERATOR_OBJECTS) return OP_NONE;
     }
 
-    const char* text = static_cast<const CPDFOperator*>(keyword.Get())->GetValue();
+    const char* text = static_cast<const CPDFOperator*>(keyword.get())->GetValue();
     if (std::strcmp(text, "ID") == 0) {
         SkipInlineImage();
         return OP_NONE;

@@ -59,6 +59,7 @@ public:
     unsigned streamPosition;
 
 private:
+    CKestrinContents(); // the tokenizer, no streams yet
     void Load(const Kestrin::CPDFObject* contentsValue);
     void Release();
     bool AtEnd() const;

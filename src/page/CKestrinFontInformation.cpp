@@ -6,7 +6,7 @@
 
 #include "core/Numbers.h"
 #include "core/TextFields.h"
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "page/CKestrinResource_Font.h"
@@ -97,8 +97,8 @@ void CKestrinFontInformationImpl::SetDocument(CPDFDocumentImpl* handle) {
 
 CPDFDocument* CKestrinFontInformationImpl::GetDocument() { return document; }
 
-SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char* font) const {
-    SmartPtr<CKestrinResource_Font> resource;
+std::unique_ptr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char* font) const {
+    std::unique_ptr<CKestrinResource_Font> resource;
     // A page without "Resources" has no fonts, like a page that cannot be opened.
     if (!document || !document->resources || !font) return resource;
     CKestrinResource* found = document->resources->GetResource(font, RESOURCE_FONT);
@@ -106,7 +106,7 @@ SmartPtr<CKestrinResource_Font> CKestrinFontInformationImpl::GetFont(const char*
         delete found;
         found = nullptr;
     }
-    resource.Reset(static_cast<CKestrinResource_Font*>(found));
+    resource.reset(static_cast<CKestrinResource_Font*>(found));
     return resource;
 }
 
@@ -131,8 +131,8 @@ int CKestrinFontInformationImpl::GetResourceName(unsigned index, char* name) {
 
 int CKestrinFontInformationImpl::GetCharRange(const char* font, int* firstChar, int* lastChar) {
     int32_t first = 0, last = 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    const bool found = f.Get() && ReadCharRange(f.Get(), &first, &last);
+    std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
+    const bool found = f.get() && ReadCharRange(f.get(), &first, &last);
     if (!found) first = last = 0;
     if (firstChar) *firstChar = first;
     if (lastChar) *lastChar = last;
@@ -144,12 +144,12 @@ int CKestrinFontInformationImpl::GetCharRange(const char* font, int* firstChar, 
 // positive range nothing is written.
 int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
     if (!widths) return 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
-    const CPDFArray* array = AsArray(Value(f.Get(), KEY_Widths));
+    std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.get()) return 0;
+    const CPDFArray* array = AsArray(Value(f.get(), KEY_Widths));
     if (!array) return 0;
     int32_t first = 0, last = 0;
-    if (!ReadCharRange(f.Get(), &first, &last)) return 0;
+    if (!ReadCharRange(f.get(), &first, &last)) return 0;
     const int64_t range = static_cast<int64_t>(last) - first + 1;
     if (range <= 0) return 0;
     const unsigned n = static_cast<int64_t>(array->count) < range ? array->count : static_cast<unsigned>(range);
@@ -166,8 +166,8 @@ int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
 // or no box at all (nothing is written).
 int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
     if (!box) return 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
+    std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.get()) return 0;
     const CPDFArray* array = AsArray(Value(Element(f->descriptors, 0), KEY_FontBBox));
     if (!array || array->count < 4) return 0;
     float corners[4];
@@ -181,9 +181,9 @@ int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
 }
 
 int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
-    const CPDFObject* baseFont = Value(f.Get(), KEY_BaseFont);
+    std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.get()) return 0;
+    const CPDFObject* baseFont = Value(f.get(), KEY_BaseFont);
     if (!AsName(baseFont) && !AsString(baseFont)) return 0;
     if (name) CopyText(baseFont, name, kNameBufferSize);
     return 1;
@@ -192,14 +192,14 @@ int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
 int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* record) {
     if (!record) return 0;
     std::memset(record, 0, sizeof *record);
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get()) return 0;
+    std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.get()) return 0;
     record->fontType = f->subtype;
-    CopyText(Value(f.Get(), KEY_BaseFont), record->baseFont, sizeof record->baseFont);
+    CopyText(Value(f.get(), KEY_BaseFont), record->baseFont, sizeof record->baseFont);
 
     // "/Encoding /MacRomanEncoding"; an encoding dictionary, or none, is
     // reported as the default; any other value leaves the field empty.
-    const CPDFObject* encoding = Value(f.Get(), KEY_Encoding);
+    const CPDFObject* encoding = Value(f.get(), KEY_Encoding);
     if (!encoding || encoding->type == PDF_DICTIONARY) {
         CopyTextField(record->encoding, sizeof record->encoding, kDefaultEncoding);
     } else if (const CPDFName* name = AsName(encoding)) {
@@ -251,8 +251,8 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
 // 0xFFFFFFFF gives the skeleton (1 -1 10 20 300), another index one element.
 int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, unsigned* count, unsigned index) {
     if (!count) return 0;
-    SmartPtr<CKestrinResource_Font> f = GetFont(font);
-    if (!f.Get() || f->descendants.count != 1) return 0;
+    std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
+    if (!f.get() || f->descendants.count != 1) return 0;
     // A "W" that is not a direct array counts as none.
     const CPDFArray* w = AsArray(Value(Element(f->descendants, 0), KEY_W));
     if (!w) return 0;

@@ -37,7 +37,7 @@ public:
 
     // The font resource for a resource name; empty without a page handle,
     // without page resources, or when the name gives no font.
-    Kestrin::SmartPtr<CKestrinResource_Font> GetFont(const char* font) const;
+    std::unique_ptr<CKestrinResource_Font> GetFont(const char* font) const;
 
     CPDFDocumentImpl* document; // owned; null without a page
     CKestrinText* text;         // owned; null without a page and after the walk

@@ -17,17 +17,17 @@ namespace {
 // The dictionary that value refers to ("/FontDescriptor 7 0 R"), read from
 // the file; null when value is not a reference, or its object cannot be
 // read or is not a dictionary: the font then simply lacks that dictionary.
-SmartPtr<CPDFObject> FetchDictionary(const CPDFObject* value) {
+std::unique_ptr<CPDFObject> FetchDictionary(const CPDFObject* value) {
     const CPDFIndirect* reference = AsReference(value);
-    SmartPtr<CPDFObject> object(reference ? FetchObject(reference->GetValue(), 1, 1) : nullptr);
-    if (object.Get() && !AsDictionary(object.Get())) object.Reset(nullptr);
+    std::unique_ptr<CPDFObject> object(reference ? FetchObject(reference->GetValue(), 1, 1) : nullptr);
+    if (object.get() && !AsDictionary(object.get())) object.reset(nullptr);
     return object;
 }
 
 // The descriptor of font with the optional keys defaulted; null without one.
-SmartPtr<CPDFObject> FetchDescriptor(const CPDFDictionary* font) {
-    SmartPtr<CPDFObject> descriptor = FetchDictionary(font->Find(g_pdfKeys[KEY_FontDescriptor]));
-    if (descriptor.Get()) CKestrinResource_Font::AddDescriptorDefaults(AsDictionary(descriptor.Get()));
+std::unique_ptr<CPDFObject> FetchDescriptor(const CPDFDictionary* font) {
+    std::unique_ptr<CPDFObject> descriptor = FetchDictionary(font->Find(g_pdfKeys[KEY_FontDescriptor]));
+    if (descriptor.get()) CKestrinResource_Font::AddDescriptorDefaults(AsDictionary(descriptor.get()));
     return descriptor;
 }
 
@@ -40,8 +40,8 @@ CKestrinResource_Font::CKestrinResource_Font(const CPDFDictionary* font) : CKest
         ReadDescendants();
         return;
     }
-    SmartPtr<CPDFObject> descriptor = FetchDescriptor(this);
-    if (descriptor.Get()) descriptors.Add(descriptor.Get());
+    std::unique_ptr<CPDFObject> descriptor = FetchDescriptor(this);
+    if (descriptor.get()) descriptors.Add(descriptor.get());
 }
 
 CKestrinResource_Font::~CKestrinResource_Font() {}
@@ -59,15 +59,15 @@ void CKestrinResource_Font::ReadDescendants() {
         // descendant without a readable descriptor, stands as an empty
         // dictionary: descriptors[i] keeps belonging to descendants[i], and
         // every look-up in it finds nothing.
-        SmartPtr<CPDFObject> descendant = FetchDictionary(fonts->items[i]);
-        if (!descendant.Get()) descendant.Reset(new CPDFDictionary());
-        SmartPtr<CPDFObject> descriptor = FetchDescriptor(AsDictionary(descendant.Get()));
-        if (!descriptor.Get()) {
-            descriptor.Reset(new CPDFDictionary());
-            AddDescriptorDefaults(AsDictionary(descriptor.Get()));
+        std::unique_ptr<CPDFObject> descendant = FetchDictionary(fonts->items[i]);
+        if (!descendant.get()) descendant.reset(new CPDFDictionary());
+        std::unique_ptr<CPDFObject> descriptor = FetchDescriptor(AsDictionary(descendant.get()));
+        if (!descriptor.get()) {
+            descriptor.reset(new CPDFDictionary());
+            AddDescriptorDefaults(AsDictionary(descriptor.get()));
         }
-        descriptors.Add(descriptor.Get());
-        descendants.Add(descendant.Get());
+        descriptors.Add(descriptor.get());
+        descendants.Add(descendant.get());
     }
 }
 

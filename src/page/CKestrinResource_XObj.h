@@ -1,5 +1,6 @@
 // An XObject resource: says only that the page's XObject dictionary has a
 // usable entry of that name; none of the XObject's entries are kept.
+// Nothing here throws.
 #ifndef KESTRIN_PAGE_CKESTRINRESOURCE_XOBJ_H
 #define KESTRIN_PAGE_CKESTRINRESOURCE_XOBJ_H
 

@@ -29,27 +29,23 @@ CPDFDictionary* CopySubDictionary(const CPDFDictionary* resources, int key) {
 
 CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue) : fonts(nullptr), xobjects(nullptr) {
     // "/Resources << /Font << /F1 5 0 R >> >>" or "/Resources 4 0 R".
-    SmartPtr<CPDFObject> fetched;
+    std::unique_ptr<CPDFObject> fetched;
     const CPDFDictionary* resources = nullptr;
     if (resourcesValue && resourcesValue->type == PDF_DICTIONARY) {
         resources = static_cast<const CPDFDictionary*>(resourcesValue);
     } else if (const CPDFIndirect* reference = AsReference(resourcesValue)) {
-        fetched.Reset(FetchObject(reference->GetValue(), 1, 1));
+        fetched.reset(FetchObject(reference->GetValue(), 1, 1));
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
-        if (!fetched.Get()) return;
+        if (!fetched.get()) return;
         if (fetched->type != PDF_DICTIONARY) ThrowInvalidPDF();
-        resources = static_cast<const CPDFDictionary*>(fetched.Get());
+        resources = static_cast<const CPDFDictionary*>(fetched.get());
     } else {
         ThrowInvalidPDF();
     }
-    try {
-        fonts = CopySubDictionary(resources, KEY_Font);
-        xobjects = CopySubDictionary(resources, KEY_XObject);
-    } catch (...) {
-        Release();
-        throw;
-    }
+    std::unique_ptr<CPDFDictionary> fontCopy(CopySubDictionary(resources, KEY_Font));
+    xobjects = CopySubDictionary(resources, KEY_XObject);
+    fonts = fontCopy.release();
 }
 
 CKestrinResources::~CKestrinResources() { Release(); }
@@ -93,10 +89,10 @@ CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) con
     // "/F1 5 0 R": the object read from the file; an entry that refers to
     // nothing readable, or to something other than a dictionary or a
     // stream, gives no resource, like any other type of entry.
-    SmartPtr<CPDFObject> fetched;
+    std::unique_ptr<CPDFObject> fetched;
     if (const CPDFIndirect* reference = AsReference(value)) {
-        fetched.Reset(FetchObject(reference->GetValue(), 1, 1));
-        value = fetched.Get();
+        fetched.reset(FetchObject(reference->GetValue(), 1, 1));
+        value = fetched.get();
     }
     const CPDFDictionary* entry = AsDictionary(value);
     if (!entry) return nullptr;

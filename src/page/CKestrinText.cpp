@@ -47,16 +47,16 @@ void CKestrinText::Reset() {
 }
 
 int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
-    SmartPtr<CPDFArray> operands(new CPDFArray());
+    std::unique_ptr<CPDFArray> operands(new CPDFArray());
     if (length) *length = 0;
-    const int code = contents ? contents->NextOperator(operands.Get()) : OP_END;
+    const int code = contents ? contents->NextOperator(operands.get()) : OP_END;
 
     float v[6];
     switch (code) {
     case OP_cm:
     case OP_Tm:
         // The new matrix replaces the old one; nothing is multiplied.
-        if (Numbers(operands.Get(), 0, 6, v)) std::memcpy(textState.matrix, v, sizeof textState.matrix);
+        if (Numbers(operands.get(), 0, 6, v)) std::memcpy(textState.matrix, v, sizeof textState.matrix);
         break;
     case OP_BT: Reset(); break;
     case OP_TStar:
@@ -64,27 +64,27 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
         textState.lineY = textState.leading;
         break;
     case OP_TD:
-        if (Numbers(operands.Get(), 0, 2, v)) {
+        if (Numbers(operands.get(), 0, 2, v)) {
             textState.leading = -v[1];
             textState.lineX = v[0];
             textState.lineY = v[1];
         }
         break;
     case OP_Td:
-        if (Numbers(operands.Get(), 0, 2, v)) {
+        if (Numbers(operands.get(), 0, 2, v)) {
             textState.lineX = v[0];
             textState.lineY = v[1];
         }
         break;
     case OP_TL:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.leading = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.leading = v[0];
         break;
     case OP_Tc:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.charSpacing = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.charSpacing = v[0];
         break;
     case OP_Tf: {
         const CPDFObject* name = operands->GetItem(0);
-        if (!name || name->type != PDF_NAME || !Numbers(operands.Get(), 1, 1, v)) break;
+        if (!name || name->type != PDF_NAME || !Numbers(operands.get(), 1, 1, v)) break;
         // "/F1 12 Tf": a name of up to 259 bytes is cut to fit the 128-byte
         // field with its NUL; the rest of the field is zero, so no byte of an
         // earlier, longer name stays behind.
@@ -112,16 +112,16 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
     }
     case OP_Tr:
         // 2.9 gives 2; values beyond the int range saturate.
-        if (Numbers(operands.Get(), 0, 1, v)) textState.renderMode = TruncateToInt32(v[0]);
+        if (Numbers(operands.get(), 0, 1, v)) textState.renderMode = TruncateToInt32(v[0]);
         break;
     case OP_Ts:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.rise = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.rise = v[0];
         break;
     case OP_Tw:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.wordSpacing = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.wordSpacing = v[0];
         break;
     case OP_Tz:
-        if (Numbers(operands.Get(), 0, 1, v)) textState.horizontalScaling = v[0];
+        if (Numbers(operands.get(), 0, 1, v)) textState.horizontalScaling = v[0];
         break;
     default: break; // q, Q, ET, TJ, OP_NONE and OP_END change nothing
     }

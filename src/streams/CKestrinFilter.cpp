@@ -5,12 +5,35 @@
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
+#include "streams/Predictors.h"
 
 CKestrinFilter* theFilter = nullptr;
+
+namespace {
+
+// The decoder kind of each step code, from 0 to 9.
+constexpr unsigned kKindOfCode[] = {0,           FILTER_ASCIIHEX, FILTER_ASCII85, FILTER_RUNLENGTH, FILTER_LZW,
+                                    FILTER_CCITTFAX, FILTER_DCT,  FILTER_JBIG2,   FILTER_FLATE,     FILTER_JPX};
+constexpr unsigned kCodes = sizeof kKindOfCode / sizeof kKindOfCode[0];
+
+// No step parameters: setup gets parameter, and no predictor runs.
+FilterStepParameters PlainStep(int parameter) { return FilterStepParameters{parameter, PredictorParameters{1, 1, 8, 1}}; }
+
+} // namespace
+
+unsigned StepCode(unsigned kind) {
+    for (unsigned code = 1; code < kCodes; ++code) {
+        if (kKindOfCode[code] == kind) return code;
+    }
+    return 0;
+}
+
+unsigned StepKind(unsigned code) { return code < kCodes ? kKindOfCode[code] : 0; }
 
 CKestrinFilterImpl::CKestrinFilterImpl()
     : bufferA(nullptr), bufferB(nullptr), capacity(FILTER_BUFFER_SIZE), client(nullptr), chain(0),
       current(nullptr), decoders(nullptr), input(nullptr), inputLength(0) {
+    for (FilterStepParameters& step : steps) step = PlainStep(0);
     bufferA = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
     try {
         bufferB = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
@@ -29,6 +52,9 @@ void CKestrinFilterImpl::Select(unsigned kind) {
     if (!decoders) Kestrin::ThrowFilter();
     HostDecoderTable* table = nullptr;
     switch (kind) {
+    case FILTER_ASCIIHEX: table = decoders->asciiHex; break;
+    case FILTER_ASCII85: table = decoders->ascii85; break;
+    case FILTER_RUNLENGTH: table = decoders->runLength; break;
     case FILTER_FLATE: table = decoders->flate; break;
     case FILTER_LZW: table = decoders->lzw; break;
     case FILTER_CCITTFAX: table = decoders->ccittFax; break;
@@ -52,8 +78,15 @@ int CKestrinFilterImpl::Begin(uint32_t chainWord, int parameter) {
     chain = chainWord;
     input = nullptr;
     inputLength = 0;
-    Select(chainWord & 0xF);
+    for (FilterStepParameters& step : steps) step = PlainStep(parameter);
+    Select(StepKind(chainWord & 0xF));
     return current->setup(parameter, client);
+}
+
+int CKestrinFilterImpl::BeginSteps(uint32_t chainWord, const FilterStepParameters* parameters) {
+    const int result = Begin(chainWord, parameters[0].parameter);
+    for (unsigned i = 0; i < kMaxFilterSteps && ((chainWord >> (4 * i)) & 0xF) != 0; ++i) steps[i] = parameters[i];
+    return result;
 }
 
 int CKestrinFilterImpl::Reserved(uint32_t a, uint32_t b) {
@@ -99,8 +132,10 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
     bool failed = false;
     for (unsigned shift = 0;;) {
         unsigned char* out = outIsA ? bufferA : bufferB;
+        const FilterStepParameters& step = steps[shift / 4];
         if (!first) {
-            Select((chain >> shift) & 0xF);
+            Select(StepKind((chain >> shift) & 0xF));
+            current->setup(step.parameter, client);
             SetInput(outIsA ? bufferB : bufferA, previousLength);
         }
         for (;;) {
@@ -127,6 +162,12 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
         }
         *output = out;
         if (failed) Kestrin::ThrowFilter();
+        // The predictor undoes itself in place: its output is never longer
+        // than its input.
+        if (step.predictor.predictor != 1) {
+            if (!ValidPredictor(step.predictor)) Kestrin::ThrowFilter();
+            *length = RunPredictor(out, *length, step.predictor);
+        }
         shift += 4;
         if (shift == 32) break;
         const unsigned kind = (chain >> shift) & 0xF;

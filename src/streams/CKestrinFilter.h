@@ -6,28 +6,44 @@
 #include <cstdint>
 
 #include "core/HostTables.h"
-
-// Filter bits; also the decoder kinds of the filter service.
-enum FilterBits {
-    FILTER_ASCIIHEX = 1,
-    FILTER_ASCII85 = 2,
-    FILTER_LZW = 4,
-    FILTER_FLATE = 8,
-    FILTER_RUNLENGTH = 16,
-    FILTER_CCITTFAX = 32,
-    FILTER_DCT = 64,
-    FILTER_JBIG2 = 128,
-    FILTER_JPX = 256,
-    FILTER_CRYPT = 512
-};
+#include "objects/FilterBits.h" // the decoder kinds
 
 // The output space every step is first offered.
 constexpr unsigned FILTER_BUFFER_SIZE = 0x80000;
 
+// The four-bit step codes of a chain word. The decoder kinds 1, 2, 4 and 8
+// are their own codes; the kinds that do not fit in four bits take the codes
+// between them. Code 0 ends a chain; the codes above 9 name no kind.
+//   1 ASCIIHexDecode  2 ASCII85Decode  3 RunLengthDecode  4 LZWDecode
+//   5 CCITTFaxDecode  6 DCTDecode      7 JBIG2Decode      8 FlateDecode
+//   9 JPXDecode
+unsigned StepCode(unsigned kind);  // 0 for a kind without a code
+unsigned StepKind(unsigned code);  // 0 for a code without a kind
+
+// The predictor that "DecodeParms" gives a FlateDecode or LZWDecode step:
+// predictor 1 is none, 2 the TIFF predictor, 10 to 15 the PNG predictors.
+struct PredictorParameters {
+    int predictor;
+    int colors;
+    int bitsPerComponent;
+    int columns;
+};
+
+// One step of a chain beyond its kind: the value handed to the step's setup
+// (EarlyChange for LZWDecode) and the predictor run over its output.
+struct FilterStepParameters {
+    int parameter;
+    PredictorParameters predictor;
+};
+
+constexpr unsigned kMaxFilterSteps = 8;
+
 class CKestrinFilter {
 public:
     virtual ~CKestrinFilter() {}
-    // chain: the kinds of the steps, four bits each, lowest first, ended by 0.
+    // chain: the step codes, four bits each, lowest first, ended by 0. Every
+    // step's setup gets parameter; no step has a predictor. Throws
+    // PDFFilterException.
     virtual int Begin(uint32_t chain, int parameter) = 0;
     virtual int Reserved(uint32_t a, uint32_t b) = 0;
     virtual int SetInput(const void* data, unsigned length) = 0;
@@ -35,6 +51,9 @@ public:
     // *output points into a work buffer (valid until the next Begin or Run)
     // and *length is the decoded size. Throws PDFFilterException.
     virtual int Run(void** output, unsigned* length) = 0;
+    // Begin with parameters of its own for each step: steps holds one entry
+    // per step of chain. Throws PDFFilterException.
+    virtual int BeginSteps(uint32_t chain, const FilterStepParameters* steps) = 0;
 };
 
 class CKestrinFilterImpl : public CKestrinFilter {
@@ -46,6 +65,7 @@ public:
     int SetInput(const void* data, unsigned length) override;
     int Spare(uint32_t value) override;
     int Run(void** output, unsigned* length) override;
+    int BeginSteps(uint32_t chain, const FilterStepParameters* steps) override;
 
     void SetDecoderSet(HostDecoderSet* set) { decoders = set; }
     void SetClientData(void* data) { client = data; }
@@ -68,6 +88,8 @@ private:
     // The input of the first step, kept so that a step can run again.
     const void* input;
     unsigned inputLength;
+    // The parameters of each step of the current chain.
+    FilterStepParameters steps[kMaxFilterSteps];
 };
 
 extern CKestrinFilter* theFilter;

@@ -1,5 +1,6 @@
 #include "streams/StreamData.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/CKestrinMemory.h"
@@ -9,108 +10,91 @@
 #include "document/Decryption.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/Predictors.h"
 
 using namespace Kestrin;
 
-// Only the first character and at most one more decide: any name beginning
-// with "F" is FlateDecode, and the abbreviations DCT, LZW, RL and CCF map to
-// the bits of their long names.
-unsigned FilterBit(const char* name) {
-    const size_t length = name ? std::strlen(name) : 0;
-    if (length == 0) ThrowUnsupported();
-    switch (name[0]) {
-    case 'A':
-        if (length >= 6 && name[5] == '8') return FILTER_ASCII85;
-        if (length >= 6 && name[5] == 'H') return FILTER_ASCIIHEX;
-        break;
-    case 'C':
-        if (length >= 2 && name[1] == 'C') return FILTER_CCITTFAX;
-        if (length >= 2 && name[1] == 'r') return FILTER_CRYPT;
-        break;
-    case 'D': return FILTER_DCT;
-    case 'F': return FILTER_FLATE;
-    case 'J':
-        if (length >= 2 && name[1] == 'B') return FILTER_JBIG2;
-        if (length >= 2 && name[1] == 'P') return FILTER_JPX;
-        break;
-    case 'L': return FILTER_LZW;
-    case 'R': return FILTER_RUNLENGTH;
-    default: break;
-    }
-    ThrowUnsupported();
-}
-
 namespace {
 
-// The value of a "Length" number: the exact integer of an integer token,
-// else the float truncated, kept to its low 32 bits. A negative length
-// cannot describe data; it is refused like a length of the wrong type.
-int LengthValue(const CPDFObject* number) {
-    if (!number || number->type != PDF_INTEGER) ThrowInvalidPDF();
-    const int64_t value = static_cast<const CPDFInteger*>(number)->ExactInteger();
-    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (low < 0) ThrowInvalidPDF();
-    return low;
+// value itself, or what a reference names (null when it names nothing
+// readable, as the format reads a reference to a missing object); holder
+// keeps a fetched object alive.
+const CPDFObject* Resolved(const CPDFObject* value, SmartPtr<CPDFObject>& holder) {
+    const CPDFIndirect* reference = AsReference(value);
+    if (!reference) return value;
+    holder = SmartPtr<CPDFObject>(FetchObject(reference->GetValue(), 1, 1));
+    return holder.Get();
 }
 
-// Calls each with the bit of every filter that "Filter" names, in array
-// order. A "Filter" that is neither a name nor an array, and an array
-// element that is not a name, name no filter: refused.
-template <class F>
-void ForEachFilter(const CPDFStream* stream, F&& each) {
-    const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
-    if (!filter) return;
-    if (filter->type == PDF_NAME) {
-        each(FilterBit(static_cast<const CPDFName*>(filter)->GetValue()));
-    } else if (filter->type == PDF_ARRAY) {
-        const CPDFArray* array = static_cast<const CPDFArray*>(filter);
-        for (unsigned i = 0; i < array->count; ++i) {
-            if (!array->items[i] || array->items[i]->type != PDF_NAME) ThrowInvalidPDF();
-            each(FilterBit(static_cast<const CPDFName*>(array->items[i])->GetValue()));
-        }
-    } else {
-        ThrowInvalidPDF();
+// An integer entry of a parameter dictionary, or fallback when it is absent
+// or not a number. The value is held to the int range (bounds come later).
+int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
+    if (!parameters) return fallback;
+    SmartPtr<CPDFObject> holder;
+    const CPDFInteger* number = AsNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder));
+    if (!number) return fallback;
+    const int64_t value = number->ExactInteger();
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
+// The step that a FlateDecode or LZWDecode filter takes from its parameter
+// dictionary (null: every default). A value outside what the format allows
+// makes the file invalid; an entry of the wrong type counts as absent, as
+// the entry was never read before and such files decoded.
+FilterStepParameters StepParameters(unsigned bit, const CPDFDictionary* parameters) {
+    FilterStepParameters step{0, PredictorParameters{1, 1, 8, 1}};
+    if (bit != FILTER_FLATE && bit != FILTER_LZW) return step;
+    step.predictor.predictor = IntegerEntry(parameters, KEY_Predictor, 1);
+    step.predictor.colors = IntegerEntry(parameters, KEY_Colors, 1);
+    step.predictor.bitsPerComponent = IntegerEntry(parameters, KEY_BitsPerComponent, 8);
+    step.predictor.columns = IntegerEntry(parameters, KEY_Columns, 1);
+    if (!ValidPredictor(step.predictor)) ThrowInvalidPDF();
+    if (bit == FILTER_LZW) {
+        step.parameter = IntegerEntry(parameters, KEY_EarlyChange, 1);
+        if (step.parameter != 0 && step.parameter != 1) ThrowInvalidPDF();
     }
+    return step;
 }
 
-// The chain word of the filter service, from "Filter" in array order: one
-// four-bit group per filter. Crypt adds no step, since the library reads
-// data as stored; a filter without a four-bit decoder kind has no decoder.
-uint32_t ChainWord(const CPDFStream* stream) {
-    uint32_t chain = 0;
-    unsigned shift = 0;
-    ForEachFilter(stream, [&](unsigned bit) {
+// The decoding steps of a stream: the chain word of the filter service, one
+// four-bit step code per filter in "Filter" order, and each step's
+// parameters from "DecodeParms": an array parallel to a "Filter" array
+// (null, missing or non-dictionary elements give the defaults), or one
+// dictionary, which serves every filter.
+struct Chain {
+    uint32_t word;
+    unsigned count;
+    FilterStepParameters steps[kMaxFilterSteps];
+};
+
+void BuildChain(const CPDFStream* stream, Chain* chain) {
+    chain->word = 0;
+    chain->count = 0;
+    SmartPtr<CPDFObject> parametersHolder;
+    const CPDFObject* parameters = Resolved(stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
+    ForEachFilterAt(stream, [&](unsigned bit, unsigned index) {
+        // Crypt adds no step: decryption (where there is any) works on the
+        // raw bytes before the chain runs.
         if (bit == FILTER_CRYPT) return;
-        if (bit != FILTER_FLATE && bit != FILTER_LZW) ThrowFilter();
-        if (shift >= 32) ThrowFilter(); // more than eight steps
-        chain |= bit << shift;
-        shift += 4;
+        if (chain->count == kMaxFilterSteps) ThrowFilter();
+        SmartPtr<CPDFObject> elementHolder;
+        const CPDFDictionary* own = AsDictionary(parameters);
+        if (const CPDFArray* array = AsArray(parameters)) {
+            own = index < array->count ? AsDictionary(Resolved(array->items[index], elementHolder)) : nullptr;
+        }
+        chain->steps[chain->count] = StepParameters(bit, own);
+        chain->word |= StepCode(bit) << (4 * chain->count);
+        ++chain->count;
     });
-    return chain;
 }
 
 } // namespace
-
-void CPDFStream::InitStream() {
-    type = PDF_STREAM;
-    const CPDFObject* lengthValue = Find(g_pdfKeys[KEY_Length]);
-    if (!lengthValue) return;
-    if (lengthValue->type == PDF_INTEGER) {
-        length = LengthValue(lengthValue);
-    } else if (lengthValue->type == PDF_INDIRECT) {
-        SmartPtr<CPDFObject> target(FetchObject(static_cast<const CPDFIndirect*>(lengthValue)->GetValue(), 1, 1));
-        if (!target.Get()) ThrowInvalidPDF();
-        length = LengthValue(target.Get()); // not a number: refused
-    } else {
-        ThrowInvalidPDF();
-    }
-
-    // The bits of the names before an unknown one are already added when
-    // FilterBit refuses it.
-    ForEachFilter(this, [&](unsigned bit) { filters |= bit; });
-}
 
 void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
     *data = nullptr;
@@ -129,22 +113,25 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     try {
         theStream->Seek(stream->offset, ORIGIN_BEGIN);
         if (!theStream->Read(raw, storedLength)) std::memset(raw, 0, storedLength);
-        // Decryption comes before every filter; AES may shorten the data.
+
+        // Decryption of the raw bytes, before any filter runs; AES may
+        // shorten them, to nothing.
         unsigned rawLength = storedLength;
         if (theDecryption) theDecryption->DecryptStream(stream, raw, &rawLength);
         if (rawLength == 0) {
-            // Decrypted to nothing: no data.
             theMemory->Free(raw);
             return;
         }
-        const uint32_t chain = stream->filters ? ChainWord(stream) : 0;
-        if (chain == 0) {
+
+        Chain chain{};
+        if (stream->filters) BuildChain(stream, &chain);
+        if (chain.word == 0) {
             // No filter, or only Crypt: the bytes as read.
             *data = raw;
             *dataLength = rawLength;
             return;
         }
-        theFilter->Begin(chain, 0);
+        theFilter->BeginSteps(chain.word, chain.steps);
         theFilter->SetInput(raw, rawLength);
         void* output = nullptr;
         unsigned outputLength = 0;

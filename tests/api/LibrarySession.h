@@ -11,6 +11,10 @@
 //   CKestrinContents contents(session.PageValue(1, "Contents"));
 //   std::unique_ptr<Kestrin::CPDFObject> object(session.Fetch(5));
 //
+// Below the frame (KESTRIN_TEST_LAYER < 5) the context is the same services
+// made from the layers the test executable links (common/LayerContext.h);
+// OpenPage needs the page layer.
+//
 // The services are process-wide, so one session is open at a time. Objects
 // of the library that a test makes must be deleted before the session ends
 // (its destructor disposes the services): declare them after the session.
@@ -25,14 +29,20 @@
 #include <gtest/gtest.h>
 
 #include "PdfBuilder.h"
-#include "api/CKestrin.h"
 #include "api/HostTables.h"
 #include "core/CInputStream.h"
+#include "core/CKestrinStream.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
-#include "document/CPDFDocumentImpl.h"
 #include "objects/CPDFDictionary.h"
-#include "streams/CKestrinFilter.h"
+#if KESTRIN_TEST_LAYER >= 5
+#include "api/CKestrin.h"
+#else
+#include "LayerContext.h"
+#endif
+#if KESTRIN_TEST_LAYER >= 4
+#include "page/CPDFDocumentImpl.h"
+#endif
 
 namespace testing_support {
 
@@ -106,23 +116,29 @@ public:
         return static_cast<const Kestrin::CPDFDictionary*>(page.get())->Find(key);
     }
 
+#if KESTRIN_TEST_LAYER >= 4
     // The page handle of page index; throws PDFInvalidPDFException as its
     // constructor does when the page cannot be opened.
     std::unique_ptr<CPDFDocumentImpl> OpenPage(unsigned index) const {
         return std::unique_ptr<CPDFDocumentImpl>(new CPDFDocumentImpl(PageReference(index)));
     }
+#endif
 
     std::unique_ptr<fixture::TempFile> file; // null when the test keeps the file
     CInputStreamImpl input;
     HostAllocatorTable allocatorTable{};
     HostDecoderSet decoderSet{};
     ClientBlock clientBlock{};
+#if KESTRIN_TEST_LAYER >= 5
     CKestrinImpl context;
+#else
+    LayerContext context;
+#endif
     uint32_t result = 0; // Initialize's result: 0, or the code of the first failure
 
 private:
     void Open(HostAllocatorTable* allocator) {
-        if (theXref || theFilter) ADD_FAILURE() << "another LibrarySession is still open";
+        if (theXref || theStream) ADD_FAILURE() << "another LibrarySession is still open";
         InstallAllocatorTable(&allocatorTable);
         InstallDecoderSet(&decoderSet);
         result = static_cast<uint32_t>(context.Initialize(allocator ? allocator : &allocatorTable, &decoderSet, &input));

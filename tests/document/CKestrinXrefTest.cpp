@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "../api/LibrarySession.h"
+#include "LargeFile.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
-#include "streams/StreamData.h"
 
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
 using testing_support::LibrarySession;
+using testing_support::LargeFile;
 using testing_support::OnePageDocument;
 
 namespace {
@@ -436,42 +437,6 @@ TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
     EXPECT_EQ(FetchObject(ObjectRef(11, 0), 1, 1), nullptr);
 }
 
-// Issue: a "Prev" or "Length" beyond 2^24 went through a float and was
-// rounded. The older section of this file lies beyond 16 MiB, after a stream
-// of 2^24 + 1 bytes; neither number is a float value.
-class LargeFile : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        fixture::PdfBuilder pdf = OnePageDocument();
-        pdf.Stream(5, "", std::string(kPadding, 'x'));
-        pdf.Trailer("/Size 6 /Root 1 0 R");
-        // Floats between 2^24 and 2^25 are even, and an offset of the form
-        // 4k + 3 rounds up, into the "xref" keyword, where no section starts.
-        pdf.Raw(std::string(static_cast<size_t>((7 - pdf.XrefOffset(0) % 4) % 4), ' '));
-        pdf.Update()
-            .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] /Contents 4 0 R >>")
-            .Trailer("/Size 6 /Root 1 0 R");
-        olderXref = pdf.XrefOffset(0);
-        pageOffset = pdf.OffsetOf(3);
-        padOffset = pdf.OffsetOf(5);
-        file = new fixture::TempFile(pdf.Build());
-    }
-    static void TearDownTestSuite() {
-        delete file;
-        file = nullptr;
-    }
-
-    static constexpr unsigned kPadding = (1u << 24) + 1;
-    static fixture::TempFile* file;
-    static long olderXref;
-    static long pageOffset;
-    static long padOffset;
-};
-fixture::TempFile* LargeFile::file = nullptr;
-long LargeFile::olderXref = 0;
-long LargeFile::pageOffset = 0;
-long LargeFile::padOffset = 0;
-
 TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
     ASSERT_GT(olderXref, 1L << 24);
     ASSERT_EQ(olderXref % 4, 3);
@@ -482,23 +447,6 @@ TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
     EXPECT_EQ(theXref->GetOffset(ObjectRef(3, 0)), static_cast<unsigned>(pageOffset));
     EXPECT_EQ(theXref->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(padOffset));
     EXPECT_EQ(theXref->GetOffset(ObjectRef(1, 0)), 9u);
-}
-
-TEST_F(LargeFile, LengthBeyond2To24IsExact) {
-    LibrarySession opened(*file);
-    ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
-    ASSERT_TRUE(object.Get());
-    ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
-    EXPECT_EQ(stream.length, static_cast<int>(kPadding));
-    unsigned char* data = nullptr;
-    unsigned length = 0;
-    ReadData(&stream, &data, &length);
-    EXPECT_EQ(length, kPadding);
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data[kPadding - 1], 'x');
-    theMemory->Free(data);
 }
 
 } // namespace

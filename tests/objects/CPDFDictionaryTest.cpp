@@ -154,7 +154,7 @@ TEST(Keys, TableHoldsTheKeysAtTheirPositions) {
     EXPECT_EQ(KEY_MediaBox, 31);
     EXPECT_STREQ(g_pdfKeys[KEY_DecodeParms], "DecodeParms");
     EXPECT_STREQ(g_pdfKeys[KEY_W], "W");
-    EXPECT_EQ(KEY_COUNT, 66);
+    EXPECT_EQ(KEY_COUNT, 71);
     // Apart from the two "Length" entries every text is distinct.
     std::set<std::string> texts;
     for (const char* key : g_pdfKeys) {
@@ -162,5 +162,5 @@ TEST(Keys, TableHoldsTheKeysAtTheirPositions) {
         EXPECT_NE(key[0], '/');
         texts.insert(key);
     }
-    EXPECT_EQ(texts.size(), 65u);
+    EXPECT_EQ(texts.size(), static_cast<size_t>(KEY_COUNT) - 1);
 }

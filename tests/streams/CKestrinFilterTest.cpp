@@ -33,7 +33,7 @@ struct Client {
 int FakeBegin(void* client) { return static_cast<Client*>(client)->beginResult; }
 int FakeSetup(int, void*) { return 0; }
 int FakeSetInput(const void* data, unsigned length, void* client) {
-    static_cast<Client*>(client)->block = ClientBlock{data, length};
+    static_cast<Client*>(client)->block = ClientBlock{data, length, 0};
     return 0;
 }
 int FakeEnd(void* client) { return static_cast<Client*>(client)->endResult; }
@@ -110,6 +110,24 @@ TEST_F(FilterService, InstalledFlateOneAndTwoSteps) {
     EXPECT_EQ(Decode(0x88, fixture::Deflate(fixture::Deflate(text)), &code, &output), text);
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(output, filter->bufferB);
+}
+
+// Each step gets its own parameters, and a later Begin forgets them.
+TEST_F(FilterService, StepParametersBelongToTheirStepAndDecoding) {
+    const std::string rows = "abcdefgh";
+    const std::string stored = fixture::Deflate(fixture::DeflatePng(rows, 4, 1));
+    const FilterStepParameters steps[] = {{0, {1, 1, 8, 1}}, {0, {12, 1, 8, 4}}};
+    void* out = nullptr;
+    unsigned length = 0;
+    filter->BeginSteps(0x88, steps);
+    filter->SetInput(stored.data(), static_cast<unsigned>(stored.size()));
+    filter->Run(&out, &length);
+    EXPECT_EQ(std::string(static_cast<char*>(out), length), rows);
+    EXPECT_EQ(out, filter->bufferB);
+
+    uint32_t code = 1;
+    EXPECT_EQ(Decode(0x88, stored, &code), fixture::PngPredict(rows, 4, 1));
+    EXPECT_EQ(code, 0u);
 }
 
 TEST_F(FilterService, ChainsWithoutADecoderFail) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../api/LibrarySession.h"
+#include "LargeFile.h"
 #include "ThrownCode.h"
 #include "core/CKestrinMemory.h"
 #include "objects/CPDFDictionary.h"
@@ -16,6 +17,7 @@
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
+using testing_support::LargeFile;
 using testing_support::LibrarySession;
 using testing_support::OnePageDocument;
 using testing_support::ThrownCode;
@@ -46,7 +48,7 @@ TEST(FilterBit, NamesAndAbbreviations) {
 }
 
 // One stream object 5 (dict, stored bytes) beside the one-page document;
-// object 6 is 300, 7 a name, 8 is -4.
+// object 6 is 300, 7 a name, 8 is -4, 9 a PNG predictor's parameters.
 struct StreamCase {
     const char* name;
     std::string dict;
@@ -59,6 +61,9 @@ struct StreamCase {
 };
 
 const std::string kText = "BT /F1 12 Tf 72 712 Td (Hello) Tj ET\n";
+// Rows as a cross-reference stream holds them (W [1 2 1]): 4 columns.
+const std::string kRows("\x01\x00\x0F\x00\x01\x01\x2A\x00\x01\x01\xB7\x00\x02\x00\x05\x03", 16);
+const std::string kRowsUp = fixture::DeflatePng(kRows, 4, 2);
 
 const StreamCase kStreamCases[] = {
     {"NoFilter", "", kText, 0, static_cast<int>(kText.size()), 0, 0, kText},
@@ -92,6 +97,53 @@ const StreamCase kStreamCases[] = {
      PDF_E_FILTER, ""},
     {"NineSteps", "/Filter [/F /F /F /F /F /F /F /F /F]", fixture::Deflate(kText), 0, -1, FILTER_FLATE,
      PDF_E_FILTER, ""},
+    // Predictors and "DecodeParms": a dictionary, an array parallel to
+    // "Filter" with nulls, a reference; the parameters apply to their own step.
+    {"PngUp", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 4 >>", kRowsUp, 0, -1, FILTER_FLATE, 0,
+     kRows},
+    {"PngParametersByReference", "/Filter /FlateDecode /DecodeParms 9 0 R", kRowsUp, 0, -1, FILTER_FLATE, 0, kRows},
+    {"PngInArrays", "/Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 4 >>]", kRowsUp, 0, -1,
+     FILTER_FLATE, 0, kRows},
+    {"PngSecondStep", "/Filter [/Fl /Fl] /DecodeParms [null << /Predictor 10 /Columns 4 >>]",
+     fixture::Deflate(kRowsUp), 0, -1, FILTER_FLATE, 0, kRows},
+    {"PngElementByReference", "/Filter [/Fl /Fl] /DecodeParms [null 9 0 R]", fixture::Deflate(kRowsUp), 0, -1,
+     FILTER_FLATE, 0, kRows},
+    {"PngFirstStepOnly", "/Filter [/Fl /Fl] /DecodeParms [<< /Predictor 12 /Columns 4 >>]",
+     fixture::DeflatePng(fixture::Deflate(kText), 4, 2), 0, -1, FILTER_FLATE, 0, kText},
+    {"PngRgb", "/Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /Columns 3 >>",
+     fixture::Deflate(fixture::PngPredict(kText, 9, 4, 3)), 0, -1, FILTER_FLATE, 0, kText},
+    {"Tiff", "/Filter /FlateDecode /DecodeParms << /Predictor 2 /Colors 3 /Columns 2 >>",
+     fixture::Deflate(fixture::TiffPredict8(kText, 6, 3)), 0, -1, FILTER_FLATE, 0, kText},
+    // Entries of the wrong type count as absent; a null "DecodeParms",
+    // Predictor 1 and an array shorter than "Filter" mean no predictor.
+    {"PredictorAName", "/Filter /FlateDecode /DecodeParms << /Predictor /Twelve /Columns 4 >>",
+     fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0, kText},
+    {"ParametersANumber", "/Filter /FlateDecode /DecodeParms 12", fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0,
+     kText},
+    {"ParametersNull", "/Filter /FlateDecode /DecodeParms null", fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0,
+     kText},
+    {"PredictorOne", "/Filter /FlateDecode /DecodeParms << /Predictor 1 /Columns 4 >>", fixture::Deflate(kText), 0,
+     -1, FILTER_FLATE, 0, kText},
+    {"ParametersArrayShort", "/Filter [/Fl /Fl] /DecodeParms []", fixture::Deflate(fixture::Deflate(kText)), 0, -1,
+     FILTER_FLATE, 0, kText},
+    // Values the format does not allow make the file invalid, before any
+    // decoding.
+    {"PredictorThree", "/Filter /FlateDecode /DecodeParms << /Predictor 3 >>", kRowsUp, 0, -1, FILTER_FLATE,
+     PDF_E_INVALID_PDF, ""},
+    {"ColorsZero", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 0 >>", kRowsUp, 0, -1, FILTER_FLATE,
+     PDF_E_INVALID_PDF, ""},
+    {"ColorsTooMany", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 33 >>", kRowsUp, 0, -1,
+     FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"BitsThree", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /BitsPerComponent 3 >>", kRowsUp, 0, -1,
+     FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"ColumnsZero", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 0 >>", kRowsUp, 0, -1,
+     FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"ColumnsPastTheBound", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 16777217 >>", kRowsUp, 0,
+     -1, FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"ColumnsBeyondInt", "/Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 4294967300 >>", kRowsUp, 0,
+     -1, FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"BadParametersOfASecondStep", "/Filter [/Fl /Fl] /DecodeParms [null << /Predictor 12 /Colors -3 >>]",
+     fixture::Deflate(kRowsUp), 0, -1, FILTER_FLATE, PDF_E_INVALID_PDF, ""},
     {"UnknownName", "/Filter /Standard", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},
     {"AHxAbbreviation", "/Filter /AHx", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},
     {"UnknownNameInArray", "/Filter [/FlateDecode /AHx]", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},
@@ -102,7 +154,12 @@ const StreamCase kStreamCases[] = {
 
 fixture::PdfBuilder WithStream(const std::string& dict, const std::string& stored) {
     fixture::PdfBuilder pdf = OnePageDocument();
-    pdf.Stream(5, dict, stored).Object(6, "300").Object(7, "/Five").Object(8, "-4").Trailer("/Size 9 /Root 1 0 R");
+    pdf.Stream(5, dict, stored)
+        .Object(6, "300")
+        .Object(7, "/Five")
+        .Object(8, "-4")
+        .Object(9, "<< /Predictor 12 /Columns 4 >>")
+        .Trailer("/Size 10 /Root 1 0 R");
     return pdf;
 }
 
@@ -250,6 +307,23 @@ TEST(StreamData, LargeAndDamagedFlateData) {
     const std::string full = decode(8, &code);
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(full == exact);
+}
+
+TEST_F(LargeFile, LengthBeyond2To24IsExact) {
+    LibrarySession opened(*file);
+    ASSERT_EQ(opened.result, 0u);
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
+    ASSERT_TRUE(object.Get());
+    ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    EXPECT_EQ(stream.length, static_cast<int>(kPadding));
+    unsigned char* data = nullptr;
+    unsigned length = 0;
+    ReadData(&stream, &data, &length);
+    EXPECT_EQ(length, kPadding);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data[kPadding - 1], 'x');
+    theMemory->Free(data);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,175 @@ std::string Deflate(const std::string& data) {
     out.resize(size);
     return out;
 }
+
+// ---- Stream filter encoders -------------------------------------------
+
+namespace {
+
+int PaethPredictor(int a, int b, int c) {
+    int p = a + b - c;
+    int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return a;
+    return pb <= pc ? b : c;
+}
+
+} // namespace
+
+std::string PngPredict(const std::string& data, size_t rowBytes, unsigned type, size_t bytesPerPixel) {
+    std::string out;
+    std::string previous(rowBytes, '\0');
+    for (size_t at = 0; at < data.size(); at += rowBytes) {
+        std::string row = data.substr(at, rowBytes);
+        out += static_cast<char>(type);
+        for (size_t i = 0; i < row.size(); ++i) {
+            int x = static_cast<unsigned char>(row[i]);
+            int a = i >= bytesPerPixel ? static_cast<unsigned char>(row[i - bytesPerPixel]) : 0;
+            int b = static_cast<unsigned char>(previous[i]);
+            int c = i >= bytesPerPixel ? static_cast<unsigned char>(previous[i - bytesPerPixel]) : 0;
+            int predicted = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : type == 4 ? PaethPredictor(a, b, c) : 0;
+            out += static_cast<char>(x - predicted);
+        }
+        previous = row + std::string(rowBytes - row.size(), '\0');
+    }
+    return out;
+}
+
+std::string TiffPredict8(const std::string& data, size_t rowBytes, size_t colors) {
+    std::string out = data;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i % rowBytes >= colors)
+            out[i] = static_cast<char>(data[i] - data[i - colors]);
+    }
+    return out;
+}
+
+std::string DeflatePng(const std::string& data, size_t rowBytes, unsigned type) {
+    return Deflate(PngPredict(data, rowBytes, type));
+}
+
+std::string AsciiHexEncode(const std::string& data) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char byte : data) {
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out + ">";
+}
+
+std::string Ascii85Encode(const std::string& data) {
+    std::string out;
+    for (size_t at = 0; at < data.size(); at += 4) {
+        size_t n = std::min<size_t>(4, data.size() - at);
+        unsigned long value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = value * 256 + (i < n ? static_cast<unsigned char>(data[at + i]) : 0);
+        if (n == 4 && value == 0) {
+            out += 'z';
+            continue;
+        }
+        char group[5];
+        for (int i = 4; i >= 0; --i) {
+            group[i] = static_cast<char>('!' + value % 85);
+            value /= 85;
+        }
+        out.append(group, n + 1);
+    }
+    return out + "~>";
+}
+
+std::string RunLengthEncode(const std::string& data) {
+    std::string out;
+    size_t at = 0;
+    while (at < data.size()) {
+        size_t run = 1;
+        while (at + run < data.size() && run < 128 && data[at + run] == data[at])
+            ++run;
+        if (run >= 2) {
+            out += static_cast<char>(257 - run);
+            out += data[at];
+            at += run;
+            continue;
+        }
+        size_t literal = 1;
+        while (at + literal < data.size() && literal < 128 &&
+               !(at + literal + 1 < data.size() && data[at + literal] == data[at + literal + 1]))
+            ++literal;
+        out += static_cast<char>(literal - 1);
+        out += data.substr(at, literal);
+        at += literal;
+    }
+    return out + static_cast<char>(128);
+}
+
+// The encoder mirrors the decoder's table: the decoder adds an entry for
+// every code after the first since a clear, and widens its codes once
+// "next entry + earlyChange" reaches 2^width.
+std::string LzwEncode(const std::string& data, int earlyChange) {
+    std::string out;
+    unsigned long bits = 0;
+    int pending = 0;
+    unsigned decoderNext = 258;
+    bool first = true;
+    auto width = [&] {
+        int w = 9;
+        while (w < 12 && decoderNext + static_cast<unsigned>(earlyChange) >= (1u << w))
+            ++w;
+        return w;
+    };
+    auto emit = [&](unsigned code) {
+        int w = width();
+        bits = (bits << w) | code;
+        pending += w;
+        while (pending >= 8) {
+            out += static_cast<char>((bits >> (pending - 8)) & 0xFF);
+            pending -= 8;
+        }
+        bits &= (1ul << pending) - 1;
+        if (code == 256) {
+            decoderNext = 258;
+            first = true;
+        } else if (code != 257) {
+            if (!first && decoderNext < 4096)
+                ++decoderNext;
+            first = false;
+        }
+    };
+    std::map<std::string, unsigned> table;
+    auto reset = [&] {
+        table.clear();
+        for (unsigned i = 0; i < 256; ++i)
+            table[std::string(1, static_cast<char>(i))] = i;
+    };
+    reset();
+    unsigned next = 258;
+    emit(256);
+    std::string current;
+    for (char c : data) {
+        std::string extended = current + c;
+        if (table.count(extended)) {
+            current = extended;
+            continue;
+        }
+        emit(table[current]);
+        table[extended] = next++;
+        current = std::string(1, c);
+        if (next == 4095) {
+            emit(256);
+            reset();
+            next = 258;
+        }
+    }
+    if (!current.empty())
+        emit(table[current]);
+    emit(257);
+    if (pending > 0)
+        out += static_cast<char>((bits << (8 - pending)) & 0xFF);
+    return out;
+}
+
+// ---- end of the stream filter encoders ---------------------------------
 
 TempFile::TempFile(const std::string& contents, const std::string& name) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-fixture-XXXXXX").string();

@@ -141,6 +141,33 @@ private:
 // zlib-format (RFC 1950) compressed bytes; throws std::runtime_error.
 std::string Deflate(const std::string& data);
 
+// ---- Stream filter encoders -------------------------------------------
+// Encoders for fixtures of the stream filters, each the plain form of its
+// format; none throws.
+
+// PNG predictor rows: data cut into rows of rowBytes bytes (the last may be
+// shorter), each prefixed with the tag byte type (0 None, 1 Sub, 2 Up,
+// 3 Average, 4 Paeth) and encoded with it; bytesPerPixel is the distance of
+// the "left" byte. A type of 5 or more is written as given, data unchanged.
+std::string PngPredict(const std::string& data, size_t rowBytes, unsigned type, size_t bytesPerPixel = 1);
+// The TIFF predictor 2 for 8 bits per component: each byte minus the byte
+// colors places before it in its row of rowBytes bytes.
+std::string TiffPredict8(const std::string& data, size_t rowBytes, size_t colors);
+// Deflate of PngPredict: the usual form of a cross-reference stream's data.
+std::string DeflatePng(const std::string& data, size_t rowBytes, unsigned type);
+// Two hexadecimal digits per byte, then ">".
+std::string AsciiHexEncode(const std::string& data);
+// Groups of four bytes as five characters ("z" for four zero bytes), the
+// last group shortened, then "~>".
+std::string Ascii85Encode(const std::string& data);
+// Runs of equal bytes as repeat runs, the rest as literal runs, then the
+// end byte 128.
+std::string RunLengthEncode(const std::string& data);
+// LZW codes of 9 to 12 bits from a clear code to the end code, the table
+// cleared before it fills; earlyChange as in "EarlyChange".
+std::string LzwEncode(const std::string& data, int earlyChange = 1);
+// ---- end of the stream filter encoders ---------------------------------
+
 // A file in a fresh temporary directory, deleted with the directory on
 // destruction. Throws std::runtime_error when it cannot be written.
 class TempFile {

@@ -1,4 +1,4 @@
-#include "document/CPDFDocumentImpl.h"
+#include "page/CPDFDocumentImpl.h"
 
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"

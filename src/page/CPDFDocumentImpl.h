@@ -1,7 +1,8 @@
 // The page handle: the page dictionary with the page contents and resources
-// built from it.
-#ifndef KESTRIN_DOCUMENT_CPDFDOCUMENTIMPL_H
-#define KESTRIN_DOCUMENT_CPDFDOCUMENTIMPL_H
+// built from it. It lives in the page layer, beside the parts it owns, so
+// that the document layer below needs nothing from above.
+#ifndef KESTRIN_PAGE_CPDFDOCUMENTIMPL_H
+#define KESTRIN_PAGE_CPDFDOCUMENTIMPL_H
 
 #include <kestrin/kestrin.h>
 

@@ -1,0 +1,14 @@
+// The object layer's resolver over the cross-reference reader: a reference
+// is read with FetchObject, its reference chain followed.
+#ifndef KESTRIN_DOCUMENT_XREFRESOLVER_H
+#define KESTRIN_DOCUMENT_XREFRESOLVER_H
+
+#include "objects/ObjectResolver.h"
+
+class CKestrinXrefResolver : public Kestrin::CPDFResolver {
+public:
+    // Throws PDFMemoryException, as FetchObject does.
+    Kestrin::CPDFObject* Resolve(Kestrin::ObjectRef reference) override;
+};
+
+#endif

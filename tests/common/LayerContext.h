@@ -1,0 +1,118 @@
+// The services of the library context made from the layers a unit-test
+// executable links (KESTRIN_TEST_LAYER, see tests/CMakeLists.txt): what
+// CKestrinImpl::Initialize makes, in its order, without the frame. The
+// filter service comes with the streams layer, page handles with the page
+// layer; the frame's own tests use CKestrinImpl itself.
+#ifndef KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
+#define KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
+
+#include <gtest/gtest.h>
+
+#include <kestrin/kestrin.h>
+
+#include "core/CInputStream.h"
+#include "core/CKestrinMemory.h"
+#include "core/CKestrinStream.h"
+#include "core/Errors.h"
+#include "core/HostTables.h"
+#include "document/CKestrinPages.h"
+#include "document/CKestrinXref.h"
+#include "document/XrefResolver.h"
+#if KESTRIN_TEST_LAYER >= 3
+#include "document/Decryption.h"
+#include "streams/CKestrinDecryption.h"
+#include "streams/CKestrinFilter.h"
+#endif
+#if KESTRIN_TEST_LAYER >= 4
+#include "page/CPDFDocumentImpl.h"
+#endif
+
+namespace testing_support {
+
+class LayerContext {
+public:
+    LayerContext() {
+        theMemory = nullptr;
+        theStream = nullptr;
+    }
+    ~LayerContext() { Dispose(); }
+    LayerContext(const LayerContext&) = delete;
+    LayerContext& operator=(const LayerContext&) = delete;
+
+    int Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) {
+        return static_cast<int>(Kestrin::TrapErrors([&] {
+            if (!allocator || !input) Kestrin::ThrowOutOfRange();
+            theMemory = new CKestrinMemoryImpl(allocator, clientData);
+            theStream = new CKestrinStreamImpl(input);
+#if KESTRIN_TEST_LAYER >= 3
+            CKestrinFilterImpl* filter = new CKestrinFilterImpl();
+            filter->SetDecoderSet(decoders);
+            filter->SetClientData(clientData);
+            theFilter = filter;
+#else
+            (void)decoders;
+#endif
+            Kestrin::theResolver = &resolver;
+            theXref = new CKestrinXrefImpl();
+#if KESTRIN_TEST_LAYER >= 3
+            theDecryption = CKestrinDecryptionImpl::Create();
+#endif
+            pages = new CKestrinPages();
+        }));
+    }
+
+    void Dispose() {
+        delete pages;
+        pages = nullptr;
+#if KESTRIN_TEST_LAYER >= 3
+        delete theDecryption;
+        theDecryption = nullptr;
+#endif
+        delete theXref;
+        theXref = nullptr;
+        if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
+#if KESTRIN_TEST_LAYER >= 3
+        delete theFilter;
+        theFilter = nullptr;
+#endif
+        delete theStream;
+        theStream = nullptr;
+        delete theMemory;
+        theMemory = nullptr;
+    }
+
+    void SetClientData(void* data) {
+        clientData = data;
+        if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
+#if KESTRIN_TEST_LAYER >= 3
+        if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
+#endif
+    }
+
+    int CountPage() { return pages ? pages->pageCount : 0; }
+
+    // A page handle, or null as the context answers. Below the page layer
+    // only the answers without a page are given: no page tree, or no page
+    // of that index.
+    CPDFDocument* OpenDocument(int index) {
+        if (!pages) return nullptr;
+        const Kestrin::ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
+#if KESTRIN_TEST_LAYER >= 4
+        CPDFDocument* handle = nullptr;
+        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(reference); });
+        return handle;
+#else
+        if (reference.first == 0) return nullptr;
+        ADD_FAILURE() << "page handles need the page layer";
+        return nullptr;
+#endif
+    }
+
+    CKestrinPages* pages = nullptr;
+    void* clientData = nullptr;
+    CKestrinXrefResolver resolver;
+};
+
+} // namespace testing_support
+
+#endif
