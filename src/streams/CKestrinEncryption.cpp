@@ -146,25 +146,26 @@ int CKestrinEncryptionImpl::CheckPassword(const char* password, unsigned char* k
     unsigned char fileId[16] = {};
     if (theXref) theXref->GetFileId(fileId);
 
-    SmartPtr<CPDFEncryptionImpl> impl(new CPDFEncryptionImpl());
-    impl->Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
+    // On the stack: it allocates nothing, and its destructor wipes the key.
+    CPDFEncryptionImpl handler;
+    handler.Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
     // Revision 2 compares the whole "U"; from 3 on its first 16 bytes.
     const int compared = info.revision < 3 ? 32 : 16;
 
     unsigned char hash[32];
     int result = AUTH_FAILED;
-    impl->CheckUserPassword(password, owner, hash);
+    handler.CheckUserPassword(password, owner, hash);
     if (EqualBytes(hash, user, compared)) {
         result = AUTH_USER;
     } else {
-        impl->CheckOwnerPassword(password, owner, hash);
+        handler.CheckOwnerPassword(password, owner, hash);
         if (EqualBytes(hash, user, compared)) result = AUTH_OWNER;
     }
     // The owner check ends with the user check of the password it
-    // recovers, so impl holds the file key either way.
+    // recovers, so handler holds the file key either way.
     if (key && keyBytes && result != AUTH_FAILED) {
-        std::memcpy(key, impl->key, static_cast<size_t>(impl->keyBytes));
-        *keyBytes = impl->keyBytes;
+        std::memcpy(key, handler.key, static_cast<size_t>(handler.keyBytes));
+        *keyBytes = handler.keyBytes;
     }
     SecureWipe(hash, sizeof hash);
     return result;
