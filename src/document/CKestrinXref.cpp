@@ -49,6 +49,17 @@ bool ExactNumber(const CPDFObject* object, int64_t* value) {
     return true;
 }
 
+// The step for an object read at its own offset in the file ("12 0 obj"):
+// a stream learns the object it is, which keys its data's decryption, and
+// the strings are decrypted with the object's number and generation. A
+// trailer never passes here, nor may an object read out of an object
+// stream: the object stream's data is decrypted as a whole, never the
+// objects in it one by one.
+void TakeFromFile(ObjectRef reference, CPDFObject* object) {
+    if (CPDFStream* stream = AsStream(object)) stream->reference = reference;
+    if (theDecryption) theDecryption->DecryptStrings(reference, object);
+}
+
 CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops) {
     CPDFObject* object = nullptr;
     {
@@ -87,14 +98,7 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         object = tokenizer.ReadObject();
     }
     if (!object) return nullptr;
-    // An object read at its own offset is decrypted here, with its number
-    // and generation; a trailer (byNumber 0) never is. Objects that come out
-    // of an object stream must not be decrypted one by one: the object
-    // stream's data was decrypted as a whole.
-    if (byNumber) {
-        if (CPDFStream* stream = AsStream(object)) stream->reference = reference;
-        if (theDecryption) theDecryption->DecryptStrings(reference, object);
-    }
+    if (byNumber) TakeFromFile(reference, object);
     if (resolve && object->type == PDF_INDIRECT) {
         const ObjectRef target = static_cast<CPDFIndirect*>(object)->GetValue();
         delete object;
