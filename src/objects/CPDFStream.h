@@ -39,13 +39,10 @@ public:
     ObjectRef reference;
 };
 
-// The type-checked view of a stream (beside those of objects/ObjectCasts.h).
-inline const CPDFStream* AsStream(const CPDFObject* object) {
-    return object && object->type == PDF_STREAM ? static_cast<const CPDFStream*>(object) : nullptr;
-}
-
+// The stream that object is, or null (beside the other type-checked views of
+// objects/ObjectCasts.h, which this header includes).
 inline CPDFStream* AsStream(CPDFObject* object) {
-    return const_cast<CPDFStream*>(AsStream(static_cast<const CPDFObject*>(object)));
+    return object && object->type == PDF_STREAM ? static_cast<CPDFStream*>(object) : nullptr;
 }
 
 // Calls each with the bit of every filter that "Filter" names and its
