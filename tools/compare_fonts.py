@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Page boxes and fonts as kestrin-info reports them, against pikepdf.
+"""Page boxes and fonts as kestrin-info --json reports them, against pikepdf.
 
 Usage: compare_fonts.py KESTRIN_INFO CORPUS_DIR
 
 Every file of CORPUS_DIR is rewritten with "qpdf --object-streams=disable"
-(classic cross-reference tables) into a temporary directory. For each page
-of the rewritten file, what kestrin-info prints is compared with what the
-library must answer from the same objects, read with pikepdf under the
+(classic cross-reference tables) into a temporary directory; the originals
+that use cross-reference streams or object streams are compared as they are
+as well. For each page of the rewritten file (or of such an original), what
+"kestrin-info --json" reports is compared with what the library must answer
+from the same objects, read with pikepdf under the
 library's rules:
 
 - boxes: the page dictionary's own "MediaBox" / "CropBox", a direct array
@@ -39,7 +41,7 @@ import pikepdf
 REFERENCE = re.compile(r"^\d+ \d+ R$")
 INT32_MAX = 2**31 - 1
 INT32_MIN = -(2**31)
-WIDTHS_RANGE_LIMIT = 1 << 20  # kestrin-info reports larger ranges instead of reading them
+WIDTHS_RANGE_LIMIT = 1 << 20  # kestrin-info gives null widths for larger ranges instead of reading them
 MAX_DESCENDANTS = 2  # the library reads at most two descendant fonts
 DEFAULT_WIDTH = 1000
 ERROR_INVALID = "error 0x80a00007 (invalid PDF)"
@@ -272,7 +274,7 @@ def widths_line(font, rng):
         return "none"
     n = rng[1] - rng[0] + 1
     if n > WIDTHS_RANGE_LIMIT:
-        return "range too large"
+        return "none"
     widths = get(font, "/Widths")
     if widths is None or widths.kind != "array":
         return "none"
@@ -374,7 +376,7 @@ def cid_widths_lines(descendants):
 
 
 def font_lines(font):
-    """Every line kestrin-info prints for one font, as a dict key -> value."""
+    """Every value kestrin-info reports for one font, as a dict key -> text."""
     if font is None:
         return {"basefont": "none", "charrange": "none", "widths": "none", "fontbbox": "none", "info": "0",
                 "type": "0 unknown", "info.basefont": "", "encoding": "",
@@ -508,57 +510,133 @@ def expected_page(page_obj):
             "fonts": fonts}
 
 
-# --- what kestrin-info printed --------------------------------------------------------------
+# --- what kestrin-info reported -------------------------------------------------------------
+# The JSON of "kestrin-info --json", turned into the same key -> text form as
+# the model above: numbers as "%.9g" of the 32-bit float, texts escaped,
+# "none" for an absent answer, "error 0x... (name)" for a slot that threw.
+
+def json_text(value):
+    """A text field of the report: Latin-1 characters, one per byte."""
+    return escaped(value.encode("latin-1"))
+
+
+def json_numbers(values):
+    return " ".join(str(v) if isinstance(v, int) else number_text(v) for v in values)
+
+
+def json_error(error):
+    return "error %s (%s)" % (error["hex"], error["name"])
+
+
+def font_from_json(font):
+    """(resource name, key -> text) for one entry of a page's "fonts"."""
+    errors = font.get("errors", {})
+    if "resourceName" in errors:
+        return json_error(errors["resourceName"]), {}
+    if font.get("resourceName") is None:
+        return "none", {}
+    lines = {}
+
+    def put(key, field, show):
+        if field in errors:
+            lines[key] = json_error(errors[field])
+        elif font.get(field) is None:
+            lines[key] = "none"
+        else:
+            lines[key] = show(font[field])
+
+    put("basefont", "baseFont", json_text)
+    put("charrange", "charRange", lambda r: "%d %d" % tuple(r))
+    put("widths", "widths", lambda w: " ".join(str(v) for v in w))
+    put("fontbbox", "fontBBox", json_numbers)
+    if "info" in errors:
+        lines["info"] = json_error(errors["info"])
+        return json_text(font["resourceName"]), lines
+    info = font["info"]
+    lines["info"] = str(info["answer"])
+    lines["type"] = "%d %s" % (info["fontType"], info["fontTypeName"])
+    lines["info.basefont"] = json_text(info["baseFont"])
+    lines["encoding"] = json_text(info["encoding"])
+    if "cid" in info:
+        cid = info["cid"]
+        lines["cidfonttype"] = str(cid["cidFontType"])
+        lines["cidbasefont"] = json_text(cid["cidBaseFont"])
+        lines["defaultwidth"] = str(cid["defaultWidth"])
+        lines["registry"] = json_text(cid["registry"])
+        lines["ordering"] = json_text(cid["ordering"])
+        lines["supplement"] = str(cid["supplement"])
+    d = info["descriptor"]
+    lines["fontname"] = json_text(d["fontName"])
+    lines["descriptor.fontbbox"] = json_numbers(d["fontBBox"])
+    for key, field_name in (("flags", "flags"), ("stemv", "stemV"), ("ascent", "ascent"), ("descent", "descent"),
+                            ("xheight", "xHeight"), ("capheight", "capHeight"), ("italicangle", "italicAngle")):
+        lines[key] = str(d[field_name])
+    if info["fontType"] == 16:
+        if "cidWidths" in errors:
+            lines["cidwidths"] = json_error(errors["cidWidths"])
+        elif font.get("cidWidths") is None:
+            lines["cidwidths"] = "none"
+        else:
+            # "W" rebuilt by the tool: a list (or null, an unreadable one)
+            # stands where the skeleton has -1; the number -1 stays itself.
+            w = font["cidWidths"]
+            lines["cidwidths"] = " ".join("-1" if not isinstance(e, int) else str(e) for e in w)
+            for i, element in enumerate(w):
+                key = "cidwidths[%d]" % i
+                if isinstance(element, list):
+                    lines[key] = " ".join(str(v) for v in element)
+                elif element is None:
+                    lines[key] = "none"
+                elif element == -1:
+                    lines[key] = "number -1"
+    return json_text(font["resourceName"]), lines
+
 
 def parse_report(text):
-    result = None
+    """(result, pages) from the JSON document of one file."""
+    report = json.loads(text)
+    result = "%s (%s)" % (report["result"]["hex"], report["result"]["name"])
     pages = []
-    font = None
-    for line in text.splitlines():
-        if line.startswith("result: "):
-            result = line[len("result: "):]
+    for page in report.get("pages", []):
+        if not page["opened"]:
+            pages.append({"opens": False, "fonts": []})
             continue
-        if line.startswith("page "):
-            pages.append({"opens": True, "fonts": []})
-            font = None
-            continue
-        if not pages:
-            continue
-        body = line.lstrip(" ")
-        depth = (len(line) - len(body)) // 2
-        key, _, value = body.partition(":")
-        value = value[1:] if value.startswith(" ") else value
-        if body == "cannot be opened":
-            pages[-1]["opens"] = False
-        elif depth == 1:
-            font = None
-            if key.startswith("font "):
-                font = {}
-                pages[-1]["fonts"].append((value, font))
-            elif key in ("mediabox", "cropbox"):
-                pages[-1][key] = value
-        elif depth == 2 and font is not None:
-            font[key] = value
+        got = {"opens": True, "fonts": [font_from_json(f) for f in page.get("fonts", [])]}
+        for key, field_name in (("mediabox", "mediaBox"), ("cropbox", "cropBox")):
+            box = page.get(field_name)
+            got[key] = "none" if box is None else json_numbers(box)
+        pages.append(got)
     return result, pages
 
 
 # --- one file ------------------------------------------------------------------------------
 
+STREAM_STRUCTURES = re.compile(rb"/Type ?/(XRef|ObjStm)\b")
+
+
+def uses_streams(path):
+    """Whether a file has cross-reference streams or object streams."""
+    with open(path, "rb") as f:
+        return STREAM_STRUCTURES.search(f.read()) is not None
+
+
 def compare_file(args):
-    info, path = args
-    name = os.path.basename(path)
+    info, path, original = args
+    name = os.path.basename(path) + (" (original)" if original else "")
     with tempfile.TemporaryDirectory() as work:
-        out = os.path.join(work, "rewritten.pdf")
-        rewrite = subprocess.run(["qpdf", "--object-streams=disable", path, out], capture_output=True)
-        if rewrite.returncode not in (0, 3) or not os.path.exists(out):
-            return name, "norewrite", []
+        out = path
+        if not original:
+            out = os.path.join(work, "rewritten.pdf")
+            rewrite = subprocess.run(["qpdf", "--object-streams=disable", path, out], capture_output=True)
+            if rewrite.returncode not in (0, 3) or not os.path.exists(out):
+                return name, "norewrite", []
         try:
-            report = subprocess.run([info, out], capture_output=True, timeout=60)
+            report = subprocess.run([info, "--json", out], capture_output=True, timeout=60)
         except subprocess.TimeoutExpired:
             return name, "hang", []
         if report.returncode not in (0, 1):
             return name, "crash %d" % report.returncode, []
-        result, got_pages = parse_report(report.stdout.decode("latin-1"))
+        result, got_pages = parse_report(report.stdout.decode("utf-8"))
         if result is None or not result.startswith("0x00000000"):
             return name, "refused %s" % result, []
         try:
@@ -612,9 +690,11 @@ def main():
     info, corpus = sys.argv[1], sys.argv[2]
     files = sorted(os.path.join(corpus, f) for f in os.listdir(corpus) if f.endswith(".pdf"))
     with multiprocessing.Pool(os.cpu_count() or 2) as pool:
-        results = pool.map(compare_file, [(info, f) for f in files], chunksize=4)
+        jobs = [(info, f, False) for f in files] + [(info, f, True) for f in files if uses_streams(f)]
+        results = pool.map(compare_file, jobs, chunksize=4)
 
     agree = total = 0
+    agree_original = total_original = 0
     refused, norewrite, broken = [], 0, []
     for name, status, items_out in results:
         if status == "norewrite":
@@ -629,6 +709,9 @@ def main():
         for where, ok, detail in items_out:
             total += 1
             agree += ok
+            if name.endswith(" (original)"):
+                total_original += 1
+                agree_original += ok
             if not ok:
                 print("DISAGREE %s %s: %s" % (name, where, detail))
     for line in broken:
@@ -636,9 +719,12 @@ def main():
     for line in refused:
         print("REFUSED %s" % line)
     figure = 100.0 * agree / total if total else 100.0
-    print("compare_fonts: %d of %d items agree (%.2f%%) over %d rewritten files read; "
+    print("compare_fonts: %d of %d items agree (%.2f%%) over %d files read (rewrites and originals); "
           "%d files refused by kestrin, %d that qpdf could not rewrite, %d crashes, hangs or oracle failures"
           % (agree, total, figure, sum(1 for r in results if r[1] == "read"), len(refused), norewrite, len(broken)))
+    print("compare_fonts: of these, %d of %d items agree over %d originals with cross-reference or object streams"
+          % (agree_original, total_original,
+             sum(1 for r in results if r[1] == "read" and r[0].endswith(" (original)"))))
     return 0
 
 

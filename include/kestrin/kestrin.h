@@ -48,8 +48,6 @@
 #define PDF_E_UNSUPPORTED_PDF  0x80a00008u
 #define PDF_E_FILTER           0x80a00009u
 #define PDF_E_OTHER            0x80afffffu
-/* Not a failure: the answer by which a decoder tells the library to go on. */
-#define DECODER_OK             0x81a00001u
 
 /* Content operator codes, as NextText returns them. */
 enum KestrinOperator {
@@ -65,9 +63,6 @@ enum KestrinFontType {
     FONT_UNKNOWN = 0, FONT_TYPE1 = 1, FONT_MMTYPE1 = 2, FONT_TYPE3 = 3,
     FONT_TYPE0 = 16, FONT_TRUETYPE = 66, FONT_CIDTYPE0 = 192, FONT_CIDTYPE2 = 194
 };
-
-/* Resource kinds. */
-enum KestrinResourceKind { RESOURCE_ANY = 0, RESOURCE_FONT = 2, RESOURCE_XOBJECT = 3 };
 
 /* Security handler codes (EncryptionInfo::handler) and Authenticate results. */
 enum KestrinHandler { HANDLER_STANDARD = 1, HANDLER_UNKNOWN = 15 };

@@ -11,6 +11,7 @@
 #include "streams/CKestrinDecryption.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
+#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
@@ -33,6 +34,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetClientData(clientData);
         theFilter = filter;
         theResolver = &resolver;
+        // The cross-reference reader decodes cross-reference and object
+        // streams through the stream layer.
+        theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
         // From here on every string and stream is read through the
         // decryption, when the file opens with the empty password.

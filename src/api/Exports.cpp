@@ -48,9 +48,10 @@ KESTRIN_API int KESTRIN_CALL KestrinInitialize(const char* path) {
 
     theContext = new (std::nothrow) CKestrinImpl();
     if (!theContext) return static_cast<int>(PDF_E_OTHER);
-    const int result = theContext->Initialize(theAllocatorTable, theDecoderSet, theInput);
+    // The client block goes first: reading cross-reference streams decodes
+    // data during Initialize already.
     theContext->SetClientData(theClientBlock);
-    return result;
+    return theContext->Initialize(theAllocatorTable, theDecoderSet, theInput);
 }
 
 KESTRIN_API CPDFDocument* KESTRIN_CALL KestrinOpenDocument(int index) {

@@ -4,15 +4,17 @@
 #ifndef KESTRIN_CORE_CKESTRINMEMORY_H
 #define KESTRIN_CORE_CKESTRINMEMORY_H
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/HostTables.h"
+#include "core/Limits.h"
 
 class CKestrinMemory {
 public:
     virtual ~CKestrinMemory() {}
-    virtual void* Allocate(unsigned size) = 0;                 // never null; throws
-    virtual void* Reallocate(void* block, unsigned size) = 0;  // never null; throws
+    virtual void* Allocate(unsigned size) = 0;                // never null; throws
+    virtual void* Reallocate(void* block, unsigned size) = 0; // never null; throws
     virtual int Reserved() = 0;
     virtual void Free(void* block) = 0;
 };
@@ -33,14 +35,8 @@ public:
 // The one memory service; null while no file is open.
 extern CKestrinMemory* theMemory;
 
-// The deleter of a block from the memory service.
-struct MemoryFree {
-    void operator()(void* block) const { theMemory->Free(block); }
-};
-
-// The sole owner of a block from the memory service:
-//   MemoryBlock<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(n)));
-template <class T>
-using MemoryBlock = std::unique_ptr<T, MemoryFree>;
+// Whether count elements of elementSize bytes make a block of at most
+// kMaxByteSize bytes.
+inline bool BlockFits(uint64_t count, size_t elementSize) { return count <= Kestrin::kMaxByteSize / elementSize; }
 
 #endif

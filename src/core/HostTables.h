@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// Not a failure: the answer by which a decoder tells the filter service to
+// go on.
+#define DECODER_OK 0x81a00001u
+
 struct HostAllocatorTable {
     void* (*alloc)(unsigned size, void* client);
     void* (*realloc)(void* block, unsigned size, void* client);

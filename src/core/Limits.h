@@ -6,6 +6,12 @@
 
 namespace Kestrin {
 
+// File offsets and sizes, and the size of one block of memory, stay below
+// 2 GiB: the file input's offsets are signed 32-bit, and a block's byte size
+// must fit the allocator's unsigned size with every count derived from it
+// still a positive int.
+constexpr uint32_t kMaxByteSize = 0x7FFFFFFFu;
+
 // Path and line buffers hold 259 bytes and a NUL.
 constexpr unsigned kPathBufferSize = 260;
 constexpr unsigned kLineBufferSize = 260;
@@ -41,6 +47,18 @@ constexpr uint32_t kMaxDecodedStreamSize = 256u * 1024u * 1024u;
 // bound.
 constexpr uint64_t kMaxPageContentSize = kMaxDecodedStreamSize;
 
+// Digits of a cross-reference subsection header's number that are read
+// ("0 5"): 15 digits always fit a 64-bit integer; a longer run keeps its
+// first 15.
+constexpr unsigned kMaxSubsectionDigits = 15;
+
+// Decoding steps of one stream's "Filter" array: the filter service's chain
+// word holds eight four-bit steps; a longer chain has no decoder.
+constexpr unsigned kMaxFilterSteps = 8;
+
+// Objects read in one NextOperator call at most: an operator and up to 32
+// operands before it; a longer run of objects is passed over.
+constexpr int kMaxOperatorObjects = 33;
 // Parameters of a FlateDecode or LZWDecode predictor. A pixel has at most
 // 32 colour components (the most a DeviceN space names); a row of more than
 // 16,777,216 pixels is no real image or table, and with 16 bits per
@@ -51,6 +69,30 @@ constexpr int kMaxPredictorColumns = 1 << 24;
 // The PDF implementation limit on indirect objects; a larger "Size" is not
 // a real cross-reference table.
 constexpr uint32_t kMaxXrefSize = 8388608u;
+
+// Cross-reference sections (classic sections and cross-reference streams,
+// along "Prev" and "XRefStm" together) that one file may chain. A section
+// reached again is a loop and ends the chain; so does the section past this
+// bound. Files that are updated incrementally have a few dozen sections.
+constexpr unsigned kMaxXrefSections = 1024;
+
+// Bytes of one field of a cross-reference stream entry ("W"): a field holds
+// a 64-bit number at most, and real files use 1 to 4.
+constexpr int kMaxXrefFieldWidth = 8;
+
+// Decoded object streams that the cross-reference reader keeps: objects of
+// one stream are usually read one after the other, and decoding the stream
+// again for each object would make reading quadratic.
+constexpr unsigned kMaxCachedObjectStreams = 4;
+
+// Decoded bytes that those kept object streams may hold together (the one
+// in use is kept whatever its size): each stream alone may decode to
+// kMaxDecodedStreamSize, and four such would be a gigabyte.
+constexpr uint64_t kMaxObjectStreamCacheSize = 64u * 1024u * 1024u;
+
+// Object streams that a search for an object follows along "Extends" before
+// it gives up: real collections are one or two streams long.
+constexpr int kMaxObjectStreamExtends = 8;
 
 // Descendant fonts that a Type0 font resource reads. A Type0 font has
 // exactly one, and the font slots only tell one from several, so reading

@@ -24,11 +24,15 @@ double ParseDouble(const char* text);
 // 64-bit bounds.
 int64_t ParseInteger(const char* text);
 
-// The low 32 bits of ParseInteger, as the classic int conversion gives
-// them on the platforms this library is built for.
-inline int32_t ParseInt32(const char* text) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ParseInteger(text))));
+// The low 32 bits of value as a signed 32-bit integer (two's complement),
+// as the classic conversion to int gives them on the platforms this library
+// is built for: 4294967301 gives 5, 4294967292 gives -4.
+inline int32_t Low32Bits(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
+
+// The low 32 bits of ParseInteger.
+inline int32_t ParseInt32(const char* text) { return Low32Bits(ParseInteger(text)); }
 
 // The value of a hexadecimal digit (0-9, A-F, a-f), or -1.
 inline int HexDigitValue(unsigned char c) {

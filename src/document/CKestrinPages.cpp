@@ -40,24 +40,25 @@ void CKestrinPages::Build() {
     // A catalog that cannot be read, or is no dictionary, leaves 0 pages.
     const CPDFDictionary* catalog = AsDictionary(catalogObject.get());
     if (!catalog) return;
-    const CPDFObject* pages = catalog->Find(g_pdfKeys[KEY_Pages]);
-    if (!pages || pages->type != PDF_INDIRECT) ThrowInvalidPDF();
-    const ObjectRef pagesReference = static_cast<const CPDFIndirect*>(pages)->GetValue();
+    const CPDFIndirect* pages = AsReference(catalog->Find(g_pdfKeys[KEY_Pages]));
+    if (!pages) ThrowInvalidPDF();
+    const ObjectRef pagesReference = pages->GetValue();
     catalogObject.reset(nullptr);
 
     std::unique_ptr<CPDFObject> nodeObject(FetchObject(pagesReference, 1, 1));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
     if (!node) return;
-    const CPDFObject* count = node->Find(g_pdfKeys[KEY_Count]);
-    if (!count || count->type != PDF_INTEGER) return;
+    const CPDFInteger* count = AsNumber(node->Find(g_pdfKeys[KEY_Count]));
+    if (!count) return;
     // Every page is an object of its own: a "Count" that is negative or
     // larger than the cross-reference table lists is not a real count.
-    const int64_t declared = static_cast<const CPDFInteger*>(count)->ExactInteger();
+    const int64_t declared = count->ExactInteger();
     if (declared < 0 || declared > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
     nodeObject.reset(nullptr);
 
     pageCount = static_cast<int>(declared);
-    pageList = static_cast<CPDFIndirect**>(theMemory->Allocate(static_cast<unsigned>(pageCount * sizeof(CPDFIndirect*))));
+    pageList = static_cast<CPDFIndirect**>(
+        theMemory->Allocate(static_cast<unsigned>(pageCount * sizeof(CPDFIndirect*))));
     std::memset(pageList, 0, static_cast<size_t>(pageCount) * sizeof(CPDFIndirect*));
 
     const int total = Collect(pagesReference, 0);
@@ -70,28 +71,27 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
     std::unique_ptr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
     if (!node) return 0;
-    const CPDFObject* type = node->Find(g_pdfKeys[KEY_Type]);
-    if (!type || type->type != PDF_NAME || !static_cast<const CPDFName*>(type)->IsEqual(g_pdfKeys[KEY_Pages])) return 0;
+    const CPDFName* type = AsName(node->Find(g_pdfKeys[KEY_Type]));
+    if (!type || !type->IsEqual(g_pdfKeys[KEY_Pages])) return 0;
 
     // "Kids" given as a reference to an array is followed once.
     const CPDFObject* kidsValue = node->Find(g_pdfKeys[KEY_Kids]);
     std::unique_ptr<CPDFObject> fetchedKids;
-    if (kidsValue && kidsValue->type == PDF_INDIRECT) {
-        fetchedKids.reset(FetchObject(static_cast<const CPDFIndirect*>(kidsValue)->GetValue(), 1, 1));
+    if (const CPDFIndirect* kidsReference = AsReference(kidsValue)) {
+        fetchedKids.reset(FetchObject(kidsReference->GetValue(), 1, 1));
         kidsValue = fetchedKids.get();
     }
-    if (!kidsValue || kidsValue->type != PDF_ARRAY) return 0;
-    const CPDFArray* kids = static_cast<const CPDFArray*>(kidsValue);
-    if (kids->count == 0) return 0;
+    const CPDFArray* kids = AsArray(kidsValue);
+    if (!kids || kids->count == 0) return 0;
 
     if (depth >= kMaxPageTreeDepth) ThrowInvalidPDF();
     if (!expanded.insert(reference.first).second) ThrowInvalidPDF();
 
     int total = 0;
     for (unsigned i = 0; i < kids->count; ++i) {
-        const CPDFObject* kid = kids->items[i];
-        if (!kid || kid->type != PDF_INDIRECT) continue;
-        const ObjectRef kidReference = static_cast<const CPDFIndirect*>(kid)->GetValue();
+        const CPDFIndirect* kid = AsReference(kids->items[i]);
+        if (!kid) continue;
+        const ObjectRef kidReference = kid->GetValue();
         // A child already found to be a page is not read again: "Kids" that
         // name one large object many times would have it parsed each time.
         const uint64_t key = (static_cast<uint64_t>(kidReference.first) << 16) | kidReference.second;

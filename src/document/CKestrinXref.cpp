@@ -1,17 +1,19 @@
 #include "document/CKestrinXref.h"
 
 #include <cstring>
-#include <set>
 
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
+#include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/Decryption.h"
+#include "document/StreamDecoder.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/Keys.h"
@@ -20,8 +22,15 @@
 using namespace Kestrin;
 
 CKestrinXref* theXref = nullptr;
+StreamDecoder theStreamDecoder = nullptr;
 
 namespace {
+
+// Names of the cross-reference stream dictionary.
+constexpr const char kXRef[] = "XRef";
+constexpr const char kW[] = "W";
+constexpr const char kIndex[] = "Index";
+constexpr const char kXRefStm[] = "XRefStm";
 
 bool IsLineSpace(char c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
 
@@ -44,8 +53,9 @@ bool IsTrailerLine(const char* line) {
 // Offsets, counts and sizes are read as the exact integer of the number
 // token: a float would round offsets above 2^24.
 bool ExactNumber(const CPDFObject* object, int64_t* value) {
-    if (!object || object->type != PDF_INTEGER) return false;
-    *value = static_cast<const CPDFInteger*>(object)->ExactInteger();
+    const CPDFInteger* number = AsNumber(object);
+    if (!number) return false;
+    *value = number->ExactInteger();
     return true;
 }
 
@@ -56,51 +66,93 @@ bool ExactNumber(const CPDFObject* object, int64_t* value) {
 // stream: the object stream's data is decrypted as a whole, never the
 // objects in it one by one.
 void TakeFromFile(ObjectRef reference, CPDFObject* object) {
-    if (CPDFStream* stream = AsStream(object)) stream->reference = reference;
+    if (CPDFStream* stream = AsStream(object)) stream->objectRef = reference;
     if (theDecryption) theDecryption->DecryptStrings(reference, object);
+}
+
+// True for a dictionary whose "Type" is that name.
+bool HasType(const CPDFDictionary* dictionary, const char* name) {
+    const CPDFName* type = AsName(dictionary->Find(g_pdfKeys[KEY_Type]));
+    return type && std::strcmp(type->GetValue(), name) == 0;
+}
+
+// A stream of "/Type /XRef", or null.
+CPDFStream* AsXrefStream(CPDFObject* object) {
+    CPDFStream* stream = AsStream(object);
+    return stream && HasType(stream, kXRef) ? stream : nullptr;
+}
+
+// The object of an entry in the file, at its offset:
+//   12 0 obj
+//   << /Type /Page ... >>
+// Number, generation and keyword must match. Strings of objects read here
+// are the file's own bytes (objects read from object streams take the other
+// path, ReadFromObjectStream).
+CPDFObject* ReadObjectInFile(ObjectRef reference) {
+    CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
+    char token[kTokenBufferSize];
+    int length = 0;
+    theStream->Seek(static_cast<int32_t>(theXref->GetOffset(reference)), ORIGIN_BEGIN);
+    if (tokenizer.GetToken(token, sizeof token, &length) &&
+        static_cast<unsigned>(ParseInt32(token)) != reference.first) {
+        return nullptr;
+    }
+    if (tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) != reference.second) {
+        return nullptr;
+    }
+    if (tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
+        return nullptr;
+    }
+    return tokenizer.ReadObject();
+}
+
+// The object at the current position of the file: a classic section's
+// trailer dictionary (the table before it is skipped) or the object that
+// stands there, such as a cross-reference stream.
+CPDFObject* ReadObjectHere() {
+    CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (tokenizer.GetToken(token, sizeof token, &length)) {
+        if (std::strcmp(token, g_pdfKeys[KEY_xref]) == 0) {
+            // Skip the table up to its trailer dictionary.
+            while (tokenizer.GetToken(token, sizeof token, &length)) {
+                if (std::strcmp(token, g_pdfKeys[KEY_trailer]) == 0) break;
+            }
+        } else if (tokenizer.GetToken(token, sizeof token, &length) &&
+                   tokenizer.GetToken(token, sizeof token, &length) &&
+                   std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
+            return nullptr;
+        }
+    }
+    return tokenizer.ReadObject();
 }
 
 CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops) {
     CPDFObject* object = nullptr;
-    {
-        CPDFTokenizer tokenizer(&ReadFileByte, nullptr, &GiveBackFileBytes);
-        char token[kTokenBufferSize];
-        int length = 0;
-        if (byNumber) {
-            // While the table is being read there is none to look numbers up
-            // in: a trailer that is a reference ("startxref" pointing at
-            // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
-            if (reference.first == 0 || !theXref) return nullptr;
-            theStream->Seek(static_cast<int32_t>(theXref->GetOffset(reference)), ORIGIN_BEGIN);
-            // "12 0 obj": number, generation and keyword must match.
-            if (tokenizer.GetToken(token, sizeof token, &length) &&
-                static_cast<unsigned>(ParseInt32(token)) != reference.first) {
-                return nullptr;
-            }
-            if (tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) != reference.second) {
-                return nullptr;
-            }
-            if (tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
-                return nullptr;
-            }
-        } else if (tokenizer.GetToken(token, sizeof token, &length)) {
-            if (std::strcmp(token, g_pdfKeys[KEY_xref]) == 0) {
-                // Skip the table up to its trailer dictionary.
-                while (tokenizer.GetToken(token, sizeof token, &length)) {
-                    if (std::strcmp(token, g_pdfKeys[KEY_trailer]) == 0) break;
-                }
-            } else if (tokenizer.GetToken(token, sizeof token, &length) &&
-                       tokenizer.GetToken(token, sizeof token, &length) &&
-                       std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
-                return nullptr;
-            }
+    if (byNumber) {
+        // While the table is being read there is none to look numbers up
+        // in: a trailer that is a reference ("startxref" pointing at
+        // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
+        if (reference.first == 0 || !theXref) return nullptr;
+        const XrefEntry* entry = theXref->GetEntry(reference.first);
+        if (entry && entry->kind == XREF_IN_STREAM) {
+            // Objects in object streams have generation 0.
+            if (reference.second != 0) return nullptr;
+            object = theXref->ReadFromObjectStream(reference.first, *entry);
+        } else if (entry && entry->kind == XREF_NULL) {
+            // An entry of an unknown type is a reference to the null object.
+            return nullptr;
+        } else {
+            object = ReadObjectInFile(reference);
+            if (object) TakeFromFile(reference, object);
         }
-        object = tokenizer.ReadObject();
+    } else {
+        object = ReadObjectHere();
     }
     if (!object) return nullptr;
-    if (byNumber) TakeFromFile(reference, object);
-    if (resolve && object->type == PDF_INDIRECT) {
-        const ObjectRef target = static_cast<CPDFIndirect*>(object)->GetValue();
+    if (const CPDFIndirect* link = resolve ? AsReference(object) : nullptr) {
+        const ObjectRef target = link->GetValue();
         delete object;
         // A longer chain of references is taken as a loop: nothing comes back.
         if (hops >= kMaxReferenceChain) return nullptr;
@@ -130,30 +182,64 @@ void TrimTrailingWhitespace(char* text) {
 
 CKestrinXrefImpl::CKestrinXrefImpl()
     : entries(nullptr), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(),
-      subsectionFirst(0), subsectionCount(0) {
-    try {
-        Load();
-    } catch (...) {
-        Release();
-        throw;
-    }
+      entryBlock(), records(), subsectionFirst(0), subsectionCount(0), objectStreams() {
+    Load();
 }
 
-CKestrinXrefImpl::~CKestrinXrefImpl() { Release(); }
+// The owners give the blocks and the kept object streams back.
+CKestrinXrefImpl::~CKestrinXrefImpl() {}
 
-void CKestrinXrefImpl::Release() {
-    if (!entries) return;
-    for (unsigned i = 0; i < size; ++i) delete entries[i];
-    theMemory->Free(entries);
-    entries = nullptr;
+// Records per block: a table lists objects densely, while one block for
+// all would be a large allocation for every file.
+constexpr unsigned kRecordsPerBlock = 1024;
+
+CKestrinXrefImpl::Records::~Records() {
+    for (unsigned i = 0; i < count; ++i) MemoryServiceFree()(blocks.get()[i]);
+}
+
+void CKestrinXrefImpl::Records::Reset(unsigned size) {
+    const unsigned needed = size / kRecordsPerBlock + 1;
+    blocks.reset(static_cast<XrefEntry**>(theMemory->Allocate(needed * static_cast<unsigned>(sizeof(XrefEntry*)))));
+    std::memset(blocks.get(), 0, needed * sizeof(XrefEntry*));
+    count = needed;
+}
+
+XrefEntry* CKestrinXrefImpl::Records::At(unsigned number) {
+    XrefEntry*& block = blocks.get()[number / kRecordsPerBlock];
+    if (!block) block = static_cast<XrefEntry*>(theMemory->Allocate(kRecordsPerBlock * sizeof(XrefEntry)));
+    return block + number % kRecordsPerBlock;
 }
 
 unsigned CKestrinXrefImpl::GetCount() { return listed; }
 
+const XrefEntry* CKestrinXrefImpl::GetEntry(unsigned number) {
+    if (number >= listed || number >= size) return nullptr;
+    return entries[number];
+}
+
 unsigned CKestrinXrefImpl::GetOffset(ObjectRef reference) {
-    const unsigned number = reference.first;
-    if (number == 0 || number >= listed || number >= size || !entries[number]) return 0;
-    return entries[number]->first;
+    const XrefEntry* entry = reference.first == 0 ? nullptr : GetEntry(reference.first);
+    return entry && entry->kind == XREF_IN_FILE ? entry->first : 0;
+}
+
+bool CKestrinXrefImpl::RecordEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second) {
+    if (number >= size || entries[number]) return false;
+    XrefEntry* record = records.At(static_cast<unsigned>(number));
+    *record = XrefEntry{first, second, static_cast<uint8_t>(kind)};
+    entries[number] = record;
+    return true;
+}
+
+void CKestrinXrefImpl::NoteListed(uint64_t end) {
+    if (end > listed) listed = end > size ? size : static_cast<unsigned>(end);
+}
+
+// Objects in object streams: a path of their own, since they are never
+// decrypted one by one (their stream is, as a whole).
+CPDFObject* CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry) {
+    // An object stream cannot hold itself.
+    if (entry.first == number) ThrowInvalidPDF();
+    return objectStreams.Read(number, entry.first, entry.second);
 }
 
 ObjectRef CKestrinXrefImpl::GetReference(int which) {
@@ -217,11 +303,34 @@ int32_t CKestrinXrefImpl::FindStartxref() {
     return static_cast<int32_t>(offset);
 }
 
+// The offsets of the sections read so far, classic ones and cross-reference
+// streams alike, so that a "Prev" or "XRefStm" that leads back to one ends
+// the chain. Add gives false for an offset already there and once the bound
+// is reached.
+class CKestrinXrefImpl::Sections {
+public:
+    Sections() : offsets(), count(0) {}
+    bool Add(int32_t offset) {
+        for (unsigned i = 0; i < count; ++i) {
+            if (offsets[i] == offset) return false;
+        }
+        if (count == kMaxXrefSections) return false;
+        offsets[count++] = offset;
+        return true;
+    }
+
+private:
+    int32_t offsets[kMaxXrefSections];
+    unsigned count;
+};
+
 void CKestrinXrefImpl::Load() {
     int32_t offset = FindStartxref();
     theStream->Seek(offset, ORIGIN_BEGIN);
-    SmartPtr<CPDFObject> trailer(FetchObject(ObjectRef(0, 0), 0, 1));
-    const CPDFDictionary* first = AsDictionary(trailer.Get());
+    // The newest section: a classic section's trailer, or a cross-reference
+    // stream, whose dictionary is its trailer.
+    SmartPtr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
+    const CPDFDictionary* first = AsDictionary(section.Get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
     // "Size" decides how many slots are allocated: it must be positive and
@@ -230,20 +339,133 @@ void CKestrinXrefImpl::Load() {
     const int64_t bound = theStream->Size() < static_cast<int32_t>(kMaxXrefSize) ? theStream->Size() : kMaxXrefSize;
     if (declared <= 0 || declared > bound) ThrowInvalidPDF();
     size = static_cast<unsigned>(declared);
-    entries = static_cast<ObjectRef**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(ObjectRef*))));
-    std::memset(entries, 0, size * sizeof(ObjectRef*));
+    entryBlock.reset(static_cast<XrefEntry**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(XrefEntry*)))));
+    entries = entryBlock.get();
+    std::memset(entries, 0, size * sizeof(XrefEntry*));
+    records.Reset(size);
     if (offset == 0) return;
 
-    // Sections are read newest first; a "Prev" that leads back to a section
-    // already read ends the chain there.
-    std::set<int32_t> visited;
-    while (offset != 0 && visited.insert(offset).second) {
-        theStream->Seek(offset, ORIGIN_BEGIN);
-        if (trailer.Get() && trailer->type == PDF_STREAM) ThrowUnsupported();
-        ReadSection();
-        theStream->Seek(offset, ORIGIN_BEGIN);
-        trailer.Reset(FetchObject(ObjectRef(0, 0), 0, 1));
-        offset = ApplyTrailer(trailer.Get());
+    // Sections are read newest first; one chain may mix classic sections and
+    // cross-reference streams. A "Prev" that leads back to a section already
+    // read ends the chain there.
+    Sections visited;
+    while (offset != 0 && visited.Add(offset)) {
+        if (!section.Get()) {
+            theStream->Seek(offset, ORIGIN_BEGIN);
+            section.Reset(FetchObject(ObjectRef(0, 0), 0, 1));
+        }
+        if (CPDFStream* stream = AsStream(section.Get())) {
+            if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
+            ReadXrefStream(stream);
+        } else {
+            theStream->Seek(offset, ORIGIN_BEGIN);
+            ReadSection();
+            ReadHybridStream(AsDictionary(section.Get()), &visited);
+        }
+        offset = ApplyTrailer(section.Get());
+        section.Reset(nullptr);
+    }
+}
+
+// A hybrid file's classic trailer names a cross-reference stream with the
+// objects that its table does not give ("XRefStm 1234"); they come before
+// the older sections along "Prev". Readers that know only classic tables
+// read such a file without the stream, so an "XRefStm" that does not lead to
+// a cross-reference stream is passed over, as is one already read.
+void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections* visited) {
+    int64_t at = 0;
+    if (!trailer || !ExactNumber(trailer->Find(kXRefStm), &at)) return;
+    if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
+    theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
+    CPDFStream* stream = AsXrefStream(object.Get());
+    if (stream) ReadXrefStream(stream); // its entries only: its "Prev" and "Root" are not the chain's
+}
+
+// A cross-reference stream: its decoded data is a table of entries of
+// "W" bytes each (big-endian fields: type, then two values), for the
+// subsections that "Index" lists as pairs of first number and count:
+//   << /Type /XRef /Size 9 /W [1 2 1] /Index [0 4 7 2] ... >>
+// Type 0 is free (next free number, generation), 1 in the file (offset,
+// generation), 2 in an object stream (its number, index); any other type
+// counts as a reference to the null object.
+void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream) {
+    int64_t streamSize = 0;
+    if (!ExactNumber(stream->Find(g_pdfKeys[KEY_Size]), &streamSize) || streamSize <= 0) ThrowInvalidPDF();
+
+    const CPDFArray* widthArray = AsArray(stream->Find(kW));
+    if (!widthArray || widthArray->count != 3) ThrowInvalidPDF();
+    int widths[3];
+    unsigned entryWidth = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+        int64_t width = 0;
+        if (!ExactNumber(widthArray->GetItem(i), &width) || width < 0 || width > kMaxXrefFieldWidth) ThrowInvalidPDF();
+        widths[i] = static_cast<int>(width);
+        entryWidth += static_cast<unsigned>(width);
+    }
+    if (entryWidth == 0) ThrowInvalidPDF();
+
+    // "Index": pairs of first number and count, within the stream's "Size";
+    // without it, one subsection [0 Size].
+    const CPDFArray* index = nullptr;
+    if (const CPDFObject* value = stream->Find(kIndex)) {
+        index = AsArray(value);
+        if (!index || index->count % 2 != 0) ThrowInvalidPDF();
+    }
+    const unsigned subsections = index ? index->count / 2 : 1;
+    uint64_t announced = 0;
+    for (unsigned i = 0; i < subsections && index; ++i) {
+        int64_t start = 0;
+        int64_t count = 0;
+        if (!ExactNumber(index->GetItem(2 * i), &start) || !ExactNumber(index->GetItem(2 * i + 1), &count) ||
+            start < 0 || count < 0 || start > streamSize || count > streamSize - start) {
+            ThrowInvalidPDF();
+        }
+        announced += static_cast<uint64_t>(count);
+        // No data holds more entries than a 32-bit length counts bytes.
+        if (announced > UINT32_MAX) ThrowInvalidPDF();
+    }
+    if (!index) announced = static_cast<uint64_t>(streamSize);
+
+    if (!theStreamDecoder) ThrowUnsupported();
+    unsigned char* raw = nullptr;
+    unsigned length = 0;
+    theStreamDecoder(stream, STREAM_XREF, &raw, &length);
+    MemoryOwner<unsigned char> data(raw);
+    // The data must hold every entry announced; bytes after them are not read.
+    if (announced > length / entryWidth) ThrowInvalidPDF();
+
+    const unsigned char* p = data.get();
+    for (unsigned i = 0; i < subsections; ++i) {
+        int64_t start = 0;
+        int64_t count = streamSize;
+        if (index) {
+            ExactNumber(index->GetItem(2 * i), &start);
+            ExactNumber(index->GetItem(2 * i + 1), &count);
+        }
+        for (int64_t n = 0; n < count; ++n) {
+            uint64_t fields[3];
+            for (unsigned f = 0; f < 3; ++f) {
+                uint64_t value = 0;
+                for (int b = 0; b < widths[f]; ++b) value = value << 8 | *p++;
+                fields[f] = value;
+            }
+            // A type field of width 0 means type 1.
+            const uint64_t type = widths[0] == 0 ? 1 : fields[0];
+            const uint32_t generation = static_cast<uint32_t>(fields[2] & 0xFFFF);
+            const uint64_t number = static_cast<uint64_t>(start + n);
+            if (type == 0) {
+                RecordEntry(number, XREF_FREE, 0, generation);
+            } else if (type == 1) {
+                RecordEntry(number, XREF_IN_FILE, fields[1] > INT32_MAX ? 0 : static_cast<uint32_t>(fields[1]),
+                            generation);
+            } else if (type == 2 && fields[1] <= UINT32_MAX && fields[2] <= UINT32_MAX) {
+                RecordEntry(number, XREF_IN_STREAM, static_cast<uint32_t>(fields[1]), static_cast<uint32_t>(fields[2]));
+            } else {
+                RecordEntry(number, XREF_NULL, 0, 0);
+            }
+        }
+        NoteListed(static_cast<uint64_t>(start + count));
     }
 }
 
@@ -276,10 +498,10 @@ void CKestrinXrefImpl::ReadSection() {
                 ++p;
                 continue;
             }
-            char digits[16];
-            int n = 0;
+            char digits[kMaxSubsectionDigits + 1];
+            unsigned n = 0;
             for (; *p >= '0' && *p <= '9'; ++p) {
-                if (n < 15) digits[n++] = *p;
+                if (n < kMaxSubsectionDigits) digits[n++] = *p;
             }
             digits[n] = 0;
             (run++ == 0 ? subsectionFirst : subsectionCount) = ParseInteger(digits);
@@ -302,19 +524,21 @@ void CKestrinXrefImpl::ReadSection() {
                 const int64_t entryOffset = ParseInteger(field);
                 std::memcpy(field, line + 10, 5);
                 field[5] = 0;
-                const unsigned short generation = static_cast<unsigned short>(ParseInteger(field) & 0xFFFF);
-                const unsigned stored =
-                    type == 'f' || entryOffset < 0 || entryOffset > INT32_MAX ? 0 : static_cast<unsigned>(entryOffset);
-                entries[number] = new ObjectRef(stored, generation);
+                const uint32_t generation = static_cast<uint32_t>(ParseInteger(field) & 0xFFFF);
+                if (type == 'f') {
+                    RecordEntry(static_cast<uint64_t>(number), XREF_FREE, 0, generation);
+                } else {
+                    const uint32_t stored =
+                        entryOffset < 0 || entryOffset > INT32_MAX ? 0 : static_cast<uint32_t>(entryOffset);
+                    RecordEntry(static_cast<uint64_t>(number), XREF_IN_FILE, stored, generation);
+                }
             }
             ++number;
             --remaining;
         }
         // One more than the highest number listed; numbers past "Size" have
         // no slot, so the count stops there.
-        if (subsectionCount >= 0 && number > static_cast<int64_t>(listed)) {
-            listed = number > static_cast<int64_t>(size) ? size : static_cast<unsigned>(number);
-        }
+        if (subsectionCount >= 0 && number > 0) NoteListed(static_cast<uint64_t>(number));
     }
 }
 
@@ -326,18 +550,13 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
         ObjectRef* field;
     } references[] = {{KEY_Root, &root}, {KEY_Info, &info}, {KEY_Encrypt, &encrypt}};
     for (const auto& r : references) {
-        const CPDFObject* value = trailer->Find(g_pdfKeys[r.key]);
-        if (value && value->type == PDF_INDIRECT && r.field->first == 0) {
-            *r.field = static_cast<const CPDFIndirect*>(value)->GetValue();
-        }
+        const CPDFIndirect* value = AsReference(trailer->Find(g_pdfKeys[r.key]));
+        if (value && r.field->first == 0) *r.field = value->GetValue();
     }
     // Every trailer of the chain may set the identifier: the oldest decides.
     // A string shorter than 16 bytes fills the rest with zeros.
-    const CPDFObject* id = trailer->Find(g_pdfKeys[KEY_ID]);
-    if (id && id->type == PDF_ARRAY) {
-        const CPDFObject* firstId = static_cast<const CPDFArray*>(id)->GetItem(0);
-        if (firstId && firstId->type == PDF_STRING) {
-            const CPDFString* text = static_cast<const CPDFString*>(firstId);
+    if (const CPDFArray* id = AsArray(trailer->Find(g_pdfKeys[KEY_ID]))) {
+        if (const CPDFString* text = AsString(id->GetItem(0))) {
             std::memset(fileId, 0, sizeof fileId);
             std::memcpy(fileId, text->data, text->length < 16 ? static_cast<size_t>(text->length) : 16);
         }

@@ -1,14 +1,37 @@
-// The cross-reference reader: where every object of the file begins, the
+// The cross-reference reader: where every object of the file is, the
 // trailer values, and FetchObject, the one way to read an object by its
-// reference.
+// reference. It reads classic sections, cross-reference streams and the
+// "XRefStm" streams of hybrid files, and reads objects from object streams
+// (document/CKestrinObjectStreams.h).
 #ifndef KESTRIN_DOCUMENT_CKESTRINXREF_H
 #define KESTRIN_DOCUMENT_CKESTRINXREF_H
 
 #include <cstdint>
 
+#include "core/MemoryOwner.h"
+#include "document/CKestrinObjectStreams.h"
 #include "objects/CPDFObject.h"
 
+namespace Kestrin {
+class CPDFDictionary;
+class CPDFStream;
+} // namespace Kestrin
+
 enum ReferenceKind { REF_ROOT = 0, REF_INFO = 1, REF_ENCRYPT = 2 };
+
+// Where one object number's entry says its object is.
+enum XrefEntryKind : uint8_t {
+    XREF_FREE = 0,      // a free entry: first 0, second the generation
+    XREF_IN_FILE = 1,   // first the byte offset of "N G obj", second the generation
+    XREF_IN_STREAM = 2, // first the object stream's number, second the index within it
+    XREF_NULL = 3       // an entry of a type the format does not define: the object is null
+};
+
+struct XrefEntry {
+    uint32_t first;
+    uint32_t second;
+    uint8_t kind; // XrefEntryKind
+};
 
 class CKestrinXref {
 public:
@@ -17,20 +40,41 @@ public:
     virtual unsigned GetOffset(Kestrin::ObjectRef reference) = 0; // 0 when there is none
     virtual Kestrin::ObjectRef GetReference(int which) = 0;
     virtual unsigned char* GetFileId(unsigned char* buffer) = 0;  // 16 bytes
+    // The entry of an object number, or null when the table has none.
+    virtual const XrefEntry* GetEntry(unsigned number) = 0;
+    // The object that entry (of kind XREF_IN_STREAM) places in an object
+    // stream, a new object that the caller owns, or null when it is not
+    // there. Throws PDFInvalidPDFException for an object stream that is not
+    // one, and what decoding its data throws.
+    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry) = 0;
 };
 
 class CKestrinXrefImpl : public CKestrinXref {
 public:
     // Reads every cross-reference section and trailer; throws
-    // PDFInvalidPDFException, PDFUnsupportedPDFException or PDFMemoryException.
+    // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
+    // or PDFMemoryException.
     CKestrinXrefImpl();
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
     Kestrin::ObjectRef GetReference(int which) override;
     unsigned char* GetFileId(unsigned char* buffer) override;
+    const XrefEntry* GetEntry(unsigned number) override;
+    Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry) override;
 
-    Kestrin::ObjectRef** entries;
+    // The one way the table is built. Records the entry of an object number
+    // unless a newer section already gave it one (a free entry occupies its
+    // slot like any other); numbers at or above size have no slot and are
+    // passed over. Gives whether the entry was recorded. Throws
+    // PDFMemoryException.
+    bool RecordEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
+    // A subsection listed numbers below end: raises listed (up to size).
+    // Throws nothing.
+    void NoteListed(uint64_t end);
+
+    // Slot n: null, or the entry of object number n (one of records').
+    XrefEntry** entries;
     unsigned listed;
     unsigned size;
     Kestrin::ObjectRef root;
@@ -39,22 +83,46 @@ public:
     unsigned char fileId[16];
 
 private:
+    class Sections;
+
     void Load();
     int32_t FindStartxref();
     void ReadSection();
+    void ReadXrefStream(Kestrin::CPDFStream* stream);
+    void ReadHybridStream(const Kestrin::CPDFDictionary* trailer, Sections* visited);
     int32_t ApplyTrailer(const Kestrin::CPDFObject* trailer);
-    void Release();
 
+    // The entries themselves, in blocks from the memory service that are
+    // made as numbers in them are first recorded. Throws nothing but in At.
+    class Records {
+    public:
+        Records() : blocks(), count(0) {}
+        ~Records();
+        void Reset(unsigned size);      // throws PDFMemoryException
+        XrefEntry* At(unsigned number); // throws PDFMemoryException
+
+    private:
+        Kestrin::MemoryOwner<XrefEntry*> blocks;
+        unsigned count;
+    };
+
+    // The owners of the table's blocks: whatever leaves the constructor,
+    // they are given back.
+    Kestrin::MemoryOwner<XrefEntry*> entryBlock;
+    Records records;
     // Values of a subsection header, kept from one header to the next.
     int64_t subsectionFirst;
     int64_t subsectionCount;
+    CKestrinObjectStreams objectStreams;
 };
 
 extern CKestrinXref* theXref;
 
 // Reads the object of reference from the file: a new object that the caller
-// owns, or null. byNumber 0 reads at the current position (a trailer);
-// resolve follows a reference that the object is to its target.
+// owns, or null. byNumber 0 reads at the current position (a trailer or a
+// cross-reference stream); resolve follows a reference that the object is
+// to its target. Throws PDFInvalidPDFException for an object stream that is
+// not one, what decoding an object stream throws, and PDFMemoryException.
 Kestrin::CPDFObject* FetchObject(Kestrin::ObjectRef reference, int byNumber, int resolve);
 
 // Line helpers of the cross-reference parser.

@@ -2,4 +2,6 @@
 
 #include "document/CKestrinXref.h"
 
-Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) { return FetchObject(reference, 1, 1); }
+Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
+    return FetchObject(reference, 1, 1);
+}

@@ -7,7 +7,7 @@
 
 class CKestrinXrefResolver : public Kestrin::CPDFResolver {
 public:
-    // Throws PDFMemoryException, as FetchObject does.
+    // Throws what FetchObject throws.
     Kestrin::CPDFObject* Resolve(Kestrin::ObjectRef reference) override;
 };
 

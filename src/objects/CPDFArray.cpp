@@ -39,10 +39,10 @@ void CPDFArray::ReleaseValue() {
 
 void CPDFArray::Grow() {
     if (count < capacity) return;
-    // The byte size must fit the allocator's unsigned size.
-    if (capacity > 0x7FFFFFFFu / sizeof(CPDFObject*) / 2) ThrowMemory();
+    if (!BlockFits(uint64_t{capacity} * 2, sizeof(CPDFObject*))) ThrowMemory();
     const unsigned doubled = capacity * 2;
-    items = static_cast<CPDFObject**>(theMemory->Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
+    items = static_cast<CPDFObject**>(
+        theMemory->Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
     capacity = doubled;
 }
 

@@ -72,7 +72,7 @@ void CPDFDictionary::ReleaseValue() {
 // instead of a raw reallocation.
 void CPDFDictionary::Grow() {
     if (count < capacity) return;
-    if (capacity > 0x7FFFFFFFu / sizeof(DictEntry) / 2) ThrowMemory();
+    if (!BlockFits(uint64_t{capacity} * 2, sizeof(DictEntry))) ThrowMemory();
     const unsigned doubled = capacity * 2;
     DictEntry* grown = AllocateEntries(doubled);
     for (unsigned i = 0; i < count; ++i) {

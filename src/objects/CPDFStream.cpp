@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "objects/CPDFScalar.h"
+#include "core/Numbers.h"
+#include "objects/FilterBits.h"
+#include "objects/ObjectCasts.h"
 #include "objects/ObjectResolver.h"
 
 using namespace Kestrin;
@@ -37,7 +39,7 @@ unsigned FilterBit(const char* name) {
 
 namespace Kestrin {
 
-CPDFStream::CPDFStream() : filters(0), reference(0, 0) {
+CPDFStream::CPDFStream() : filters(0), objectRef(0, 0) {
     type = PDF_STREAM;
     CPDFStream::InitStream();
 }
@@ -47,24 +49,24 @@ namespace {
 // A stream copied as a dictionary keeps the object it was read as.
 ObjectRef ReferenceOf(const CPDFDictionary& source) {
     const CPDFStream* stream = source.type == PDF_STREAM ? static_cast<const CPDFStream*>(&source) : nullptr;
-    return stream ? stream->reference : ObjectRef(0, 0);
+    return stream ? stream->objectRef : ObjectRef(0, 0);
 }
 
 } // namespace
 
 CPDFStream::CPDFStream(const CPDFDictionary& source)
-    : CPDFDictionary(source), filters(0), reference(ReferenceOf(source)) {
+    : CPDFDictionary(source), filters(0), objectRef(ReferenceOf(source)) {
     type = PDF_STREAM;
     CPDFStream::InitStream();
 }
 
 CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed)
-    : CPDFDictionary(source), filters(0), reference(ReferenceOf(source)) {
+    : CPDFDictionary(source), filters(0), objectRef(ReferenceOf(source)) {
     type = PDF_STREAM;
 }
 
 CPDFStream::CPDFStream(const CPDFStream& other)
-    : CPDFDictionary(other), filters(other.filters), reference(other.reference) {
+    : CPDFDictionary(other), filters(other.filters), objectRef(other.objectRef) {
     type = PDF_STREAM;
 }
 
@@ -81,10 +83,10 @@ namespace {
 // The value of a "Length" number: the exact integer of an integer token,
 // else the float truncated, kept to its low 32 bits. A negative length
 // cannot describe data; it is refused like a length of the wrong type.
-int LengthValue(const CPDFObject* number) {
-    if (!number || number->type != PDF_INTEGER) ThrowInvalidPDF();
-    const int64_t value = static_cast<const CPDFInteger*>(number)->ExactInteger();
-    const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+int LengthValue(const CPDFObject* value) {
+    const CPDFInteger* number = AsNumber(value);
+    if (!number) ThrowInvalidPDF();
+    const int32_t low = Low32Bits(number->ExactInteger());
     if (low < 0) ThrowInvalidPDF();
     return low;
 }
@@ -95,10 +97,10 @@ void CPDFStream::InitStream() {
     type = PDF_STREAM;
     const CPDFObject* lengthValue = Find(g_pdfKeys[KEY_Length]);
     if (!lengthValue) return;
-    if (lengthValue->type == PDF_INTEGER) {
+    if (AsNumber(lengthValue)) {
         length = LengthValue(lengthValue);
-    } else if (lengthValue->type == PDF_INDIRECT) {
-        std::unique_ptr<CPDFObject> target(ResolveReference(static_cast<const CPDFIndirect*>(lengthValue)->GetValue()));
+    } else if (const CPDFIndirect* reference = AsReference(lengthValue)) {
+        std::unique_ptr<CPDFObject> target(ResolveReference(reference->GetValue()));
         if (!target.get()) ThrowInvalidPDF();
         length = LengthValue(target.get()); // not a number: refused
     } else {

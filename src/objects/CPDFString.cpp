@@ -56,9 +56,10 @@ void CPDFString::ReleaseValue() {
 // take the last slot.
 void CPDFString::Append(unsigned char byte) {
     if (static_cast<unsigned>(length) >= capacity - 1 || !data) {
-        if (capacity > 0x40000000u) ThrowMemory();
+        if (!BlockFits(uint64_t{capacity} * 2, 1)) ThrowMemory();
         capacity *= 2;
-        data = static_cast<unsigned char*>(data ? theMemory->Reallocate(data, capacity) : theMemory->Allocate(capacity));
+        data = static_cast<unsigned char*>(data ? theMemory->Reallocate(data, capacity)
+                                                : theMemory->Allocate(capacity));
     }
     data[length++] = byte;
 }

@@ -12,6 +12,7 @@
 #include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 namespace Kestrin {
 
@@ -313,11 +314,13 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         CPDFObject* key = ReadObjectAt(depth + 1);
         if (!key) break;
         std::unique_ptr<CPDFObject> keyHolder(key);
-        if (key->type != PDF_NAME) break; // that object is discarded
+        CPDFName* name = AsName(key);
+        if (!name) break; // that object is discarded
         CPDFObject* entryValue = ReadObjectAt(depth + 1);
         if (!entryValue) break;
         // Key and value are handed over without a copy.
-        dictionary->AdoptEntry(static_cast<CPDFName*>(keyHolder.release()), entryValue);
+        keyHolder.release();
+        dictionary->AdoptEntry(name, entryValue);
     }
     if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
         holder.release();

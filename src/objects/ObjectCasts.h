@@ -1,6 +1,6 @@
 // Type-checked views of an object: each gives null unless the object's type
-// code is the one asked for, so that no object is ever read as another type.
-// Nothing here throws.
+// code is the one asked for, so that no object is ever read as another type;
+// and the readers of plain values built on them. Nothing here throws.
 #ifndef KESTRIN_OBJECTS_OBJECTCASTS_H
 #define KESTRIN_OBJECTS_OBJECTCASTS_H
 
@@ -8,6 +8,7 @@
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
+#include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
 
 namespace Kestrin {
@@ -23,12 +24,29 @@ inline CPDFDictionary* AsDictionary(CPDFObject* object) {
     return const_cast<CPDFDictionary*>(AsDictionary(static_cast<const CPDFObject*>(object)));
 }
 
+// A dictionary that is not a stream.
+inline const CPDFDictionary* AsPlainDictionary(const CPDFObject* object) {
+    return object && object->type == PDF_DICTIONARY ? static_cast<const CPDFDictionary*>(object) : nullptr;
+}
+
+inline const CPDFStream* AsStream(const CPDFObject* object) {
+    return object && object->type == PDF_STREAM ? static_cast<const CPDFStream*>(object) : nullptr;
+}
+
+inline CPDFStream* AsStream(CPDFObject* object) {
+    return const_cast<CPDFStream*>(AsStream(static_cast<const CPDFObject*>(object)));
+}
+
 inline const CPDFArray* AsArray(const CPDFObject* object) {
     return object && object->type == PDF_ARRAY ? static_cast<const CPDFArray*>(object) : nullptr;
 }
 
 inline const CPDFName* AsName(const CPDFObject* object) {
     return object && object->type == PDF_NAME ? static_cast<const CPDFName*>(object) : nullptr;
+}
+
+inline CPDFName* AsName(CPDFObject* object) {
+    return const_cast<CPDFName*>(AsName(static_cast<const CPDFObject*>(object)));
 }
 
 inline const CPDFString* AsString(const CPDFObject* object) {
@@ -50,6 +68,44 @@ inline CPDFArray* AsArray(CPDFObject* object) {
 
 inline const CPDFIndirect* AsReference(const CPDFObject* object) {
     return object && object->type == PDF_INDIRECT ? static_cast<const CPDFIndirect*>(object) : nullptr;
+}
+
+inline const CPDFBoolean* AsBoolean(const CPDFObject* object) {
+    return object && object->type == PDF_BOOLEAN ? static_cast<const CPDFBoolean*>(object) : nullptr;
+}
+
+inline bool IsNull(const CPDFObject* object) { return object && object->type == PDF_NULL; }
+
+inline const CPDFOperator* AsOperator(const CPDFObject* object) {
+    return object && object->type == PDF_OPERATOR ? static_cast<const CPDFOperator*>(object) : nullptr;
+}
+
+// The value of a number object into *out; false, and *out untouched, for
+// anything else (null, a reference, another type).
+inline bool ReadNumber(const CPDFObject* object, float* out) {
+    const CPDFInteger* number = AsNumber(object);
+    if (!number) return false;
+    *out = number->GetValue();
+    return true;
+}
+
+// The value of a number object, or fallback for anything else.
+inline float NumberOr(const CPDFObject* object, float fallback) {
+    ReadNumber(object, &fallback);
+    return fallback;
+}
+
+// "[0 0 612 792]": a direct array of at least four numbers, whose first
+// four go to box; false, and box untouched, for anything else.
+inline bool ReadBox(const CPDFObject* object, float box[4]) {
+    const CPDFArray* array = AsArray(object);
+    if (!array || array->count < 4) return false;
+    float corners[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        if (!ReadNumber(array->items[i], &corners[i])) return false;
+    }
+    for (unsigned i = 0; i < 4; ++i) box[i] = corners[i];
+    return true;
 }
 
 } // namespace Kestrin

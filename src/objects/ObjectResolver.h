@@ -13,7 +13,9 @@ class CPDFResolver {
 public:
     virtual ~CPDFResolver() {}
     // The object reference names, references followed: a new object that
-    // the caller owns, or null. Throws PDFMemoryException.
+    // the caller owns, or null. Throws PDFMemoryException, and for an object
+    // in an object stream what reading that stream throws
+    // (PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException).
     virtual CPDFObject* Resolve(ObjectRef reference) = 0;
 };
 

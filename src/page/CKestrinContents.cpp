@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "core/CharClasses.h"
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "document/CKestrinXref.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
+#include "objects/ObjectCasts.h"
 #include "streams/StreamData.h"
 
 using namespace Kestrin;
@@ -86,16 +88,18 @@ typedef CKestrinContents::CKestrinContent Content;
 // dictionary or stream) names no content stream: it contributes no bytes,
 // and nested arrays are not followed.
 Content* ContentOfElement(const CPDFObject* element) {
-    if (!element || element->type != PDF_INDIRECT) return new Content();
-    std::unique_ptr<CPDFObject> fetched(FetchObject(static_cast<const CPDFIndirect*>(element)->GetValue(), 1, 1));
+    const CPDFIndirect* reference = AsReference(element);
+    if (!reference) return new Content();
+    std::unique_ptr<CPDFObject> fetched(FetchObject(reference->GetValue(), 1, 1));
     // Nothing there, or not a stream: no bytes either, and no failure.
-    if (!fetched || fetched->type != PDF_STREAM) return new Content();
-    return new Content(*static_cast<const CPDFStream*>(fetched.get()));
+    const CPDFStream* stream = AsStream(fetched.get());
+    if (!stream) return new Content();
+    return new Content(*stream);
 }
 
 // The objects read before an operator; deleted on every way out.
 struct ObjectsRead {
-    CPDFObject* items[MAX_OPERATOR_OBJECTS] = {};
+    CPDFObject* items[kMaxOperatorObjects] = {};
     int count = 0;
 
     ~ObjectsRead() {
@@ -116,13 +120,16 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
     if (data) theMemory->Free(data);
 }
 
-CKestrinContents::CKestrinContents() : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
+CKestrinContents::CKestrinContents()
+    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
     tokenizer = new CPDFTokenizer(&ReadContentByte, this, nullptr);
 }
 
 // When Load throws, the destructor frees the contents made so far; the
 // failure goes to the page handle.
-CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() { Load(contentsValue); }
+CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() {
+    Load(contentsValue);
+}
 
 CKestrinContents::~CKestrinContents() { Release(); }
 
@@ -142,21 +149,18 @@ void CKestrinContents::Release() {
 void CKestrinContents::Load(const CPDFObject* contentsValue) {
     if (!contentsValue) ThrowInvalidPDF();
     std::unique_ptr<CPDFObject> value;
-    if (contentsValue->type == PDF_ARRAY) {
+    if (AsArray(contentsValue)) {
         value.reset(contentsValue->Clone());
-    } else if (contentsValue->type == PDF_INDIRECT) {
-        value.reset(FetchObject(static_cast<const CPDFIndirect*>(contentsValue)->GetValue(), 1, 1));
+    } else if (const CPDFIndirect* reference = AsReference(contentsValue)) {
+        value.reset(FetchObject(reference->GetValue(), 1, 1));
         if (!value.get()) ThrowInvalidPDF();
     } else {
         ThrowInvalidPDF();
     }
 
-    switch (value->type) {
-    case PDF_ARRAY: {
-        const CPDFArray* array = static_cast<const CPDFArray*>(value.get());
+    if (const CPDFArray* array = AsArray(value.get())) {
         if (array->count == 0) return; // no streams: the walk ends at once
-        // The byte size of the pointer array must fit the allocator's unsigned size.
-        if (array->count > 0x7FFFFFFFu / sizeof(Content*)) ThrowMemory();
+        if (!BlockFits(array->count, sizeof(Content*))) ThrowMemory();
         streams = static_cast<Content**>(theMemory->Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
         std::memset(streams, 0, array->count * sizeof(Content*));
         count = array->count;
@@ -168,24 +172,16 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
             // not multiply the memory without bound.
             if (total > kMaxPageContentSize) ThrowMemory();
         }
-        break;
+        return;
     }
-    case PDF_STREAM:
-        streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
-        streams[0] = nullptr;
-        count = 1;
-        streams[0] = new Content(*static_cast<const CPDFStream*>(value.get()));
-        break;
-    case PDF_DICTIONARY:
-        // A stream dictionary without "Length" is read as a plain dictionary:
-        // one content without bytes.
-        streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
-        streams[0] = nullptr;
-        count = 1;
-        streams[0] = new Content();
-        break;
-    default: ThrowInvalidPDF();
-    }
+    const CPDFStream* stream = AsStream(value.get());
+    // A stream dictionary without "Length" is read as a plain dictionary:
+    // one content without bytes.
+    if (!stream && !AsPlainDictionary(value.get())) ThrowInvalidPDF();
+    streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
+    streams[0] = nullptr;
+    count = 1;
+    streams[0] = stream ? new Content(*stream) : new Content();
 }
 
 // "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image
@@ -198,7 +194,7 @@ void CKestrinContents::SkipInlineImage() {
     for (;;) {
         const int c = tokenizer->GetChar();
         if (c == -1) return;
-        if (c == 'I' && last == 'E' && beforeLast >= 0 && g_charClass[beforeLast] == CHAR_WHITESPACE) {
+        if (c == 'I' && last == 'E' && IsWhiteSpace(beforeLast)) {
             const int next = tokenizer->PeekChar();
             if (next == -1 || g_charClass[next] != CHAR_REGULAR) return;
         }
@@ -252,17 +248,17 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
             // the rest of the page: only the end of the bytes does.
             return AtEnd() ? OP_END : OP_NONE;
         }
-        if (object->type == PDF_OPERATOR) {
+        if (AsOperator(object)) {
             keyword.reset(object);
             break;
         }
         read.items[read.count++] = object;
-        // At most MAX_OPERATOR_OBJECTS - 1 operands: a longer run of objects
+        // At most kMaxOperatorObjects - 1 operands: a longer run of objects
         // is given up, and the next call continues after it.
-        if (read.count == MAX_OPERATOR_OBJECTS) return OP_NONE;
+        if (read.count == kMaxOperatorObjects) return OP_NONE;
     }
 
-    const char* text = static_cast<const CPDFOperator*>(keyword.get())->GetValue();
+    const char* text = AsOperator(keyword.get())->GetValue();
     if (std::strcmp(text, "ID") == 0) {
         SkipInlineImage();
         return OP_NONE;

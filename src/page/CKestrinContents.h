@@ -3,20 +3,17 @@
 #ifndef KESTRIN_PAGE_CKESTRINCONTENTS_H
 #define KESTRIN_PAGE_CKESTRINCONTENTS_H
 
+#include "core/Limits.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
-
-// Objects read in one NextOperator call at most: an operator and up to 32
-// operands before it.
-constexpr int MAX_OPERATOR_OBJECTS = 33;
 
 // One row of the table of the operators that NextOperator recognises.
 
 struct ContentOperator {
     char name[4];
     int operandCount;
-    int operandTypes[MAX_OPERATOR_OBJECTS];
+    int operandTypes[Kestrin::kMaxOperatorObjects];
     int operatorCode;
 };
 
@@ -28,7 +25,7 @@ public:
     // failures of InitStream and ReadData).
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
-        CKestrinContent();                                      // empty: no data
+        CKestrinContent();                                               // empty: no data
         explicit CKestrinContent(const Kestrin::CPDFDictionary& stream); // reads and decodes
         ~CKestrinContent() override;
 

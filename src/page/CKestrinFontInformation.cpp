@@ -34,17 +34,10 @@ const CPDFObject* Value(const CPDFDictionary* dictionary, int key) {
     return dictionary ? dictionary->Find(g_pdfKeys[key]) : nullptr;
 }
 
-bool ReadNumber(const CPDFDictionary* dictionary, int key, float* out) {
-    const CPDFInteger* number = AsNumber(Value(dictionary, key));
-    if (!number) return false;
-    *out = number->GetValue();
-    return true;
-}
-
 // An integer field: the number truncated toward zero; fields of absent keys stay as they are.
 void ReadInteger(const CPDFDictionary* dictionary, int key, int32_t* field) {
     float number = 0;
-    if (ReadNumber(dictionary, key, &number)) *field = TruncateToInt32(number);
+    if (ReadNumber(Value(dictionary, key), &number)) *field = TruncateToInt32(number);
 }
 
 // The text of a name, or the bytes of a string up to an embedded NUL.
@@ -64,7 +57,9 @@ bool CopyText(const CPDFObject* value, char* field, size_t fieldSize) {
 // "/FirstChar 32 /LastChar 126": both numbers, or no range at all.
 bool ReadCharRange(const CPDFDictionary* font, int32_t* first, int32_t* last) {
     float firstValue = 0, lastValue = 0;
-    if (!ReadNumber(font, KEY_FirstChar, &firstValue) || !ReadNumber(font, KEY_LastChar, &lastValue)) return false;
+    if (!ReadNumber(Value(font, KEY_FirstChar), &firstValue) || !ReadNumber(Value(font, KEY_LastChar), &lastValue)) {
+        return false;
+    }
     *first = TruncateToInt32(firstValue);
     *last = TruncateToInt32(lastValue);
     return true;
@@ -75,9 +70,9 @@ const CPDFDictionary* Element(const CPDFArray& array, unsigned index) { return A
 // One entry of a "W" array as an int: the number truncated, or false for
 // anything else.
 bool ReadWidth(const CPDFObject* element, int* out) {
-    const CPDFInteger* number = AsNumber(element);
-    if (!number) return false;
-    *out = TruncateToInt32(number->GetValue());
+    float number = 0;
+    if (!ReadNumber(element, &number)) return false;
+    *out = TruncateToInt32(number);
     return true;
 }
 
@@ -155,8 +150,7 @@ int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
     const unsigned n = static_cast<int64_t>(array->count) < range ? array->count : static_cast<unsigned>(range);
     for (unsigned i = 0; i < n; ++i) {
         // "/Widths [250 333.7 -0.5]": a width that is not a number is 0.
-        const CPDFInteger* number = AsNumber(array->items[i]);
-        const int32_t width = number ? TruncateToInt32(number->GetValue()) : 0;
+        const int32_t width = TruncateToInt32(NumberOr(array->items[i], 0));
         widths[i] = static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(width))); // the low 16 bits
     }
     return 1;
@@ -168,16 +162,7 @@ int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
     if (!box) return 0;
     std::unique_ptr<CKestrinResource_Font> f = GetFont(font);
     if (!f.get()) return 0;
-    const CPDFArray* array = AsArray(Value(Element(f->descriptors, 0), KEY_FontBBox));
-    if (!array || array->count < 4) return 0;
-    float corners[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        const CPDFInteger* number = AsNumber(array->items[i]);
-        if (!number) return 0;
-        corners[i] = number->GetValue();
-    }
-    std::memcpy(box, corners, sizeof corners);
-    return 1;
+    return ReadBox(Value(Element(f->descriptors, 0), KEY_FontBBox), box) ? 1 : 0;
 }
 
 int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
@@ -200,7 +185,7 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
     // "/Encoding /MacRomanEncoding"; an encoding dictionary, or none, is
     // reported as the default; any other value leaves the field empty.
     const CPDFObject* encoding = Value(f.get(), KEY_Encoding);
-    if (!encoding || encoding->type == PDF_DICTIONARY) {
+    if (!encoding || AsPlainDictionary(encoding)) {
         CopyTextField(record->encoding, sizeof record->encoding, kDefaultEncoding);
     } else if (const CPDFName* name = AsName(encoding)) {
         CopyTextField(record->encoding, sizeof record->encoding, name->GetValue());
@@ -218,9 +203,7 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
         CopyText(Value(descendant, KEY_BaseFont), record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
         // "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
         // read only when it is a direct dictionary.
-        const CPDFObject* systemInfo = Value(descendant, KEY_CIDSystemInfo);
-        if (systemInfo && systemInfo->type == PDF_DICTIONARY) {
-            const CPDFDictionary* info = static_cast<const CPDFDictionary*>(systemInfo);
+        if (const CPDFDictionary* info = AsPlainDictionary(Value(descendant, KEY_CIDSystemInfo))) {
             CopyText(Value(info, KEY_Registry), record->u.cid.registry, sizeof record->u.cid.registry);
             CopyText(Value(info, KEY_Ordering), record->u.cid.ordering, sizeof record->u.cid.ordering);
             ReadInteger(info, KEY_Supplement, &record->u.cid.supplement);

@@ -6,6 +6,9 @@
 
 #include "objects/CPDFStream.h"
 
+// The kinds of page resources; RESOURCE_ANY asks for any kind.
+enum ResourceKind { RESOURCE_ANY = 0, RESOURCE_FONT = 2, RESOURCE_XOBJECT = 3 };
+
 class CKestrinResource : public Kestrin::CPDFStream {
 public:
     // An empty stream part (no entries, InitStream run).
@@ -15,7 +18,7 @@ public:
     explicit CKestrinResource(const Kestrin::CPDFDictionary& source);
     ~CKestrinResource() override;
 
-    int kind;    // a KestrinResourceKind; 0 in an XObject resource
+    int kind;    // a ResourceKind; 0 in an XObject resource
     int subtype; // a KestrinFontType; 0 in an XObject resource
 };
 

@@ -88,9 +88,7 @@ void CKestrinResource_Font::SetFontType() {
         if (s[11] == '0') subtype = FONT_CIDTYPE0;
         if (s[11] == '2') subtype = FONT_CIDTYPE2;
         return;
-    case 'M':
-        subtype = FONT_MMTYPE1;
-        return;
+    case 'M': subtype = FONT_MMTYPE1; return;
     case 'T':
         if (size < 5) return;
         switch (s[4]) {
@@ -100,15 +98,15 @@ void CKestrinResource_Font::SetFontType() {
         case 'T': subtype = FONT_TRUETYPE; return;
         default: return;
         }
-    default:
-        return;
+    default: return;
     }
 }
 
 void CKestrinResource_Font::AddDescriptorDefaults(CPDFDictionary* descriptor) {
-    static constexpr int keys[] = {KEY_Leading, KEY_XHeight, KEY_StemH, KEY_AvgWidth, KEY_MaxWidth, KEY_MissingWidth};
+    static constexpr int kDefaultedKeys[] = {KEY_Leading,  KEY_XHeight,  KEY_StemH,
+                                             KEY_AvgWidth, KEY_MaxWidth, KEY_MissingWidth};
     const CPDFInteger zero(0.0f);
-    for (int key : keys) {
+    for (int key : kDefaultedKeys) {
         if (!descriptor->Find(g_pdfKeys[key])) descriptor->AddEntry(g_pdfKeys[key], &zero);
     }
 }

@@ -20,9 +20,8 @@ constexpr int kLastKind = 7;
 // A copy of resources' sub-dictionary key when it is a direct dictionary.
 // Any other value, a reference included, gives the page no such resources.
 CPDFDictionary* CopySubDictionary(const CPDFDictionary* resources, int key) {
-    const CPDFObject* value = resources->Find(g_pdfKeys[key]);
-    if (!value || value->type != PDF_DICTIONARY) return nullptr;
-    return new CPDFDictionary(*static_cast<const CPDFDictionary*>(value));
+    const CPDFDictionary* value = AsPlainDictionary(resources->Find(g_pdfKeys[key]));
+    return value ? new CPDFDictionary(*value) : nullptr;
 }
 
 } // namespace
@@ -30,18 +29,16 @@ CPDFDictionary* CopySubDictionary(const CPDFDictionary* resources, int key) {
 CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue) : fonts(nullptr), xobjects(nullptr) {
     // "/Resources << /Font << /F1 5 0 R >> >>" or "/Resources 4 0 R".
     std::unique_ptr<CPDFObject> fetched;
-    const CPDFDictionary* resources = nullptr;
-    if (resourcesValue && resourcesValue->type == PDF_DICTIONARY) {
-        resources = static_cast<const CPDFDictionary*>(resourcesValue);
-    } else if (const CPDFIndirect* reference = AsReference(resourcesValue)) {
+    const CPDFDictionary* resources = AsPlainDictionary(resourcesValue);
+    if (!resources) {
+        const CPDFIndirect* reference = AsReference(resourcesValue);
+        if (!reference) ThrowInvalidPDF();
         fetched.reset(FetchObject(reference->GetValue(), 1, 1));
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
-        if (!fetched.get()) return;
-        if (fetched->type != PDF_DICTIONARY) ThrowInvalidPDF();
-        resources = static_cast<const CPDFDictionary*>(fetched.get());
-    } else {
-        ThrowInvalidPDF();
+        if (!fetched) return;
+        resources = AsPlainDictionary(fetched.get());
+        if (!resources) ThrowInvalidPDF();
     }
     std::unique_ptr<CPDFDictionary> fontCopy(CopySubDictionary(resources, KEY_Font));
     xobjects = CopySubDictionary(resources, KEY_XObject);

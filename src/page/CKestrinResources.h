@@ -5,8 +5,7 @@
 #define KESTRIN_PAGE_CKESTRINRESOURCES_H
 
 #include "objects/CPDFDictionary.h"
-
-class CKestrinResource;
+#include "page/CKestrinResource.h"
 
 class CKestrinResources {
 public:

@@ -9,6 +9,7 @@
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFString.h"
+#include "objects/ObjectCasts.h"
 #include "page/CKestrinContents.h"
 
 using namespace Kestrin;
@@ -20,17 +21,14 @@ namespace {
 // behind its type code.
 bool Numbers(const CPDFArray* operands, unsigned first, unsigned count, float* out) {
     for (unsigned i = 0; i < count; ++i) {
-        const CPDFObject* operand = operands->GetItem(first + i);
-        if (!operand || operand->type != PDF_INTEGER) return false;
-        out[i] = static_cast<const CPDFInteger*>(operand)->GetValue();
+        if (!ReadNumber(operands->GetItem(first + i), &out[i])) return false;
     }
     return true;
 }
 
 } // namespace
 
-CKestrinText::CKestrinText(CKestrinContents* pageContents)
-    : textBuffer(nullptr), textState(), contents(pageContents) {
+CKestrinText::CKestrinText(CKestrinContents* pageContents) : textBuffer(nullptr), textState(), contents(pageContents) {
     Reset();
     if (contents) contents->Rewind();
 }
@@ -83,20 +81,19 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
         if (Numbers(operands.get(), 0, 1, v)) textState.charSpacing = v[0];
         break;
     case OP_Tf: {
-        const CPDFObject* name = operands->GetItem(0);
-        if (!name || name->type != PDF_NAME || !Numbers(operands.get(), 1, 1, v)) break;
+        const CPDFName* name = AsName(operands->GetItem(0));
+        if (!name || !Numbers(operands.get(), 1, 1, v)) break;
         // "/F1 12 Tf": a name of up to 259 bytes is cut to fit the 128-byte
         // field with its NUL; the rest of the field is zero, so no byte of an
         // earlier, longer name stays behind.
         std::memset(textState.fontName, 0, sizeof textState.fontName);
-        CopyTextField(textState.fontName, sizeof textState.fontName, static_cast<const CPDFName*>(name)->GetValue());
+        CopyTextField(textState.fontName, sizeof textState.fontName, name->GetValue());
         textState.fontSize = v[0];
         break;
     }
     case OP_Tj: {
-        const CPDFObject* shown = operands->GetItem(0);
-        if (!shown || shown->type != PDF_STRING) break;
-        const CPDFString* string = static_cast<const CPDFString*>(shown);
+        const CPDFString* string = AsString(operands->GetItem(0));
+        if (!string) break;
         // An empty string leaves the caller's pointer and the old copy alone.
         if (string->length <= 0) break;
         const unsigned n = static_cast<unsigned>(string->length);

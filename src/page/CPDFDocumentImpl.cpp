@@ -12,28 +12,6 @@
 
 using namespace Kestrin;
 
-namespace {
-
-// "/MediaBox [0 0 612 792]": four numbers, as the array holds them. A box
-// that is not a direct array of at least four numbers is taken as absent,
-// leaving the host's record as it was.
-void ReadBox(const CPDFDictionary* page, int key, float* record) {
-    if (!record) return;
-    const CPDFObject* value = page->Find(g_pdfKeys[key]);
-    if (!value || value->type != PDF_ARRAY) return;
-    const CPDFArray* box = static_cast<const CPDFArray*>(value);
-    if (box->count < 4) return;
-    float corners[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        const CPDFObject* corner = box->items[i];
-        if (!corner || corner->type != PDF_INTEGER) return;
-        corners[i] = static_cast<const CPDFInteger*>(corner)->GetValue();
-    }
-    for (unsigned i = 0; i < 4; ++i) record[i] = corners[i];
-}
-
-} // namespace
-
 CPDFDocumentImpl::CPDFDocumentImpl(ObjectRef reference) : page(nullptr), contents(nullptr), resources(nullptr) {
     const uint32_t result = TrapErrors([&] {
         page = FetchObject(reference, 1, 1);
@@ -68,6 +46,9 @@ void CPDFDocumentImpl::Release() {
 void CPDFDocumentImpl::GetBoxes(float* mediaBox, float* cropBox) {
     const CPDFDictionary* dictionary = AsDictionary(page);
     if (!dictionary) return;
-    ReadBox(dictionary, KEY_MediaBox, mediaBox);
-    ReadBox(dictionary, KEY_CropBox, cropBox);
+    // "/MediaBox [0 0 612 792]": a box that is not a direct array of at
+    // least four numbers is taken as absent, leaving the host's record as
+    // it was.
+    if (mediaBox) ReadBox(dictionary->Find(g_pdfKeys[KEY_MediaBox]), mediaBox);
+    if (cropBox) ReadBox(dictionary->Find(g_pdfKeys[KEY_CropBox]), cropBox);
 }

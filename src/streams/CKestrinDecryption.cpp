@@ -228,5 +228,5 @@ void CKestrinDecryptionImpl::DecryptStream(const CPDFStream* stream, unsigned ch
         method = name ? FilterMethod(name->GetValue()) : kIdentity;
     }
     if (method == kUnusable) ThrowFilter();
-    *length = Decrypt(method, stream->reference, data, *length);
+    *length = Decrypt(method, stream->objectRef, data, *length);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/HostTables.h"
+#include "core/Limits.h"
 #include "objects/FilterBits.h" // the decoder kinds
 
 // The output space every step is first offered.
@@ -36,7 +37,7 @@ struct FilterStepParameters {
     PredictorParameters predictor;
 };
 
-constexpr unsigned kMaxFilterSteps = 8;
+using Kestrin::kMaxFilterSteps; // core/Limits.h
 
 class CKestrinFilter {
 public:

@@ -7,6 +7,8 @@
 namespace {
 
 // T[i] = floor(2^32 * |sin(i + 1)|), the additive constants of the 64 steps.
+// Four constants a line, as RFC 1321 lists them.
+// clang-format off
 const uint32_t kSine[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee,
     0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
@@ -25,6 +27,7 @@ const uint32_t kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
     0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
+// clang-format on
 
 // Left rotations of the four rounds, four steps a pattern.
 const unsigned kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
@@ -33,9 +36,7 @@ const unsigned char kPadding[64] = {0x80};
 
 unsigned char g_digest[16];
 
-inline uint32_t RotateLeft(uint32_t value, unsigned count) {
-    return (value << count) | (value >> (32 - count));
-}
+inline uint32_t RotateLeft(uint32_t value, unsigned count) { return (value << count) | (value >> (32 - count)); }
 
 inline uint32_t LoadLittleEndian(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

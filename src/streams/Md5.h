@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct Md5Context {
-    uint32_t state[4];        // chaining values A, B, C, D
-    uint32_t bitCount[2];     // message length in bits mod 2^64, low word first
-    unsigned char block[64];  // the part of the current block taken in so far
-    uint32_t blockFill;       // bytes held in block, 0 to 63
+    uint32_t state[4];       // chaining values A, B, C, D
+    uint32_t bitCount[2];    // message length in bits mod 2^64, low word first
+    unsigned char block[64]; // the part of the current block taken in so far
+    uint32_t blockFill;      // bytes held in block, 0 to 63
 };
 static_assert(sizeof(Md5Context) == 92, "Md5Context layout");
 

@@ -151,3 +151,11 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
         throw;
     }
 }
+
+void DecodeStreamData(CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength) {
+    // Cross-reference streams are never decrypted; object streams are, as a
+    // whole, like every other stream. (Data is read as stored today.)
+    static_cast<void>(use);
+    stream->InitStream();
+    ReadData(stream, data, dataLength);
+}

@@ -3,6 +3,7 @@
 #ifndef KESTRIN_STREAMS_STREAMDATA_H
 #define KESTRIN_STREAMS_STREAMDATA_H
 
+#include "document/StreamDecoder.h"
 #include "objects/CPDFStream.h"
 
 // Reads and decodes the data of a stream whose InitStream has run. *data is
@@ -10,5 +11,9 @@
 // 0 when the stream has no data). Throws PDFInvalidPDFException,
 // PDFUnsupportedPDFException, PDFFilterException or PDFMemoryException.
 void ReadData(const Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
+
+// The decoder of the document layer's own streams (StreamDecoder): runs
+// InitStream, then ReadData. Throws what they throw.
+void DecodeStreamData(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength);
 
 #endif

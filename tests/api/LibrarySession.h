@@ -141,8 +141,10 @@ private:
         if (theXref || theStream) ADD_FAILURE() << "another LibrarySession is still open";
         InstallAllocatorTable(&allocatorTable);
         InstallDecoderSet(&decoderSet);
-        result = static_cast<uint32_t>(context.Initialize(allocator ? allocator : &allocatorTable, &decoderSet, &input));
+        // The client block first, as KestrinInitialize hands it: reading
+        // cross-reference streams decodes during Initialize.
         context.SetClientData(&clientBlock);
+        result = static_cast<uint32_t>(context.Initialize(allocator ? allocator : &allocatorTable, &decoderSet, &input));
     }
 
     std::unique_ptr<Kestrin::CPDFObject> page; // what PageValue lends from

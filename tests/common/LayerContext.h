@@ -19,12 +19,14 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
-#include "document/Decryption.h"
-#include "streams/CKestrinDecryption.h"
-#include "streams/CKestrinFilter.h"
+#  include "document/Decryption.h"
+#  include "document/StreamDecoder.h"
+#  include "streams/CKestrinDecryption.h"
+#  include "streams/CKestrinFilter.h"
+#  include "streams/StreamData.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 4
-#include "page/CPDFDocumentImpl.h"
+#  include "page/CPDFDocumentImpl.h"
 #endif
 
 namespace testing_support {
@@ -49,6 +51,7 @@ public:
             filter->SetDecoderSet(decoders);
             filter->SetClientData(clientData);
             theFilter = filter;
+            theStreamDecoder = &DecodeStreamData;
 #else
             (void)decoders;
 #endif
@@ -72,6 +75,7 @@ public:
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
 #if KESTRIN_TEST_LAYER >= 3
+        if (theStreamDecoder == &DecodeStreamData) theStreamDecoder = nullptr;
         delete theFilter;
         theFilter = nullptr;
 #endif

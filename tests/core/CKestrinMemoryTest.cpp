@@ -87,3 +87,14 @@ TEST(CKestrinMemory, ClientDataCanBeSetLater) {
     EXPECT_EQ(second.frees, 1);
     EXPECT_EQ(first.frees, 0);
 }
+
+// Blocks stay below 2 GiB: kMaxByteSize bytes fit, one more does not, in
+// elements of any size.
+TEST(CKestrinMemory, BlockFitsUpToTheByteBound) {
+    const uint64_t bound = Kestrin::kMaxByteSize;
+    EXPECT_TRUE(BlockFits(bound, 1));
+    EXPECT_FALSE(BlockFits(bound + 1, 1));
+    EXPECT_TRUE(BlockFits(bound / 8, 8));
+    EXPECT_FALSE(BlockFits(bound / 8 + 1, 8));
+    EXPECT_FALSE(BlockFits(UINT64_MAX, 8));
+}

@@ -323,24 +323,6 @@ const BadFile kBadFiles[] = {
          return pdf.Build();
      },
      PDF_E_INVALID_PDF},
-    // An xref stream is refused when it is the newest section ...
-    {"XrefStreamAtStartxref",
-     [] {
-         fixture::PdfBuilder pdf = OnePageDocument();
-         pdf.Stream(5, "/Type /XRef /Size 6 /W [1 2 1] /Root 1 0 R", std::string(24, '\0'));
-         pdf.StartxrefOverride(pdf.OffsetOf(5));
-         return pdf.Build();
-     },
-     PDF_E_UNSUPPORTED_PDF},
-    // ... and an older section that is one is not a classic section.
-    {"PrevAtXrefStream",
-     [] {
-         fixture::PdfBuilder pdf = OnePageDocument();
-         pdf.Stream(5, "/Type /XRef /Size 6 /W [1 2 1] /Root 1 0 R", std::string(24, '\0'));
-         pdf.Trailer("/Size 6 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(5)));
-         return pdf.Build();
-     },
-     PDF_E_INVALID_PDF},
 };
 
 class XrefBadFile : public testing::TestWithParam<BadFile> {};

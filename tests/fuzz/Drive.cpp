@@ -24,24 +24,31 @@ constexpr long long kMaxEntries = 1 << 20;
 constexpr unsigned kWholeArray = 0xFFFFFFFFu;
 constexpr short kCanary = 0x5A5A;
 
+// The file being driven, for the message of a failure: an abort ends the
+// process before any test framework can say which input it was.
+const char* drivenPath = nullptr;
+
 [[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "kestrin-drive: broken promise: %s\n", what);
+    std::fprintf(stderr, "kestrin-drive: %s: broken promise: %s\n", drivenPath ? drivenPath : "(no file)", what);
+    std::fflush(stderr);
     std::abort();
 }
 
 bool IsResultCode(uint32_t code) {
     switch (code) {
-    case PDF_E_OUT_OF_RANGE: case PDF_E_MEMORY: case PDF_E_INPUT: case PDF_E_INVALID_PDF:
-    case PDF_E_UNSUPPORTED_PDF: case PDF_E_FILTER: case PDF_E_OTHER:
-        return true;
-    default:
-        return false;
+    case PDF_E_OUT_OF_RANGE:
+    case PDF_E_MEMORY:
+    case PDF_E_INPUT:
+    case PDF_E_INVALID_PDF:
+    case PDF_E_UNSUPPORTED_PDF:
+    case PDF_E_FILTER:
+    case PDF_E_OTHER: return true;
+    default: return false;
     }
 }
 
 void CheckText(const char* text, size_t size, const char* what) {
-    if (!std::memchr(text, 0, size))
-        Fail(what);
+    if (!std::memchr(text, 0, size)) Fail(what);
 }
 
 // Buffers are exactly as large as the host is told to make them, on the heap,
@@ -69,8 +76,7 @@ public:
             f();
             return true;
         } catch (const Kestrin::exception& e) {
-            if (!IsResultCode(e.code))
-                Fail("exception with a code outside the result codes");
+            if (!IsResultCode(e.code)) Fail("exception with a code outside the result codes");
             ++stats.exceptions;
             return false;
         }
@@ -87,16 +93,15 @@ public:
 
     void Encryption() {
         CKestrinEncryption* enc = CreateEncryption();
-        if (!enc)
-            return;
+        if (!enc) return;
         enc->IsEncrypted();
         enc->NeedsPassword();
         auto info = One<EncryptionInfo>();
         enc->GetInfo(info.get());
         enc->GetPermissions();
         const std::string longPassword(300, 'p');
-        const char* passwords[] = {nullptr, "", "user", "owner",
-                                   "0123456789012345678901234567890123456789", longPassword.c_str()};
+        const char* passwords[] = {
+            nullptr, "", "user", "owner", "0123456789012345678901234567890123456789", longPassword.c_str()};
         for (const char* password : passwords) {
             int auth = enc->Authenticate(password);
             if (auth != AUTH_FAILED && auth != AUTH_USER && auth != AUTH_OWNER && auth != AUTH_UNKNOWN_HANDLER)
@@ -107,13 +112,10 @@ public:
 
     void Widths(CKestrinFontInformation* info, const char* font) {
         int first = -1, last = -1, known = 0;
-        if (!Slot([&] { known = info->GetCharRange(font, &first, &last); }))
-            return;
-        if (!known && (first != 0 || last != 0))
-            Fail("GetCharRange gave 0 without setting both ends to 0");
+        if (!Slot([&] { known = info->GetCharRange(font, &first, &last); })) return;
+        if (!known && (first != 0 || last != 0)) Fail("GetCharRange gave 0 without setting both ends to 0");
         long long entries = known ? (long long)last - first + 1 : 0;
-        if (entries > kMaxEntries)
-            return;
+        if (entries > kMaxEntries) return;
         if (entries > 0) {
             auto widths = Exact<short>((size_t)entries);
             Slot([&] { info->GetWidths(font, widths.get()); });
@@ -123,23 +125,18 @@ public:
         short guarded[16];
         for (short& w : guarded) w = kCanary;
         int got = -1;
-        if (!Slot([&] { got = info->GetWidths(font, guarded); }))
-            return;
+        if (!Slot([&] { got = info->GetWidths(font, guarded); })) return;
         for (short w : guarded)
-            if (w != kCanary)
-                Fail("GetWidths wrote without a character range");
-        if (!known && got != 0)
-            Fail("GetWidths gave 1 without a character range");
+            if (w != kCanary) Fail("GetWidths wrote without a character range");
+        if (!known && got != 0) Fail("GetWidths gave 1 without a character range");
     }
 
     // "W" skeleton, then each element, each first sized with a null buffer,
     // then with a buffer one short (nothing may be written), then exactly.
     void CIDWidths(CKestrinFontInformation* info, const char* font, unsigned index) {
         unsigned count = 0;
-        if (!Slot([&] { info->GetCIDWidths(font, nullptr, &count, index); }))
-            return;
-        if (count == 0 || count > kMaxEntries)
-            return;
+        if (!Slot([&] { info->GetCIDWidths(font, nullptr, &count, index); })) return;
+        if (count == 0 || count > kMaxEntries) return;
         unsigned need = count;
         auto shortBuffer = Exact<int>(need - 1);
         count = need - 1;
@@ -147,8 +144,7 @@ public:
         auto values = Exact<int>(need);
         count = need;
         Slot([&] { info->GetCIDWidths(font, values.get(), &count, index); });
-        if (count > need)
-            Fail("GetCIDWidths reported more entries than it was asked for");
+        if (count > need) Fail("GetCIDWidths reported more entries than it was asked for");
     }
 
     void Font(CKestrinFontInformation* info, const char* font) {
@@ -176,8 +172,7 @@ public:
         unsigned elements = 0;
         Slot([&] { info->GetCIDWidths(font, nullptr, &elements, kWholeArray); });
         CIDWidths(info, font, kWholeArray);
-        for (unsigned i = 0; i < elements && i < kMaxEntries; ++i)
-            CIDWidths(info, font, i);
+        for (unsigned i = 0; i < elements && i < kMaxEntries; ++i) CIDWidths(info, font, i);
         // Past the end of "W": a number there must not be written through null.
         unsigned count = 0;
         Slot([&] { info->GetCIDWidths(font, nullptr, &count, elements); });
@@ -193,12 +188,9 @@ public:
             char* text = nullptr;
             int length = 0;
             int op = OP_END;
-            if (!Slot([&] { op = info->NextText(&text, &length, state.get()); }))
-                break;
-            if (op < OP_END || op > OP_Tz)
-                Fail("NextText gave no operator code");
-            if (length < 0)
-                Fail("NextText left a negative length");
+            if (!Slot([&] { op = info->NextText(&text, &length, state.get()); })) break;
+            if (op < OP_END || op > OP_Tz) Fail("NextText gave no operator code");
+            if (length < 0) Fail("NextText left a negative length");
             CheckText(state->fontName, sizeof state->fontName, "TextStateRecord.fontName without NUL");
             if (op == OP_END) {
                 ended = true;
@@ -206,8 +198,7 @@ public:
             }
             ++stats.operators;
             if (length > 0) {
-                if (op != OP_Tj || !text)
-                    Fail("NextText gave a length without a Tj text");
+                if (op != OP_Tj || !text) Fail("NextText gave a length without a Tj text");
                 volatile char sink = 0;
                 for (int k = 0; k < length; ++k) sink = sink ^ text[k];
                 (void)sink;
@@ -237,16 +228,12 @@ public:
             char* textA = nullptr;
             char* textB = nullptr;
             int lengthA = 0, lengthB = 0, opA = OP_END, opB = OP_END;
-            if (!Slot([&] { opA = a->NextText(&textA, &lengthA, stateA.get()); }))
-                break;
+            if (!Slot([&] { opA = a->NextText(&textA, &lengthA, stateA.get()); })) break;
             std::string shownA(lengthA > 0 ? textA : "", lengthA > 0 ? (size_t)lengthA : 0);
-            if (!Slot([&] { opB = b->NextText(&textB, &lengthB, stateB.get()); }))
-                break;
+            if (!Slot([&] { opB = b->NextText(&textB, &lengthB, stateB.get()); })) break;
             std::string shownB(lengthB > 0 ? textB : "", lengthB > 0 ? (size_t)lengthB : 0);
-            if (opA != opB || shownA != shownB)
-                Fail("two walks over one page differ");
-            if (opA == OP_END)
-                break;
+            if (opA != opB || shownA != shownB) Fail("two walks over one page differ");
+            if (opA == OP_END) break;
         }
         delete a;
         delete b;
@@ -254,18 +241,15 @@ public:
 
     void FontInformation(int index) {
         CKestrinFontInformation* info = CreateFontInformation(index);
-        if (!info)
-            return;
-        if (CPDFDocument* page = info->GetDocument())
-            Boxes(page);
+        if (!info) return;
+        if (CPDFDocument* page = info->GetDocument()) Boxes(page);
         // Slots 1 and 2 do not throw.
         int fonts = info->CountFont();
         auto name = Exact<char>(260);
         for (int i = 0; i <= fonts && i < kMaxFonts; ++i) {
             int got = 0;
             // Index == count is past the end: PDFOutOfRangeException.
-            if (!Slot([&] { got = info->GetResourceName((unsigned)i, name.get()); }) || !got)
-                continue;
+            if (!Slot([&] { got = info->GetResourceName((unsigned)i, name.get()); }) || !got) continue;
             CheckText(name.get(), 260, "GetResourceName gave a text without its NUL");
             Font(info, name.get());
         }
@@ -276,12 +260,10 @@ public:
 
     void Run(const char* path) {
         stats.initResult = (uint32_t)KestrinInitialize(path);
-        if (stats.initResult != 0 && !IsResultCode(stats.initResult))
-            Fail("KestrinInitialize gave no result code");
+        if (stats.initResult != 0 && !IsResultCode(stats.initResult)) Fail("KestrinInitialize gave no result code");
         int pages = KestrinCountPage();
         stats.pages = pages;
-        if (pages < 0)
-            Fail("negative page count");
+        if (pages < 0) Fail("negative page count");
         int driven = pages < kMaxPages ? pages : kMaxPages;
 
         // The first page handles stay open while the other objects read the
@@ -296,26 +278,21 @@ public:
                 else
                     KestrinCloseDocument(page);
             }
-        for (int index : {0, -1, pages + 1, INT_MIN, INT_MAX})
-            KestrinCloseDocument(KestrinOpenDocument(index));
+        for (int index : {0, -1, pages + 1, INT_MIN, INT_MAX}) KestrinCloseDocument(KestrinOpenDocument(index));
 
         Encryption();
-        for (int i = 1; i <= driven; ++i)
-            FontInformation(i);
+        for (int i = 1; i <= driven; ++i) FontInformation(i);
         FontInformation(pages + 1);
         TwinWalks();
 
         for (CPDFDocument* page : handles) {
             Boxes(page);
-            if (KestrinCloseDocument(page) != 0)
-                Fail("KestrinCloseDocument gave not 0");
+            if (KestrinCloseDocument(page) != 0) Fail("KestrinCloseDocument gave not 0");
         }
         KestrinCloseDocument(nullptr);
-        if (KestrinCountPage() != pages)
-            Fail("page count changed");
+        if (KestrinCountPage() != pages) Fail("page count changed");
         KestrinDispose();
-        if (KestrinCountPage() != 0)
-            Fail("page count after KestrinDispose");
+        if (KestrinCountPage() != 0) Fail("page count after KestrinDispose");
         KestrinDispose();
     }
 
@@ -329,6 +306,8 @@ uint32_t DriveFile(const char* path, DriveStats* stats) {
     DriveStats local;
     DriveStats& s = stats ? *stats : local;
     s = DriveStats();
+    drivenPath = path;
     Driver(s).Run(path);
+    drivenPath = nullptr;
     return s.initResult;
 }

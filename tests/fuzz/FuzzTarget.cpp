@@ -15,8 +15,7 @@ namespace {
 std::string tempPath;
 
 void RemoveTemp() {
-    if (!tempPath.empty())
-        std::remove(tempPath.c_str());
+    if (!tempPath.empty()) std::remove(tempPath.c_str());
 }
 
 const std::string& TempPath() {

@@ -6,10 +6,9 @@ namespace {
 
 using fixture::PdfBuilder;
 
-const char* kContents =
-    "q 1 0 0 1 10 20 cm BT /F1 12 Tf 14 TL 0.5 Tc 1 Tw 90 Tz 2 Ts 0 Tr\n"
-    "1 0 0 1 72 700 Tm (Hello) Tj T* 0 -14 Td [(W) 120 (orld)] TJ 5 -5 TD\n"
-    "/F2 9 Tf <00410042> Tj ' \" ET Q BX /Foo sh EX";
+const char* kContents = "q 1 0 0 1 10 20 cm BT /F1 12 Tf 14 TL 0.5 Tc 1 Tw 90 Tz 2 Ts 0 Tr\n"
+                        "1 0 0 1 72 700 Tm (Hello) Tj T* 0 -14 Td [(W) 120 (orld)] TJ 5 -5 TD\n"
+                        "/F2 9 Tf <00410042> Tj ' \" ET Q BX /Foo sh EX";
 
 std::string SimpleFonts() {
     PdfBuilder pdf;
@@ -102,10 +101,66 @@ std::string Filters() {
     return pdf.Build();
 }
 
+// Catalog, page tree, page and fonts in an object stream, found through a
+// cross-reference stream with the PNG predictor.
+std::string ObjectStreams() {
+    PdfBuilder pdf;
+    pdf.ObjectStream(8, {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources"
+                             " << /Font << /F1 5 0 R /F2 6 0 R >> >> /Contents 4 0 R >>"},
+                         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 66"
+                             " /Widths 7 0 R /FontDescriptor << /FontName /Helvetica /Flags 32 >> >>"},
+                         {6, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>"},
+                         {7, "[500 600]"}},
+                     "/Extends 9 0 R");
+    pdf.ObjectStream(9, {{10, "(extended)"}});
+    pdf.FlateStream(4, "", kContents);
+    fixture::XrefStreamOptions options;
+    options.predictor = true;
+    pdf.Trailer("/Size 12 /Root 1 0 R /ID [<0123456789abcdef0123456789abcdef> <00>]").XrefStream(11, options);
+    return pdf.Build();
+}
+
+// A classic original section, then an update written as a cross-reference
+// stream whose objects lie in an object stream.
+std::string XrefStreamUpdate() {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Object(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>")
+        .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>")
+        .Stream(4, "", "BT /F1 8 Tf (a) Tj ET")
+        .Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>")
+        .Trailer("/Size 6 /Root 1 0 R")
+        .Update()
+        .ObjectStream(6, {{5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"},
+                          {7, "(new)"}})
+        .Free(3, 1)
+        .Object(3, "<< /Type /Page /Parent 2 0 R /CropBox [1 1 9 9] >>", 1)
+        .Object(2, "<< /Type /Pages /Kids [3 1 R 5 0 R] /Count 2 >>")
+        .Trailer("/Size 9 /Root 1 0 R")
+        .XrefStream(8);
+    return pdf.Build();
+}
+
+// A hybrid file: a classic table for older readers, and "XRefStm" with the
+// objects kept in an object stream.
+std::string Hybrid() {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .ObjectStream(5, {{2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                          {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R >>"}})
+        .FlateStream(4, "", "BT ET")
+        .Trailer("/Size 7 /Root 1 0 R")
+        .HybridXrefStream(6);
+    return pdf.Build();
+}
+
 } // namespace
 
 std::vector<Seed> SeedFiles() {
     return {{"simple-fonts.pdf", SimpleFonts()}, {"type0-font.pdf", Type0Font()},
             {"page-tree.pdf", PageTree()},       {"encrypted.pdf", Encrypted()},
-            {"filters.pdf", Filters()}};
+            {"filters.pdf", Filters()},          {"object-streams.pdf", ObjectStreams()},
+            {"xref-stream-update.pdf", XrefStreamUpdate()}, {"hybrid.pdf", Hybrid()}};
 }

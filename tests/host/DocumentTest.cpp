@@ -131,7 +131,8 @@ TEST(Document, ResultCodesOfWholeFiles) {
     } cases[] = {
         {"three pages", ThreePages(), 0, 3},
         {"trailer on the keyword line, CR LF", oneLine, 0, 3},
-        {"xref stream", xrefStream, PDF_E_UNSUPPORTED_PDF, 0},
+        // Read now: its entries are all free, so there is no catalog.
+        {"xref stream", xrefStream, 0, 0},
         {"no Root", noRoot, 0, 0},
     };
     for (const auto& c : cases) {

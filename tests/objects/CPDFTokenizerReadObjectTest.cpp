@@ -197,6 +197,12 @@ TEST_F(ObjectReaderTest, NestingIsBounded) {
         EXPECT_EQ(reader.ReadAll(), "7");
     }
     {
+        // One level more: the innermost container is dropped.
+        TextTokenizer reader(Repeat("[", kMaxObjectDepth + 1) + Repeat("]", kMaxObjectDepth + 1));
+        const std::unique_ptr<CPDFObject> cut(reader.Read());
+        EXPECT_EQ(Levels(cut.get()), kMaxObjectDepth);
+    }
+    {
         TextTokenizer reader(Repeat("[", 100000));
         const std::unique_ptr<CPDFObject> deep(reader.Read());
         EXPECT_EQ(Levels(deep.get()), kMaxObjectDepth);
@@ -220,6 +226,24 @@ TEST_F(ObjectReaderTest, NestingIsBounded) {
 
 // One read makes at most kMaxObjectsPerRead objects: an array of more
 // empty arrays ends there, and the next read starts afresh.
+TEST_F(ObjectReaderTest, ObjectsOfOneReadAreBoundedAtTheEdge) {
+    const int inner = static_cast<int>(kMaxObjectsPerRead) - 1; // the outer array counts too
+    {
+        TextTokenizer reader("[" + Repeat("[]", inner) + "] 7");
+        const std::unique_ptr<CPDFObject> outer(reader.Read());
+        ASSERT_EQ(outer->type, PDF_ARRAY);
+        EXPECT_EQ(static_cast<CPDFArray*>(outer.get())->count, kMaxObjectsPerRead - 1);
+        EXPECT_EQ(reader.ReadAll(), "7");
+    }
+    {
+        TextTokenizer reader("[" + Repeat("[]", inner + 1) + "] 7");
+        const std::unique_ptr<CPDFObject> outer(reader.Read());
+        ASSERT_EQ(outer->type, PDF_ARRAY);
+        EXPECT_EQ(static_cast<CPDFArray*>(outer.get())->count, kMaxObjectsPerRead - 1);
+        EXPECT_EQ(reader.Read(), nullptr); // the dropped "[" leaves its "]"
+    }
+}
+
 TEST_F(ObjectReaderTest, ObjectsOfOneReadAreBounded) {
     TextTokenizer reader("[" + Repeat("[]", kMaxObjectsPerRead + 10) + "] 7");
     const std::unique_ptr<CPDFObject> outer(reader.Read());

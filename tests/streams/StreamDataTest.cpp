@@ -95,6 +95,10 @@ const StreamCase kStreamCases[] = {
      FILTER_FLATE | FILTER_JBIG2, PDF_E_FILTER, ""},
     {"FlateAndJPX", "/Filter [/FlateDecode /JPXDecode]", fixture::Deflate(kText), 0, -1, FILTER_FLATE | FILTER_JPX,
      PDF_E_FILTER, ""},
+    {"EightSteps", "/Filter [/F /F /F /F /F /F /F /F]",
+     fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(
+         fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(kText)))))))),
+     0, -1, FILTER_FLATE, 0, kText},
     {"NineSteps", "/Filter [/F /F /F /F /F /F /F /F /F]", fixture::Deflate(kText), 0, -1, FILTER_FLATE,
      PDF_E_FILTER, ""},
     // Predictors and "DecodeParms": a dictionary, an array parallel to

@@ -32,6 +32,19 @@ bool HasLengthKey(const std::string& dict) {
     return false;
 }
 
+// The end of the run of consecutive numbers that starts at run; *count is
+// its length.
+template <class Map>
+typename Map::const_iterator RunEnd(const Map& entries, typename Map::const_iterator run, unsigned* count) {
+    auto end = std::next(run);
+    *count = 1;
+    while (end != entries.end() && end->first == run->first + *count) {
+        ++end;
+        ++*count;
+    }
+    return end;
+}
+
 } // namespace
 
 PdfBuilder::PdfBuilder() : header("%PDF-1.4\n"), eol("\n"), trailerOnKeywordLine(false) {
@@ -133,6 +146,109 @@ long PdfBuilder::XrefOffset(size_t section) const {
     return section < layout.xrefOffsets.size() ? layout.xrefOffsets[section] : -1;
 }
 
+// ---- Cross-reference streams, object streams and hybrid files ----
+
+PdfBuilder& PdfBuilder::XrefStream(unsigned number, const XrefStreamOptions& options) {
+    sections.back().xrefKind = XrefKind::Stream;
+    sections.back().xrefNumber = number;
+    sections.back().xrefOptions = options;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::HybridXrefStream(unsigned number, const XrefStreamOptions& options) {
+    sections.back().xrefKind = XrefKind::Hybrid;
+    sections.back().xrefNumber = number;
+    sections.back().xrefOptions = options;
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::ObjectStream(unsigned number,
+                                     const std::vector<std::pair<unsigned, std::string>>& objects,
+                                     const std::string& dict) {
+    std::string table;
+    std::string body;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        table += std::to_string(objects[i].first) + " " + std::to_string(body.size()) + " ";
+        body += objects[i].second + "\n";
+    }
+    std::string streamDict = "/Type /ObjStm /N " + std::to_string(objects.size()) + " /First " +
+                             std::to_string(table.size());
+    if (!dict.empty())
+        streamDict += " " + dict;
+    FlateStream(number, streamDict, table + body);
+    for (size_t i = 0; i < objects.size(); ++i)
+        CompressedEntry(objects[i].first, number, static_cast<unsigned>(i));
+    return *this;
+}
+
+PdfBuilder& PdfBuilder::CompressedEntry(unsigned number, unsigned stream, unsigned index) {
+    TableEntry entry{true, 0, 0, 0};
+    entry.compressed = true;
+    entry.stream = stream;
+    entry.index = index;
+    sections.back().entries[number] = entry;
+    return *this;
+}
+
+long PdfBuilder::XrefStreamOffset(size_t section) const {
+    Layout layout = Render();
+    return section < layout.xrefStreamOffsets.size() ? layout.xrefStreamOffsets[section] : -1;
+}
+
+std::string PdfBuilder::XrefStreamObject(unsigned number, const XrefStreamOptions& options,
+                                         std::map<unsigned, TableEntry> entries,
+                                         const std::map<unsigned, long>& objects, long offset,
+                                         const std::string& trailer) const {
+    entries[number] = TableEntry{true, offset, 0, 0};
+    const int widths[3] = {options.typeWidth, options.offsetWidth, options.generationWidth};
+    const size_t rowSize = static_cast<size_t>(widths[0] + widths[1] + widths[2]);
+    std::string rows;
+    std::string index;
+    for (auto run = entries.begin(); run != entries.end();) {
+        unsigned count = 0;
+        auto end = RunEnd(entries, run, &count);
+        index += (index.empty() ? "" : " ") + std::to_string(run->first) + " " + std::to_string(count);
+        for (; run != end; ++run) {
+            const TableEntry& entry = run->second;
+            unsigned long long fields[3];
+            if (entry.compressed) {
+                fields[0] = 2;
+                fields[1] = entry.stream;
+                fields[2] = entry.index;
+            } else if (!entry.inUse) {
+                fields[0] = 0;
+                fields[1] = entry.nextFree;
+                fields[2] = entry.generation;
+            } else {
+                fields[0] = 1;
+                fields[1] = static_cast<unsigned long long>(entry.offset < 0 ? objects.at(run->first) : entry.offset);
+                fields[2] = entry.generation;
+            }
+            for (int f = 0; f < 3; ++f)
+                for (int b = widths[f] - 1; b >= 0; --b)
+                    rows += static_cast<char>((fields[f] >> (8 * b)) & 0xFF);
+        }
+    }
+    std::string data = rows;
+    std::string dict = "/Type /XRef";
+    if (trailer.find("/Size") == std::string::npos)
+        dict += " /Size " + std::to_string(entries.rbegin()->first + 1);
+    dict += " /W [" + std::to_string(widths[0]) + " " + std::to_string(widths[1]) + " " +
+            std::to_string(widths[2]) + "] /Index [" + index + "]";
+    if (!trailer.empty())
+        dict += " " + trailer;
+    if (options.predictor)
+        data = PngPredict(rows, rowSize, 2); // "Up": each row less the row above
+    if (options.deflate) {
+        dict += " /Filter /FlateDecode";
+        data = Deflate(data);
+    }
+    if (options.predictor)
+        dict += " /DecodeParms << /Columns " + std::to_string(rowSize) + " /Predictor 12 >>";
+    return std::to_string(number) + " 0 obj\n<< " + dict + " /Length " + std::to_string(data.size()) +
+           " >>\nstream\n" + data + "\nendstream\nendobj\n";
+}
+
 // The two bytes that end a 20-byte entry.
 std::string PdfBuilder::EntryEnd() const {
     return eol.size() == 1 ? " " + eol : eol;
@@ -173,18 +289,51 @@ void PdfBuilder::RenderXrefBlock(const Section& section, size_t index,
     if (index == 0 && entries.count(0) == 0)
         entries[0] = TableEntry{false, 0, 65535, 0};
 
-    long xref = static_cast<long>(out.bytes.size());
-    out.xrefOffsets.push_back(xref);
+    std::string dictionary = section.trailer;
+    if (index > 0)
+        dictionary += (dictionary.empty() ? "" : " ") + std::string("/Prev ") +
+                      std::to_string(out.xrefOffsets[index - 1]);
     std::string& bytes = out.bytes;
+    if (section.xrefKind == XrefKind::Stream) {
+        // The table is the stream; its dictionary is the trailer.
+        long xref = static_cast<long>(bytes.size());
+        out.xrefOffsets.push_back(xref);
+        out.xrefStreamOffsets.push_back(xref);
+        bytes += XrefStreamObject(section.xrefNumber, section.xrefOptions, entries, objects, xref, dictionary);
+        bytes += "startxref" + eol;
+        bytes += std::to_string(section.overrideStartxref ? section.startxref : xref) + eol;
+        bytes += "%%EOF" + eol;
+        return;
+    }
+    if (section.xrefKind == XrefKind::Hybrid) {
+        // The entries of objects in object streams go into a stream that the
+        // classic trailer names; the classic table lists the stream itself.
+        std::map<unsigned, TableEntry> compressed;
+        for (const auto& entry : entries)
+            if (entry.second.compressed)
+                compressed[entry.first] = entry.second;
+        long at = static_cast<long>(bytes.size());
+        out.xrefStreamOffsets.push_back(at);
+        unsigned highest = entries.empty() ? 0 : entries.rbegin()->first;
+        if (section.xrefNumber > highest)
+            highest = section.xrefNumber;
+        bytes += XrefStreamObject(section.xrefNumber, section.xrefOptions, compressed, objects, at,
+                                  "/Size " + std::to_string(highest + 1));
+        entries[section.xrefNumber] = TableEntry{true, at, 0, 0};
+        dictionary += (dictionary.empty() ? "" : " ") + std::string("/XRefStm ") + std::to_string(at);
+    } else {
+        out.xrefStreamOffsets.push_back(-1);
+    }
+    for (auto entry = entries.begin(); entry != entries.end();)
+        entry = entry->second.compressed ? entries.erase(entry) : std::next(entry);
+
+    long xref = static_cast<long>(bytes.size());
+    out.xrefOffsets.push_back(xref);
     bytes += "xref" + eol;
     for (auto run = entries.begin(); run != entries.end();) {
         // A subsection is a run of consecutive numbers: "first count".
-        auto end = std::next(run);
-        unsigned count = 1;
-        while (end != entries.end() && end->first == run->first + count) {
-            ++end;
-            ++count;
-        }
+        unsigned count = 0;
+        auto end = RunEnd(entries, run, &count);
         bytes += std::to_string(run->first) + " " + std::to_string(count) + eol;
         for (; run != end; ++run) {
             const TableEntry& entry = run->second;
@@ -199,10 +348,6 @@ void PdfBuilder::RenderXrefBlock(const Section& section, size_t index,
         }
     }
 
-    std::string dictionary = section.trailer;
-    if (index > 0)
-        dictionary += (dictionary.empty() ? "" : " ") + std::string("/Prev ") +
-                      std::to_string(out.xrefOffsets[index - 1]);
     dictionary = dictionary.empty() ? "<< >>" : "<< " + dictionary + " >>";
     bytes += "trailer" + (trailerOnKeywordLine ? std::string(" ") : eol) + dictionary + eol;
     bytes += "startxref" + eol;

@@ -38,9 +38,19 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixture {
+
+// How PdfBuilder writes a cross-reference stream (see XrefStream below).
+struct XrefStreamOptions {
+    int typeWidth = 1; // bytes of each field ("W"); 0 leaves the field out
+    int offsetWidth = 4;
+    int generationWidth = 2;
+    bool deflate = true;    // /Filter /FlateDecode
+    bool predictor = false; // PNG "Up" rows: /DecodeParms << /Columns w /Predictor 12 >>
+};
 
 class PdfBuilder {
 public:
@@ -98,6 +108,40 @@ public:
     // Number of sections: 1 plus the number of Update() calls.
     size_t SectionCount() const { return sections.size(); }
 
+    // ---- Cross-reference streams, object streams and hybrid files ----
+    //
+    // How the current section's table is written. By default a classic
+    // table; XrefStream() writes it instead as a cross-reference stream
+    // object (after the section's other objects), whose dictionary holds
+    // the trailer entries:
+    //
+    //   9 0 obj
+    //   << /Type /XRef /Size 10 /W [1 4 2] /Index [0 10] /Root 1 0 R
+    //      /Filter /FlateDecode /DecodeParms << /Columns 7 /Predictor 12 >> /Length 43 >>
+    //   stream ... endstream
+    //   startxref
+    //   <offset of "9 0 obj">
+    //
+    // HybridXrefStream() keeps the classic table and adds such a stream with
+    // the entries a classic table cannot give (objects in object streams),
+    // named by "/XRefStm <offset>" in the classic trailer.
+    PdfBuilder& XrefStream(unsigned number, const XrefStreamOptions& options);
+    PdfBuilder& XrefStream(unsigned number) { return XrefStream(number, XrefStreamOptions()); }
+    PdfBuilder& HybridXrefStream(unsigned number, const XrefStreamOptions& options);
+    PdfBuilder& HybridXrefStream(unsigned number) { return HybridXrefStream(number, XrefStreamOptions()); }
+    // An object stream: "<< /Type /ObjStm /N n /First f" + dict + " >>" with
+    // the objects' numbers and offsets, then the objects, deflated. Each
+    // object gets a type-2 entry (this stream, its index) in the section,
+    // which only a cross-reference stream can give (a classic table leaves
+    // it out).
+    PdfBuilder& ObjectStream(unsigned number, const std::vector<std::pair<unsigned, std::string>>& objects,
+                             const std::string& dict = "");
+    // A type-2 entry of the test's choosing (stream number, index) in the
+    // current section, tied to no object stream written by the builder.
+    PdfBuilder& CompressedEntry(unsigned number, unsigned stream, unsigned index);
+    // Offset of the cross-reference stream of section i, -1 if it has none.
+    long XrefStreamOffset(size_t section = 0) const;
+
 private:
     // One piece of a section's body, in call order.
     struct Item {
@@ -111,7 +155,11 @@ private:
         long offset;         // "n" entries with a fixed offset (Entry); -1 = the object's
         unsigned generation;
         unsigned nextFree;   // "f" entries
+        bool compressed = false; // a type-2 entry: in object stream `stream` at `index`
+        unsigned stream = 0;
+        unsigned index = 0;
     };
+    enum class XrefKind { Classic, Stream, Hybrid };
     struct Section {
         std::vector<Item> items;
         std::map<unsigned, TableEntry> entries;
@@ -119,13 +167,23 @@ private:
         std::string afterEof;
         bool overrideStartxref = false;
         long startxref = 0;
+        XrefKind xrefKind = XrefKind::Classic;
+        unsigned xrefNumber = 0;
+        XrefStreamOptions xrefOptions;
     };
     // The rendered file with the positions the getters answer.
     struct Layout {
         std::string bytes;
         std::vector<long> xrefOffsets;
+        std::vector<long> xrefStreamOffsets;
         std::map<unsigned, long> newestObject;
     };
+    // The cross-reference stream object of entries, as it is written at
+    // offset (its own entry included).
+    std::string XrefStreamObject(unsigned number, const XrefStreamOptions& options,
+                                 std::map<unsigned, TableEntry> entries,
+                                 const std::map<unsigned, long>& objects, long offset,
+                                 const std::string& trailer) const;
 
     Layout Render() const;
     void RenderXrefBlock(const Section& section, size_t index,

@@ -4,26 +4,33 @@
 # password must read as qpdf's decrypted rewrite of it: each file is
 # rewritten twice with classic cross-reference tables, once keeping its
 # encryption ("qpdf --object-streams=disable") and once decrypted ("qpdf
-# --decrypt --object-streams=disable"), and kestrin-info --text gives the
-# same pages, boxes, fonts and text walk for both (everything from the first
-# page on; the lines before it describe the encryption). Where the library
-# opens the original itself (classic tables), the original must read as the
-# decrypted rewrite too.
+# --decrypt --object-streams=disable"), and "kestrin-info --json --boxes
+# --fonts --text" gives the same page count and pages (boxes, every font
+# value, the text walk) for both; its "encryption" part, which tells them
+# apart, is left out. Where the library opens the original itself, the
+# original must read as the decrypted rewrite too.
 # Prints the figures; fails on a difference, a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_decryption: skipped (corpus, qpdf or kestrin-info absent)"
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_decryption: skipped (corpus, qpdf, jq or kestrin-info absent)"
   exit 0
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-pages() { # FILE: kestrin-info's answer from the page count on
-  timeout 60 "$info" "$1" --text 2>/dev/null | sed -n '/^pages:/p; /^page /,$p'
-  return "${PIPESTATUS[0]}"
+pages() { # FILE: kestrin-info's page count and pages
+  local json status
+  json=$(timeout 60 "$info" --json --boxes --fonts --text "$1" 2>/dev/null)
+  status=$?
+  jq -c '[.result.code, .pageCount, .pages]' <<<"$json" 2>/dev/null
+  return "$status"
+}
+
+decrypted() { # FILE: whether the library reads it decrypted
+  [ "$(timeout 60 "$info" --json "$1" 2>/dev/null | jq -r '.encryption.decrypted // false' 2>/dev/null)" = true ]
 }
 
 originals=0 originals_agreed=0 encrypted=0 opened=0 compared=0 agreed=0 failures=0 noopen=0 norewrite=0
@@ -35,7 +42,7 @@ for file in "$corpus"/*.pdf; do
   case $? in 0|3) ;; *) norewrite=$((norewrite + 1)); continue ;; esac
   grep -aq '/Encrypt' "$kept" || { norewrite=$((norewrite + 1)); continue; }
   encrypted=$((encrypted + 1))
-  if ! timeout 60 "$info" "$kept" 2>/dev/null | grep -q '^empty password opens: yes'; then
+  if ! decrypted "$kept"; then
     noopen=$((noopen + 1))
     continue
   fi
@@ -57,7 +64,7 @@ for file in "$corpus"/*.pdf; do
     diff <(echo "$left") <(echo "$right") | head -n 6
     failures=$((failures + 1))
   fi
-  if timeout 60 "$info" "$file" 2>/dev/null | grep -q '^empty password opens: yes'; then
+  if decrypted "$file"; then
     original=$(pages "$file")
     originals=$((originals + 1))
     if [ "$original" == "$right" ]; then

@@ -3,17 +3,17 @@
 # file with an "Encrypt" entry is rewritten with classic cross-reference
 # tables by "qpdf --object-streams=disable" (which keeps its encryption),
 # then every password of a list is given to both: qpdf's --json answer
-# (user password matched, owner password matched, or refused) against
-# kestrin-info's "given password" line. The list holds the passwords that
-# the corpus files are known to use, and a wrong one. Originals must end
+# (user password matched, owner password matched, or refused) against the
+# "password" field of "kestrin-info --json" (read with jq). The list holds
+# the passwords that the corpus files are known to use, and a wrong one. Originals must end
 # with a result code, without a crash or a hang.
 # Prints the figures; fails only on a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_encryption: skipped (corpus, qpdf or kestrin-info absent)"
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_encryption: skipped (corpus, qpdf, jq or kestrin-info absent)"
   exit 0
 fi
 work=$(mktemp -d)
@@ -32,11 +32,12 @@ qpdf_answer() { # FILE PASSWORD
   esac
 }
 
+# The password goes through the environment, not the process list.
 kestrin_answer() { # FILE PASSWORD
-  case "$(timeout 20 "$info" "$1" --password "$2" 2>/dev/null | sed -n 's/^given password: //p')" in
-  "user password") echo user ;;
-  "owner password") echo owner ;;
-  neither) echo none ;;
+  case "$(KESTRIN_PASSWORD="$2" timeout 20 "$info" --json "$1" 2>/dev/null | jq -r '.encryption.password // empty' 2>/dev/null)" in
+  user) echo user ;;
+  owner) echo owner ;;
+  failed) echo none ;;
   *) echo other ;;
   esac
 }

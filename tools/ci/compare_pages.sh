@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Page counts against qpdf over the corpus: every file that
 # "qpdf --object-streams=disable" can rewrite (classic cross-reference
-# tables) must give the page count that "qpdf --show-npages" gives; every
+# tables) must give the page count that "qpdf --show-npages" gives, and so
+# must every original that uses cross-reference streams or object streams,
+# read as it is (the count read from "kestrin-info --json" with jq); every
 # original file must end with a result code, without a crash or a hang.
 # Prints the figures; fails only on a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_pages: skipped (corpus, qpdf or kestrin-info absent)"
+if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
+  echo "compare_pages: skipped (corpus, qpdf, jq or kestrin-info absent)"
   exit 0
 fi
 work=$(mktemp -d)
@@ -25,15 +27,26 @@ one() {
     echo "CRASH $name status $status"
     return
   fi
+  # Originals with cross-reference or object streams are compared as they are.
+  if grep -aqE '/Type ?/(XRef|ObjStm)' "$file"; then
+    expected=$(qpdf --show-npages "$file" 2>/dev/null)
+    report=$(timeout 20 "$info" --json "$file" 2>/dev/null)
+    got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
+    if [ -z "$expected" ]; then echo "NOORACLE-ORIGINAL $name"
+    elif [ "$got" = "$expected" ]; then echo "AGREE-ORIGINAL $name"
+    else echo "DISAGREE-ORIGINAL $name qpdf=$expected kestrin=$got result=$(jq -r '.result.hex + " (" + .result.name + ")"' <<<"$report" 2>/dev/null)"
+    fi
+  fi
   out="$work/$name"
   qpdf --object-streams=disable "$file" "$out" >/dev/null 2>&1
   case $? in 0|3) ;; *) echo "NOREWRITE $name"; return ;; esac
   expected=$(qpdf --show-npages "$out" 2>/dev/null) || { echo "NOREWRITE $name"; return; }
-  got=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^pages: //p')
+  report=$(timeout 20 "$info" --json "$out" 2>/dev/null)
+  got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
   if [ "$got" = "$expected" ]; then
     echo "AGREE $name"
   else
-    result=$(timeout 20 "$info" "$out" 2>/dev/null | sed -n 's/^result: //p')
+    result=$(jq -r '.result.hex + " (" + .result.name + ")"' <<<"$report" 2>/dev/null)
     echo "DISAGREE $name qpdf=$expected kestrin=$got result=$result"
   fi
 }
@@ -43,10 +56,13 @@ find "$corpus" -maxdepth 1 -type f -name '*.pdf' -print0 | sort -z |
 
 grep '^DISAGREE' "$work/results.txt" | sort
 grep '^CRASH' "$work/results.txt" | sort
-agree=$(grep -c '^AGREE' "$work/results.txt")
-disagree=$(grep -c '^DISAGREE' "$work/results.txt")
+agree=$(grep -c '^AGREE ' "$work/results.txt")
+disagree=$(grep -c '^DISAGREE ' "$work/results.txt")
 crashes=$(grep -c '^CRASH' "$work/results.txt")
 norewrite=$(grep -c '^NOREWRITE' "$work/results.txt")
 total=$((agree + disagree))
+agree_original=$(grep -c '^AGREE-ORIGINAL' "$work/results.txt")
+disagree_original=$(grep -c '^DISAGREE-ORIGINAL' "$work/results.txt")
 echo "compare_pages: $agree of $total rewritten files agree with qpdf on the page count ($disagree disagree; $norewrite files qpdf could not rewrite); $crashes crashes or hangs on originals"
+echo "compare_pages: $agree_original of $((agree_original + disagree_original)) originals with cross-reference or object streams agree with qpdf on the page count"
 [ "$crashes" -eq 0 ]

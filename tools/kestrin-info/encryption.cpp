@@ -1,12 +1,15 @@
-// The encryption section of the report: the "Encrypt" dictionary as the
-// library reads it, the permission flags, and which password opens the
-// file. The password of --password goes to Authenticate and nowhere else:
-// it is not printed, copied or kept.
+// The encryption section: the "Encrypt" dictionary as the library reads it,
+// the permission flags, whether the library decrypts the file, and which
+// password a given one is. The password goes to Authenticate and nowhere
+// else: it is not printed, copied into the report or kept.
 #include <kestrin/kestrin.h>
 
-#include <cstdio>
+#include <memory>
+#include <new>
 
 #include "report.h"
+
+namespace info {
 
 namespace {
 
@@ -21,56 +24,73 @@ const Permission kPermissions[] = {
     {4, "modify"},
     {5, "copy"},
     {6, "annotate"},
-    {9, "fill forms"},
-    {10, "extract for accessibility"},
+    {9, "fillForms"},
+    {10, "extractForAccessibility"},
     {11, "assemble"},
-    {12, "print high quality"},
+    {12, "printHighQuality"},
 };
-
-const char* YesNo(bool yes) { return yes ? "yes" : "no"; }
 
 const char* AuthName(int result) {
     switch (result) {
-    case AUTH_USER: return "user password";
-    case AUTH_OWNER: return "owner password";
-    case AUTH_FAILED: return "neither";
-    case AUTH_UNKNOWN_HANDLER: return "not checked (unknown handler)";
+    case AUTH_USER: return "user";
+    case AUTH_OWNER: return "owner";
+    case AUTH_FAILED: return "failed";
+    case AUTH_UNKNOWN_HANDLER: return "unknown handler";
     default: return "unknown answer";
     }
 }
 
-void Report(CKestrinEncryption* encryption, const Options& options) {
-    const bool encrypted = encryption->IsEncrypted() != 0;
-    std::printf("encrypted: %s\n", YesNo(encrypted));
-    if (!encrypted) return;
+bool Opens(int auth) { return auth == AUTH_USER || auth == AUTH_OWNER; }
 
-    EncryptionInfo info = {};
-    encryption->GetInfo(&info);
-    std::printf("handler: %s\n", info.handler == HANDLER_STANDARD ? "Standard" : "unknown");
-    std::printf("version: %d\n", info.version);
-    std::printf("revision: %d\n", info.revision);
-    std::printf("key length: %d bits\n", info.keyLength);
-    std::printf("encrypt metadata: %s\n", YesNo(info.encryptMetadata != 0));
-
-    const int permissions = encryption->GetPermissions();
-    const unsigned bits = static_cast<unsigned>(permissions);
-    std::printf("permissions: %d (0x%08x)\n", permissions, bits);
-    for (const Permission& p : kPermissions)
-        std::printf("  %s: %s\n", p.name, YesNo((bits >> (p.bit - 1)) & 1u));
-
-    std::printf("empty password opens: %s\n", YesNo(encryption->NeedsPassword() == 0));
-    if (options.password) std::printf("given password: %s\n", AuthName(encryption->Authenticate(options.password)));
+// The library decrypts strings and streams exactly when the Standard
+// handler's empty password opens a file of a version and revision pair it
+// implements: V 1, 2 or 4 with R 2 to 4 (RC4 and crypt filters), V 5 with
+// R 5 or 6 (AES-256). Otherwise it reads them as stored.
+bool Decrypted(const EncryptionInfo& info, int emptyPasswordAuth) {
+    const bool older = (info.version == 1 || info.version == 2 || info.version == 4) && info.revision >= 2 &&
+                       info.revision <= 4;
+    const bool aes256 = info.version == 5 && (info.revision == 5 || info.revision == 6);
+    return info.handler == HANDLER_STANDARD && (older || aes256) && Opens(emptyPasswordAuth);
 }
+
+struct EncryptionDeleter {
+    void operator()(CKestrinEncryption* encryption) const { delete encryption; }
+};
 
 } // namespace
 
-void ReportEncryption(const Options& options) {
-    CKestrinEncryption* encryption = CreateEncryption();
-    if (!encryption) return;
+Json ReportEncryption(const Options& options) {
+    std::unique_ptr<CKestrinEncryption, EncryptionDeleter> encryption(CreateEncryption());
+    if (!encryption) return nullptr;
+    Json report;
+    report["encrypted"] = encryption->IsEncrypted() != 0;
+    if (!report["encrypted"]) return report;
+
+    EncryptionInfo info = {};
+    encryption->GetInfo(&info);
+    report["handler"] = info.handler == HANDLER_STANDARD ? "Standard" : "unknown";
+    report["handlerCode"] = info.handler;
+    report["version"] = info.version;
+    report["revision"] = info.revision;
+    report["keyLength"] = info.keyLength;
+    report["encryptMetadata"] = info.encryptMetadata != 0;
+
+    const int value = encryption->GetPermissions();
+    Json permissions;
+    permissions["value"] = value;
+    for (const Permission& p : kPermissions)
+        permissions[p.name] = ((static_cast<unsigned>(value) >> (p.bit - 1)) & 1u) != 0;
+    report["permissions"] = std::move(permissions);
+
+    report["emptyPasswordOpens"] = encryption->NeedsPassword() == 0;
+    // Authenticate can only run out of heap; the report then says so.
     try {
-        Report(encryption, options);
-    } catch (const Kestrin::exception& e) {
-        std::printf("encryption: failed with 0x%08x (%s)\n", e.code, ResultName(e.code));
+        report["decrypted"] = Decrypted(info, encryption->Authenticate(""));
+        if (options.password) report["password"] = AuthName(encryption->Authenticate(options.password->c_str()));
+    } catch (const std::bad_alloc&) {
+        report["errors"]["authenticate"] = ResultJson(PDF_E_MEMORY);
     }
-    delete encryption;
+    return report;
 }
+
+} // namespace info

@@ -1,0 +1,216 @@
+#include "document/CKestrinObjectStreams.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/CKestrinMemory.h"
+#include "core/Errors.h"
+#include "core/MemoryOwner.h"
+#include "core/Numbers.h"
+#include "document/CKestrinXref.h"
+#include "document/StreamDecoder.h"
+#include "objects/CPDFStream.h"
+#include "objects/CPDFTokenizer.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
+
+using namespace Kestrin;
+
+namespace {
+
+// Names of the object stream dictionary.
+constexpr const char kObjStm[] = "ObjStm";
+constexpr const char kN[] = "N";
+constexpr const char kFirst[] = "First";
+constexpr const char kExtends[] = "Extends";
+
+// A byte source over decoded data for the tokenizer.
+struct MemorySource {
+    const unsigned char* data;
+    unsigned position;
+    unsigned end;
+};
+
+int ReadMemoryByte(void* context) {
+    MemorySource* source = static_cast<MemorySource*>(context);
+    return source->position < source->end ? source->data[source->position++] : -1;
+}
+
+// A direct integer that is not negative, as its exact value.
+bool Count(const CPDFObject* object, int64_t* value) {
+    const CPDFInteger* number = AsNumber(object);
+    if (!number) return false;
+    *value = number->ExactInteger();
+    return *value >= 0;
+}
+
+// Clears the decoding mark on every path out of a decoding.
+struct DecodingMark {
+    explicit DecodingMark(bool* flag) : mark(flag) { *mark = true; }
+    ~DecodingMark() { *mark = false; }
+    bool* mark;
+};
+
+} // namespace
+
+CKestrinObjectStreams::CKestrinObjectStreams() : slots(), clock(0), decoding(false) {}
+
+CKestrinObjectStreams::~CKestrinObjectStreams() { Clear(); }
+
+void CKestrinObjectStreams::Clear() {
+    for (Decoded& slot : slots) Evict(&slot);
+}
+
+void CKestrinObjectStreams::Evict(Decoded* slot) {
+    MemoryServiceFree free;
+    free(slot->data);
+    free(slot->pairs);
+    *slot = Decoded();
+}
+
+CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index) {
+    if (decoding) return nullptr;
+    const Pair* found = nullptr;
+    const Decoded* decoded = Get(stream);
+    // Look in the stream the entry names, then along "Extends"; a chain that
+    // comes back to a stream ends at the bound.
+    for (int hops = 0; decoded; ++hops) {
+        found = Find(*decoded, number, index);
+        if (found || decoded->extends == 0 || hops >= kMaxObjectStreamExtends) break;
+        decoded = Get(decoded->extends);
+    }
+    if (!found) return nullptr;
+
+    // The object itself, read from the decoded data as from the file. It is
+    // not decrypted: the object stream's data was, as a whole.
+    MemorySource source = {decoded->data, found->offset, decoded->length};
+    CPDFObject* object = nullptr;
+    {
+        CPDFTokenizer tokenizer(&ReadMemoryByte, &source, nullptr);
+        object = tokenizer.ReadObject();
+    }
+    // An object stream holds no streams: a stream here is no object.
+    if (object && object->type == PDF_STREAM) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+// The pair of the object: the one at index when it carries the number, else
+// the one that carries it.
+const CKestrinObjectStreams::Pair* CKestrinObjectStreams::Find(const Decoded& decoded, unsigned number,
+                                                               unsigned index) {
+    if (index < decoded.count && decoded.pairs[index].number == number) return &decoded.pairs[index];
+    const Pair* sorted = decoded.pairs + decoded.count;
+    unsigned low = 0;
+    unsigned high = decoded.count;
+    while (low < high) {
+        const unsigned middle = low + (high - low) / 2;
+        if (sorted[middle].number < number) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low < decoded.count && sorted[low].number == number ? &sorted[low] : nullptr;
+}
+
+// The decoded stream from the cache, or decoded into the slot used least
+// recently. Kept streams beyond the byte bound are given back, the one just
+// decoded excepted.
+CKestrinObjectStreams::Decoded* CKestrinObjectStreams::Get(unsigned stream) {
+    Decoded* oldest = &slots[0];
+    for (Decoded& slot : slots) {
+        if (slot.number == stream && slot.data) {
+            slot.lastUse = ++clock;
+            return &slot;
+        }
+        if (slot.lastUse < oldest->lastUse) oldest = &slot;
+    }
+    Evict(oldest);
+    Decode(stream, oldest);
+    oldest->lastUse = ++clock;
+    for (;;) {
+        uint64_t total = 0;
+        Decoded* victim = nullptr;
+        for (Decoded& slot : slots) {
+            total += slot.length;
+            if (&slot != oldest && slot.data && (!victim || slot.lastUse < victim->lastUse)) victim = &slot;
+        }
+        if (total <= kMaxObjectStreamCacheSize || !victim) break;
+        Evict(victim);
+    }
+    return oldest;
+}
+
+void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
+    // The object stream itself must lie in the file: an object stream in an
+    // object stream is not one.
+    const XrefEntry* entry = theXref->GetEntry(stream);
+    if (!entry || entry->kind != XREF_IN_FILE) ThrowInvalidPDF();
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
+    CPDFStream* objects = AsStream(object.Get());
+    if (!objects) ThrowInvalidPDF();
+    const CPDFName* type = AsName(objects->Find(g_pdfKeys[KEY_Type]));
+    if (!type || std::strcmp(type->GetValue(), kObjStm) != 0) ThrowInvalidPDF();
+    int64_t count = 0;
+    int64_t first = 0;
+    if (!Count(objects->Find(kN), &count) || !Count(objects->Find(kFirst), &first)) {
+        ThrowInvalidPDF();
+    }
+    unsigned extends = 0;
+    if (const CPDFIndirect* extended = AsReference(objects->Find(kExtends))) {
+        extends = extended->GetValue().first;
+    }
+    if (!theStreamDecoder) ThrowUnsupported();
+
+    unsigned char* raw = nullptr;
+    unsigned length = 0;
+    {
+        DecodingMark mark(&decoding);
+        theStreamDecoder(objects, STREAM_OBJECTS, &raw, &length);
+    }
+    MemoryOwner<unsigned char> data(raw);
+    // "First" lies within the data, and the header before it holds "N"
+    // pairs of numbers: each pair takes four bytes at least ("5 0 "), so
+    // "N" is bounded before anything of its size is made. Each object has
+    // an entry of its own, so "N" cannot exceed the objects the table lists.
+    if (first > static_cast<int64_t>(length) || count > (first + 1) / 4) ThrowInvalidPDF();
+    if (count == 0 || count > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
+    const size_t pairBytes = static_cast<size_t>(count) * 2 * sizeof(Pair);
+    if (pairBytes > UINT32_MAX) ThrowInvalidPDF();
+    MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(static_cast<unsigned>(pairBytes))));
+
+    // "5 0 6 11": object number and offset from First, N times.
+    MemorySource header = {data.get(), 0, static_cast<unsigned>(first)};
+    CPDFTokenizer tokenizer(&ReadMemoryByte, &header, nullptr);
+    char token[kTokenBufferSize];
+    int tokenLength = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t values[2];
+        for (int64_t& value : values) {
+            if (!tokenizer.GetToken(token, sizeof token, &tokenLength) || !CPDFTokenizer::IsNumber(token) ||
+                std::strchr(token, '.') || token[0] == '-' || token[0] == '+') {
+                ThrowInvalidPDF();
+            }
+            value = ParseInteger(token);
+        }
+        if (values[0] > UINT32_MAX || values[1] > static_cast<int64_t>(length) - first) ThrowInvalidPDF();
+        pairs.get()[i] = Pair{static_cast<uint32_t>(values[0]), static_cast<uint32_t>(first + values[1])};
+    }
+    Pair* sorted = pairs.get() + count;
+    std::memcpy(sorted, pairs.get(), static_cast<size_t>(count) * sizeof(Pair));
+    std::qsort(sorted, static_cast<size_t>(count), sizeof(Pair), [](const void* a, const void* b) {
+        const uint32_t x = static_cast<const Pair*>(a)->number;
+        const uint32_t y = static_cast<const Pair*>(b)->number;
+        return x < y ? -1 : x > y ? 1 : 0;
+    });
+
+    slot->number = stream;
+    slot->length = length;
+    slot->count = static_cast<unsigned>(count);
+    slot->extends = extends == stream ? 0 : extends;
+    slot->data = data.release();
+    slot->pairs = pairs.release();
+}

@@ -1,0 +1,35 @@
+// How the document layer gets the decoded data of the streams it reads
+// itself (cross-reference streams and object streams). Decoding belongs to
+// the stream layer, which sits above this one: it implements the function,
+// and the library context installs it before it makes the cross-reference
+// reader.
+#ifndef KESTRIN_DOCUMENT_STREAMDECODER_H
+#define KESTRIN_DOCUMENT_STREAMDECODER_H
+
+namespace Kestrin {
+class CPDFStream;
+}
+
+// What the stream is read for: the two kinds differ in decryption.
+enum StreamUse {
+    // A cross-reference stream: never decrypted.
+    STREAM_XREF = 0,
+    // An object stream: decrypted as a whole, like any stream of the file;
+    // the objects read from its data are not decrypted again.
+    STREAM_OBJECTS = 1
+};
+
+// Sets the stream's length and filters from its dictionary and gives its
+// decoded data: *data comes from the memory service and the caller frees it
+// (null with length 0 when there is none). Throws what stream reading
+// throws: PDFInvalidPDFException, PDFUnsupportedPDFException,
+// PDFFilterException, PDFMemoryException.
+typedef void (*StreamDecoder)(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data,
+                              unsigned* dataLength);
+
+// The installed decoder; while it is null, cross-reference streams are
+// refused (PDFUnsupportedPDFException) and objects in object streams are
+// missing.
+extern StreamDecoder theStreamDecoder;
+
+#endif
