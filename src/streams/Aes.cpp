@@ -96,14 +96,11 @@ inline void Store(uint32_t w, unsigned char* p) {
     p[3] = static_cast<unsigned char>(w);
 }
 
-// InvMixColumns of one column word, for the decryption round keys.
+// InvMixColumns of one column word, for the decryption round keys: the
+// decryption tables undo the S-box they include when given S-box values.
 uint32_t InverseMixWord(uint32_t w) {
-    const unsigned char a0 = static_cast<unsigned char>(w >> 24), a1 = static_cast<unsigned char>(w >> 16),
-                        a2 = static_cast<unsigned char>(w >> 8), a3 = static_cast<unsigned char>(w);
-    return Word(static_cast<unsigned char>(Multiply(a0, 14) ^ Multiply(a1, 11) ^ Multiply(a2, 13) ^ Multiply(a3, 9)),
-                static_cast<unsigned char>(Multiply(a0, 9) ^ Multiply(a1, 14) ^ Multiply(a2, 11) ^ Multiply(a3, 13)),
-                static_cast<unsigned char>(Multiply(a0, 13) ^ Multiply(a1, 9) ^ Multiply(a2, 14) ^ Multiply(a3, 11)),
-                static_cast<unsigned char>(Multiply(a0, 11) ^ Multiply(a1, 13) ^ Multiply(a2, 9) ^ Multiply(a3, 14)));
+    const auto& t = kTables.decrypt;
+    return t[0][kSbox[w >> 24]] ^ t[1][kSbox[(w >> 16) & 0xff]] ^ t[2][kSbox[(w >> 8) & 0xff]] ^ t[3][kSbox[w & 0xff]];
 }
 
 } // namespace

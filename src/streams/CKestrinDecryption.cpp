@@ -39,11 +39,12 @@ bool Supported(int version, int revision) {
 } // namespace
 
 CKestrinDecryptionImpl::CKestrinDecryptionImpl()
-    : key(), keyBytes(0), encryptMetadata(1), stringMethod(kIdentity), streamMethod(kIdentity),
+    : key(), keyBytes(0), fileSchedule(), encryptMetadata(1), stringMethod(kIdentity), streamMethod(kIdentity),
       encryptReference(0, 0), cryptFilters(nullptr), current(0, 0) {}
 
 CKestrinDecryptionImpl::~CKestrinDecryptionImpl() {
     SecureWipe(key, sizeof key);
+    SecureWipe(&fileSchedule, sizeof fileSchedule);
     delete cryptFilters;
 }
 
@@ -70,6 +71,7 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
     CKestrinDecryptionImpl* d = decryption.get();
     const int answer = security->CheckPassword("", d->key, &d->keyBytes);
     if (answer != AUTH_USER && answer != AUTH_OWNER) return nullptr;
+    if (d->keyBytes == 32) AesSetup(&d->fileSchedule, d->key, 32);
     d->encryptMetadata = info.encryptMetadata;
     d->encryptReference = theXref->GetReference(REF_ENCRYPT);
 
@@ -114,11 +116,10 @@ unsigned CKestrinDecryptionImpl::Decrypt(Method method, ObjectRef reference, uns
     // three bytes of the object number and the low two of the generation,
     // low byte first, and "sAlT" for AES; its first keyBytes + 5 bytes, at
     // most 16.
-    unsigned char objectKey[32];
-    int objectKeyBytes = 32;
-    if (method == kAesV3) {
-        std::memcpy(objectKey, key, 32);
-    } else {
+    // AES-256 uses the file key itself, whose schedule is made once.
+    unsigned char objectKey[16] = {};
+    int objectKeyBytes = 0;
+    if (method != kAesV3) {
         unsigned char material[16 + 5 + 4];
         std::memcpy(material, key, static_cast<size_t>(keyBytes));
         unsigned at = static_cast<unsigned>(keyBytes);
@@ -152,12 +153,16 @@ unsigned CKestrinDecryptionImpl::Decrypt(Method method, ObjectRef reference, uns
         // the data was whole blocks. Otherwise the bytes stay as decrypted.
         const unsigned body = length - kAesBlockSize;
         const unsigned whole = body - body % kAesBlockSize;
-        AesSchedule schedule;
-        AesSetup(&schedule, objectKey, objectKeyBytes);
         unsigned char vector[kAesBlockSize];
         std::memcpy(vector, data, kAesBlockSize);
-        AesCbcDecrypt(&schedule, vector, data + kAesBlockSize, whole);
-        SecureWipe(&schedule, sizeof schedule);
+        if (method == kAesV3) {
+            AesCbcDecrypt(&fileSchedule, vector, data + kAesBlockSize, whole);
+        } else {
+            AesSchedule schedule;
+            AesSetup(&schedule, objectKey, objectKeyBytes);
+            AesCbcDecrypt(&schedule, vector, data + kAesBlockSize, whole);
+            SecureWipe(&schedule, sizeof schedule);
+        }
         std::memmove(data, data + kAesBlockSize, whole);
         result = whole;
         if (whole > 0 && body % kAesBlockSize == 0) {

@@ -7,6 +7,7 @@
 #define KESTRIN_STREAMS_CKESTRINDECRYPTION_H
 
 #include "document/Decryption.h"
+#include "streams/Aes.h"
 
 class CKestrinDecryptionImpl : public CKestrinDecryption {
 public:
@@ -37,6 +38,7 @@ private:
 
     unsigned char key[32];        // the file key; its first keyBytes bytes count
     int keyBytes;
+    AesSchedule fileSchedule;     // AES-256 with the file key (revisions 5 and 6), made once
     int encryptMetadata;
     Method stringMethod;
     Method streamMethod;
