@@ -76,7 +76,9 @@ TEST(DecryptionTest, FilesThatOpenWithoutPasswordReadAsTheOriginal) {
     ASSERT_NE(original.find("Japan1"), std::string::npos);
     for (const char* file : {"open-r2-40.pdf", "open-r3-128.pdf", "open-r4-rc4.pdf", "open-r4-aes.pdf",
                              "open-r4-aes-cleartext.pdf", "open-r5-256.pdf", "open-r6-256.pdf",
-                             "open-r6-256-cleartext.pdf"}) {
+                             "open-r6-256-cleartext.pdf",
+                             // In object streams, with a cross-reference stream.
+                             "open-r2-40-objstm.pdf", "open-r4-aes-objstm.pdf", "open-r6-256-objstm.pdf"}) {
         EXPECT_TRUE(PagesOf(kDataDir + file) == original) << file;
     }
 }

@@ -190,6 +190,14 @@ open open-r4-aes-cleartext.pdf 128 --use-aes=y --cleartext-metadata
 open open-r5-256.pdf 256 --force-R5
 open open-r6-256.pdf 256
 open open-r6-256-cleartext.pdf 256 --cleartext-metadata
+# The same in object streams with a cross-reference stream: the object
+# stream is decrypted as a whole, the objects in it are not again.
+qpdf --allow-weak-crypto --static-id --object-streams=generate \
+    --encrypt "" owner 40 -- open.pdf open-r2-40-objstm.pdf
+qpdf --static-id --object-streams=generate \
+    --encrypt "" owner 128 --use-aes=y -- open.pdf open-r4-aes-objstm.pdf
+qpdf --static-id --object-streams=generate \
+    --encrypt "" owner 256 -- open.pdf open-r6-256-objstm.pdf
 
 # Revision 5 and 6 passwords: plain, of the 127 bytes that count at most
 # (qpdf writes a longer one whole but reads only its first 127 bytes, so a
@@ -200,7 +208,8 @@ encrypt r5-256.pdf user owner 256 --force-R5
 encrypt r6-256-long.pdf "$pw127x" "$pw127y" 256
 encrypt r6-256-utf8.pdf "pässwörd" "ówner" 256
 
-# Every file must keep classic cross-reference tables.
+# Every other file must keep classic cross-reference tables.
 for file in plain.pdf open*.pdf r*.pdf; do
+    case $file in *-objstm.pdf) continue ;; esac
     grep -aq '^xref' "$file" || { echo "$file: no xref table" >&2; exit 1; }
 done
