@@ -27,15 +27,22 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* KESTRIN_API marks the seven exports, KESTRIN_CLASS the exception classes.
+ * On Windows the classes carry no dllexport: it would export their member
+ * functions (the assignment operators); a host's catch matches them by their
+ * decorated names, which every module makes for itself. On Linux their type
+ * information is exported, so that a catch in the host matches. */
 #if defined(_WIN32)
 #  if defined(KESTRIN_BUILDING_LIBRARY)
 #    define KESTRIN_API __declspec(dllexport)
 #  else
 #    define KESTRIN_API __declspec(dllimport)
 #  endif
+#  define KESTRIN_CLASS
 #  define KESTRIN_CALL __cdecl
 #else
 #  define KESTRIN_API __attribute__((visibility("default")))
+#  define KESTRIN_CLASS __attribute__((visibility("default")))
 #  define KESTRIN_CALL
 #endif
 
@@ -131,16 +138,16 @@ struct TextStateRecord {
 namespace Kestrin {
 
 /* The base of everything the library throws: one result code. */
-class KESTRIN_API exception {
+class KESTRIN_CLASS exception {
 public:
     uint32_t code;
 };
-class KESTRIN_API PDFMemoryException : public exception {};
-class KESTRIN_API PDFInputException : public exception {};
-class KESTRIN_API PDFInvalidPDFException : public exception {};
-class KESTRIN_API PDFOutOfRangeException : public exception {};
-class KESTRIN_API PDFFilterException : public exception {};
-class KESTRIN_API PDFUnsupportedPDFException : public exception {};
+class KESTRIN_CLASS PDFMemoryException : public exception {};
+class KESTRIN_CLASS PDFInputException : public exception {};
+class KESTRIN_CLASS PDFInvalidPDFException : public exception {};
+class KESTRIN_CLASS PDFOutOfRangeException : public exception {};
+class KESTRIN_CLASS PDFFilterException : public exception {};
+class KESTRIN_CLASS PDFUnsupportedPDFException : public exception {};
 
 } // namespace Kestrin
 
@@ -174,8 +181,9 @@ public:
     /* Slot 4. The "P" value, or -1 without one. Does not throw. */
     virtual int GetPermissions() = 0;
     /* Slot 5. A KestrinAuth for the password (null: the empty password). The
-     * password is neither kept nor copied beyond the check. Throws nothing of
-     * the library's own; only an exhausted heap (std::bad_alloc) can leave it. */
+     * password is neither kept nor copied beyond the check. Throws only when
+     * the heap is exhausted: std::bad_alloc on Linux, PDFMemoryException from
+     * the Windows DLL (which has no C++ runtime). */
     virtual int Authenticate(const char* password) = 0;
 };
 

@@ -33,6 +33,11 @@ constexpr unsigned kMaxObjectsPerRead = 1u << 20;
 // gives up: a longer chain is taken as a loop.
 constexpr int kMaxReferenceChain = 32;
 
+// Slots (8 bytes each) of one key set, the record of nodes a walk has seen:
+// keeps its table within one 32-bit allocation. A set holds at most one key
+// per listed object (kMaxXrefSize), so only a bug could reach it.
+constexpr unsigned kMaxKeySetSlots = 1u << 28;
+
 // Levels of "Pages" nodes that the page tree descends; deeper trees are
 // invalid (real trees are a few levels deep, and the walk recurses).
 constexpr int kMaxPageTreeDepth = 256;

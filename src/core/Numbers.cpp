@@ -1,9 +1,9 @@
 #include "core/Numbers.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
+
+#include <fast_float/fast_float.h>
 
 namespace Kestrin {
 
@@ -41,7 +41,9 @@ double ParseDouble(const char* text) {
     if (!text) return 0;
     bool negative = false;
     text = SkipSpaceAndSign(text, &negative);
-    // Only digits and one point take part; from_chars never looks at the locale.
+    // Only digits and one point take part. fast_float's from_chars is
+    // correctly rounded, never looks at the locale, and needs no C++ runtime
+    // (so it serves the Windows DLL too).
     const char* end = text;
     bool point = false;
     while ((*end >= '0' && *end <= '9') || (*end == '.' && !point)) {
@@ -49,13 +51,9 @@ double ParseDouble(const char* text) {
         ++end;
     }
     double value = 0;
-    const auto result = std::from_chars(text, end, value, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Without an exponent only overflow is possible at these lengths.
-        value = std::numeric_limits<double>::infinity();
-    } else if (result.ec != std::errc()) {
-        value = 0; // "+", "-", "." and the empty text read as 0
-    }
+    // Beyond the double range it gives infinity (with the sign below).
+    const auto result = fast_float::from_chars(text, end, value, fast_float::chars_format::fixed);
+    if (result.ec != std::errc()) value = 0; // "+", "-", "." and the empty text read as 0
     return negative ? -value : value;
 }
 

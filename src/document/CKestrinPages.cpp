@@ -85,7 +85,7 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
     if (!kids || kids->count == 0) return 0;
 
     if (depth >= kMaxPageTreeDepth) ThrowInvalidPDF();
-    if (!expanded.insert(reference.first).second) ThrowInvalidPDF();
+    if (!expanded.Insert(reference.first)) ThrowInvalidPDF();
 
     int total = 0;
     for (unsigned i = 0; i < kids->count; ++i) {
@@ -95,9 +95,9 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
         // A child already found to be a page is not read again: "Kids" that
         // name one large object many times would have it parsed each time.
         const uint64_t key = (static_cast<uint64_t>(kidReference.first) << 16) | kidReference.second;
-        int pages = leaves.count(key) ? 0 : Collect(kidReference, depth + 1);
+        int pages = leaves.Contains(key) ? 0 : Collect(kidReference, depth + 1);
         if (pages == 0) {
-            leaves.insert(key);
+            leaves.Insert(key);
             if (fill < pageCount) pageList[fill++] = new CPDFIndirect(kidReference);
             pages = 1;
             ++found;

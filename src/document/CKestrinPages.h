@@ -3,8 +3,7 @@
 #define KESTRIN_DOCUMENT_CKESTRINPAGES_H
 
 #include <cstdint>
-#include <unordered_set>
-
+#include "core/KeySet.h"
 #include "objects/CPDFScalar.h"
 
 class CKestrinPages {
@@ -29,9 +28,9 @@ private:
     int found; // pages found so far
     // "Pages" nodes already expanded: a node reached twice (a cycle, or a
     // node shared by two parents) makes the tree invalid.
-    std::unordered_set<unsigned> expanded;
+    Kestrin::KeySet expanded;
     // References (number and generation) already counted as pages.
-    std::unordered_set<uint64_t> leaves;
+    Kestrin::KeySet leaves;
 };
 
 #endif

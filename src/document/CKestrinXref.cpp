@@ -197,8 +197,8 @@ CKestrinXrefImpl::Records::~Records() {
     for (unsigned i = 0; i < count; ++i) MemoryServiceFree()(blocks.get()[i]);
 }
 
-void CKestrinXrefImpl::Records::Reset(unsigned size) {
-    const unsigned needed = size / kRecordsPerBlock + 1;
+void CKestrinXrefImpl::Records::Reset(unsigned objects) {
+    const unsigned needed = objects / kRecordsPerBlock + 1;
     blocks.reset(static_cast<XrefEntry**>(theMemory->Allocate(needed * static_cast<unsigned>(sizeof(XrefEntry*)))));
     std::memset(blocks.get(), 0, needed * sizeof(XrefEntry*));
     count = needed;

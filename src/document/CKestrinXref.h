@@ -98,7 +98,7 @@ private:
     public:
         Records() : blocks(), count(0) {}
         ~Records();
-        void Reset(unsigned size);      // throws PDFMemoryException
+        void Reset(unsigned objects);   // throws PDFMemoryException
         XrefEntry* At(unsigned number); // throws PDFMemoryException
 
     private:

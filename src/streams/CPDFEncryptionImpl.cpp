@@ -1,7 +1,6 @@
 #include "streams/CPDFEncryptionImpl.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include <kestrin/kestrin.h>
@@ -70,12 +69,9 @@ void CPDFEncryptionImpl::Setup(int revisionValue, int keyLength, int permissions
 void CPDFEncryptionImpl::PadPassword(const char* password, unsigned char* out) {
     int length = 0;
     if (password) {
-        // "%.32s": the text up to its first NUL, at most 32 characters.
-        char text[33];
-        length = std::snprintf(text, sizeof text, "%.32s", password);
-        if (length < 0) length = 0;
-        std::memcpy(out, text, static_cast<size_t>(length));
-        SecureWipe(text, sizeof text);
+        // The text up to its first NUL, at most 32 characters.
+        length = static_cast<int>(strnlen(password, 32));
+        std::memcpy(out, password, static_cast<size_t>(length));
     }
     std::memcpy(out + length, kPasswordPadding, static_cast<size_t>(32 - length));
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Numbers.h"
 
@@ -61,6 +64,40 @@ TEST(Numbers, ParseDoubleOfVeryLongDigitRuns) {
     const std::string digits400 = "9" + std::string(399, '0');
     EXPECT_EQ(ParseDouble(digits400.c_str()), std::numeric_limits<double>::infinity());
     EXPECT_EQ(ParseDouble(("-" + digits400).c_str()), -std::numeric_limits<double>::infinity());
+}
+
+// Correct rounding on the inputs where a conversion goes wrong: exact
+// halfway points (ties to even), just above and below them, more digits than
+// a double holds, the edges of the normal and subnormal range, and the
+// largest double against its rounding to infinity. strtod is the reference
+// (the test runs in the "C" locale).
+TEST(Numbers, ParseDoubleRoundsLikeStrtod) {
+    const std::string zeros307(307, '0');
+    std::vector<std::string> cases = {
+        "0.1", "0.2", "0.3", "0.30000000000000004", "3.14159265358979323846264338327950288",
+        "9007199254740993", "9007199254740995", "9007199254740993.0000000000000000001",
+        "4503599627370496.5", "4503599627370497.5", "4503599627370496.50000000000000001",
+        "1.00000000000000011102230246251565404236316680908203125",
+        "1.00000000000000011102230246251565404236316680908203124",
+        "1.00000000000000011102230246251565404236316680908203126",
+        "123456789012345678901234567890", "99999999999999999999", "16777217", "16777217.000000001",
+        "0.00000000000000000000000007038531", "000000.000000000123", "-0", "-0.0",
+        "0." + zeros307 + "22250738585072011",  // below the smallest normal double
+        "0." + zeros307 + "22250738585072014",  // the smallest normal double
+        "0." + std::string(323, '0') + "4940656458412465", // the smallest subnormal
+        "0." + std::string(323, '0') + "2470328229206232", // just below half of it
+        "0." + std::string(323, '0') + "2470328229206233", // just above half of it
+        "17976931348623157" + std::string(292, '0'), // the largest double
+        "17976931348623158" + std::string(292, '0'), // rounds down to it
+        "1797693134862315807937289714053034150799" + std::string(269, '0'), // rounds up: infinity
+        "0." + std::string(800, '3'),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double got = ParseDouble(text.c_str());
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " != " << expected;
+    }
 }
 
 TEST(Numbers, ParseIntegerStopsAtTheFirstOtherByteAndSaturates) {

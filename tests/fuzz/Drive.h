@@ -2,11 +2,15 @@
 // file, the way a host would, and aborts on anything a host could not survive
 // or that breaks a promise of kestrin.h (a write past a buffer, a text without
 // its NUL, an exception from a slot that does not throw, an exception of a
-// foreign class). The fuzzer and kestrin-drive (the corpus pass) share it.
+// foreign class, or one whose class and code disagree). The fuzzer,
+// kestrin-drive (the corpus pass) and the Windows host share it, so it needs
+// only the public header and the C library: the Windows host is built for
+// the MSVC ABI, for which there is no C++ standard library here.
 #ifndef KESTRIN_TESTS_FUZZ_DRIVE_H
 #define KESTRIN_TESTS_FUZZ_DRIVE_H
 
-#include <cstdint>
+#include <stdint.h>
+#include <stdio.h>
 
 struct DriveStats {
     uint32_t initResult = 0; // what KestrinInitialize gave
@@ -18,7 +22,9 @@ struct DriveStats {
 
 // Drives the file at path from KestrinInitialize to KestrinDispose; returns
 // KestrinInitialize's result (0 when the file opened). The other exports are
-// driven whatever that result was.
-uint32_t DriveFile(const char* path, DriveStats* stats = nullptr);
+// driven whatever that result was. With a report, every answer goes there
+// as text that is the same on every platform (floats as their bits, large
+// records and the text walk as digests of their bytes).
+uint32_t DriveFile(const char* path, DriveStats* stats = nullptr, FILE* report = nullptr);
 
 #endif

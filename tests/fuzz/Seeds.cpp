@@ -101,6 +101,20 @@ std::string Filters() {
     return pdf.Build();
 }
 
+// Damaged fonts: a Type0 font without "DescendantFonts" (its slots throw
+// PDFInvalidPDFException) beside a font that is a reference to nothing.
+std::string DamagedFonts() {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 4 0 R"
+                   " /Resources << /Font << /T0 5 0 R /Gone 9 0 R >> >> >>")
+        .Stream(4, "", "BT /T0 9 Tf (x) Tj ET")
+        .Object(5, "<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H >>")
+        .Trailer("/Size 10 /Root 1 0 R");
+    return pdf.Build();
+}
+
 // Catalog, page tree, page and fonts in an object stream, found through a
 // cross-reference stream with the PNG predictor.
 std::string ObjectStreams() {
@@ -161,6 +175,7 @@ std::string Hybrid() {
 std::vector<Seed> SeedFiles() {
     return {{"simple-fonts.pdf", SimpleFonts()}, {"type0-font.pdf", Type0Font()},
             {"page-tree.pdf", PageTree()},       {"encrypted.pdf", Encrypted()},
-            {"filters.pdf", Filters()},          {"object-streams.pdf", ObjectStreams()},
-            {"xref-stream-update.pdf", XrefStreamUpdate()}, {"hybrid.pdf", Hybrid()}};
+            {"filters.pdf", Filters()},          {"damaged-fonts.pdf", DamagedFonts()},
+            {"object-streams.pdf", ObjectStreams()}, {"xref-stream-update.pdf", XrefStreamUpdate()},
+            {"hybrid.pdf", Hybrid()}};
 }
