@@ -435,22 +435,72 @@ def font_lines(font):
     return lines
 
 
+def filter_kind(name):
+    """The filter a name stands for, by the library's rule of its first
+    character and at most one more: "decodes", "crypt", "image" (a filter
+    without a decoder) or None (a name the library does not know)."""
+    if name[:1] in (b"F", b"L", b"R"):
+        return "decodes"
+    if name[:1] == b"A" and name[5:6] in (b"8", b"H"):
+        return "decodes"
+    if name[:2] == b"Cr":
+        return "crypt"
+    if name[:1] == b"D" or name[:2] in (b"CC", b"JB", b"JP"):
+        return "image"
+    return None
+
+
+def parameters_valid(parameters, name):
+    """Whether the "DecodeParms" dictionary of one FlateDecode or LZWDecode
+    step holds values the library takes: an entry that is no number counts
+    as absent, a number out of range makes the stream invalid."""
+    parameters = resolve(parameters)
+    if parameters is None or not parameters.is_dictionary():
+        return True
+
+    def value(key, default):
+        number = as_number(resolve(get(parameters, key)))
+        return int(number) if number is not None else default
+
+    predictor = value("/Predictor", 1)
+    if predictor not in (1, 2) and not 10 <= predictor <= 15:
+        return False
+    if not 1 <= value("/Colors", 1) <= 32 or value("/BitsPerComponent", 8) not in (1, 2, 4, 8, 16):
+        return False
+    if not 1 <= value("/Columns", 1) <= 1 << 24:
+        return False
+    return name[:1] != b"L" or value("/EarlyChange", 1) in (0, 1)
+
+
 def decodable(stream):
-    """Whether the library decodes a content stream: its only installed
-    decoder is FlateDecode (any name beginning with F), and Crypt adds no
-    step; any other filter, or a "Filter" of another form, fails the page."""
+    """Whether the library decodes a content stream: FlateDecode,
+    LZWDecode, RunLengthDecode, ASCIIHexDecode and ASCII85Decode decode in
+    any chain of at most eight steps, Crypt adds no step; an image filter, an
+    unknown name, a "Filter" of another form, or predictor parameters out of
+    range fail the page."""
     value = get(stream, "/Filter")
     if value is None:
         return True
     names = [value] if value.kind == "name" else items(value) if value.kind == "array" else None
     if names is None:
         return False
-    for name in names:
+    parameters = resolve(get(stream, "/DecodeParms"))
+    steps = 0
+    for index, name in enumerate(names):
         if name.kind != "name" or not name.data:
             return False
-        if not (name.data[:1] == b"F" or name.data[:2] == b"Cr"):
+        kind = filter_kind(name.data)
+        if kind is None or kind == "image":
             return False
-    return True
+        if kind == "decodes" and name.data[:1] in (b"F", b"L"):
+            own = parameters
+            if parameters is not None and parameters.kind == "array":
+                elements = items(parameters)
+                own = elements[index] if index < len(elements) else None
+            if not parameters_valid(own, name.data):
+                return False
+        steps += kind == "decodes"
+    return steps <= 8
 
 
 def contents_open(page):

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh SECONDS [JOBS [MAX_LEN]]: builds the libFuzzer target with
-# clang into build-fuzz and fuzzes for SECONDS with JOBS processes (default 1)
-# on inputs of at most MAX_LEN bytes (default 262144). Seeds:
-# the fuzzer's own (kestrin-seeds), the small files of ../shared/corpus/qpdf-tests
-# and, with qpdf installed, those files rewritten with classic cross-reference
-# tables. The growing corpus stays in build-fuzz/corpus, findings go to
-# build-fuzz/findings and the fuzzer's output to build-fuzz/fuzz.log; the exit
-# status is 1 when there is any finding.
+# tools/fuzz.sh SECONDS [JOBS [MAX_LEN [TARGET]]]: builds a libFuzzer target
+# with clang into build-fuzz and fuzzes for SECONDS with JOBS processes
+# (default 1) on inputs of at most MAX_LEN bytes (default 262144).
+# TARGET "drive" (the default) drives every export over each input as a
+# file. Seeds: the fuzzer's own (kestrin-seeds), the small files of
+# ../shared/corpus/qpdf-tests and, with qpdf installed, those files rewritten
+# with classic cross-reference tables. TARGET "filters" runs the filter
+# service's chains, decoders and predictors over each input
+# (tests/fuzz/FilterInput.h), seeded by kestrin-seeds --filters.
+# The growing corpus stays in build-fuzz/corpus (corpus-filters), findings
+# go to build-fuzz/findings (findings-filters) and the fuzzer's output to
+# build-fuzz/fuzz.log (fuzz-filters.log); the exit status is 1 when there is
+# any finding.
 # Needs clang and its fuzzer runtime (Debian: clang, libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:?usage: tools/fuzz.sh SECONDS [JOBS [MAX_LEN]]}
+seconds=${1:?usage: tools/fuzz.sh SECONDS [JOBS [MAX_LEN [TARGET]]]}
 jobs=${2:-1}
+target=${4:-drive}
 build=build-fuzz
 corpus_src=../shared/corpus/qpdf-tests
 # Larger seeds are cut at max_len and lose their cross-reference table, so
@@ -19,6 +25,26 @@ corpus_src=../shared/corpus/qpdf-tests
 max_len=${3:-262144}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKESTRIN_FUZZ=ON >/dev/null
+
+if [ "$target" = filters ]; then
+  cmake --build "$build" -j"$(nproc)" --target kestrin_filter_fuzz kestrin-seeds >/dev/null
+  seeds=$build/seeds-filters
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$build/corpus-filters" "$build/findings-filters"
+  "$build/tests/fuzz/kestrin-seeds" --filters "$seeds"
+  echo "fuzz.sh: filters, $(find "$seeds" -mindepth 1 | wc -l) seeds, $seconds s, $jobs jobs"
+  status=0
+  "$build/tests/fuzz/kestrin_filter_fuzz" "$build/corpus-filters" "$seeds" \
+    -max_len="$max_len" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -fork="$jobs" \
+    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -artifact_prefix="$build/findings-filters/" -print_final_stats=1 2>&1 | tee "$build/fuzz-filters.log" || status=$?
+  found=$(find "$build/findings-filters" -type f | wc -l)
+  echo "fuzz.sh: $(grep -E '^#[0-9]+: cov' "$build/fuzz-filters.log" | tail -n 1)"
+  echo "fuzz.sh: $found findings in $build/findings-filters"
+  [ "$found" -eq 0 ] && [ "$status" -eq 0 ]
+  exit
+fi
+[ "$target" = drive ] || { echo "fuzz.sh: unknown target $target (drive or filters)" >&2; exit 2; }
 cmake --build "$build" -j"$(nproc)" --target kestrin_fuzz kestrin-seeds >/dev/null
 
 seeds=$build/seeds

@@ -49,6 +49,9 @@ void InstallAllocatorTable(HostAllocatorTable* table) {
 }
 
 void InstallDecoderSet(HostDecoderSet* set) {
+    set->asciiHex = nullptr;
+    set->ascii85 = nullptr;
+    set->runLength = nullptr;
     set->flate = &flateTable;
     set->lzw = nullptr;
     set->ccittFax = nullptr;

@@ -27,9 +27,8 @@ enum StreamUse {
 typedef void (*StreamDecoder)(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data,
                               unsigned* dataLength);
 
-// The installed decoder; while it is null, cross-reference streams are
-// refused (PDFUnsupportedPDFException) and objects in object streams are
-// missing.
+// The installed decoder; while it is null, cross-reference streams and
+// object streams are refused (PDFUnsupportedPDFException).
 extern StreamDecoder theStreamDecoder;
 
 #endif

@@ -5,6 +5,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
+#include "streams/Decoders.h"
 #include "streams/Predictors.h"
 
 CKestrinFilter* theFilter = nullptr;
@@ -12,12 +13,15 @@ CKestrinFilter* theFilter = nullptr;
 namespace {
 
 // The decoder kind of each step code, from 0 to 9.
-constexpr unsigned kKindOfCode[] = {0,           FILTER_ASCIIHEX, FILTER_ASCII85, FILTER_RUNLENGTH, FILTER_LZW,
-                                    FILTER_CCITTFAX, FILTER_DCT,  FILTER_JBIG2,   FILTER_FLATE,     FILTER_JPX};
+constexpr unsigned kKindOfCode[] = {
+    0,          FILTER_ASCIIHEX, FILTER_ASCII85, FILTER_RUNLENGTH, FILTER_LZW, FILTER_CCITTFAX,
+    FILTER_DCT, FILTER_JBIG2,    FILTER_FLATE,   FILTER_JPX};
 constexpr unsigned kCodes = sizeof kKindOfCode / sizeof kKindOfCode[0];
 
 // No step parameters: setup gets parameter, and no predictor runs.
-FilterStepParameters PlainStep(int parameter) { return FilterStepParameters{parameter, PredictorParameters{1, 1, 8, 1}}; }
+FilterStepParameters PlainStep(int parameter) {
+    return FilterStepParameters{parameter, PredictorParameters{1, 1, 8, 1}};
+}
 
 } // namespace
 
@@ -31,8 +35,8 @@ unsigned StepCode(unsigned kind) {
 unsigned StepKind(unsigned code) { return code < kCodes ? kKindOfCode[code] : 0; }
 
 CKestrinFilterImpl::CKestrinFilterImpl()
-    : bufferA(nullptr), bufferB(nullptr), capacity(FILTER_BUFFER_SIZE), client(nullptr), chain(0),
-      current(nullptr), decoders(nullptr), input(nullptr), inputLength(0) {
+    : bufferA(nullptr), bufferB(nullptr), capacity(FILTER_BUFFER_SIZE), client(nullptr), chain(0), current(nullptr),
+      decoders(nullptr), input(nullptr), inputLength(0) {
     for (FilterStepParameters& step : steps) step = PlainStep(0);
     bufferA = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
     try {
@@ -63,6 +67,9 @@ void CKestrinFilterImpl::Select(unsigned kind) {
     case FILTER_JPX: table = decoders->jpx; break;
     default: Kestrin::ThrowFilter();
     }
+    // The host's table comes first; the library decodes the text, run and
+    // LZW filters itself where the host has none.
+    if (!table) table = OwnDecoder(kind);
     if (!table) Kestrin::ThrowFilter();
     current = table;
 }

@@ -18,8 +18,8 @@ constexpr unsigned FILTER_BUFFER_SIZE = 0x80000;
 //   1 ASCIIHexDecode  2 ASCII85Decode  3 RunLengthDecode  4 LZWDecode
 //   5 CCITTFaxDecode  6 DCTDecode      7 JBIG2Decode      8 FlateDecode
 //   9 JPXDecode
-unsigned StepCode(unsigned kind);  // 0 for a kind without a code
-unsigned StepKind(unsigned code);  // 0 for a code without a kind
+unsigned StepCode(unsigned kind); // 0 for a kind without a code
+unsigned StepKind(unsigned code); // 0 for a code without a kind
 
 // The predictor that "DecodeParms" gives a FlateDecode or LZWDecode step:
 // predictor 1 is none, 2 the TIFF predictor, 10 to 15 the PNG predictors.

@@ -35,8 +35,11 @@ unsigned UndoPng(unsigned char* data, unsigned length, const PredictorParameters
     unsigned out = 0;
     bool firstRow = true;
     while (in < length) {
+        // A tag of no PNG type (5 to 255) is taken as 0, None: the row's
+        // bytes stay as they are and the rows after it still decode, as
+        // other readers do (a damaged row of a cross-reference stream then
+        // costs its own entry only).
         const unsigned tag = data[in++];
-        if (tag > 4) break;
         const unsigned n = length - in < rowBytes ? length - in : rowBytes;
         unsigned char* row = data + out;
         const unsigned char* raw = data + in;
@@ -62,6 +65,30 @@ unsigned UndoPng(unsigned char* data, unsigned length, const PredictorParameters
     return out;
 }
 
+// Adds 1-, 2- or 4-bit fields of two bytes each modulo its size, all at once:
+// the high bit of each field (in high) takes no carry from below.
+unsigned AddFields(unsigned a, unsigned b, unsigned high) {
+    return (((a & ~high) + (b & ~high)) ^ ((a ^ b) & high)) & 0xFF;
+}
+
+// One byte of the TIFF predictor with fields of bits bits and colors fields
+// a pixel, pixels of fewer than 8 bits: each field adds the one colors
+// places before it, the first ones the fields of carry (the last colors
+// fields before the byte, high bits first).
+unsigned TiffByte(unsigned encoded, unsigned carry, unsigned bits, unsigned colors) {
+    const unsigned mask = (1u << bits) - 1;
+    const unsigned fields = 8 / bits;
+    unsigned decoded[8];
+    for (unsigned j = 0; j < fields; ++j) {
+        // Field j - colors, or field j of carry (counted from its high end).
+        const unsigned previous = j >= colors ? decoded[j - colors] : (carry >> ((colors - 1 - j) * bits)) & mask;
+        decoded[j] = (((encoded >> (8 - bits - j * bits)) & mask) + previous) & mask;
+    }
+    unsigned byte = 0;
+    for (unsigned j = 0; j < fields; ++j) byte |= decoded[j] << (8 - bits - j * bits);
+    return byte;
+}
+
 // TIFF 2: each sample adds the sample colors places before it in its row.
 void UndoTiffRow(unsigned char* row, unsigned n, const PredictorParameters& p) {
     const unsigned colors = static_cast<unsigned>(p.colors);
@@ -76,30 +103,60 @@ void UndoTiffRow(unsigned char* row, unsigned n, const PredictorParameters& p) {
             row[i + 1] = static_cast<unsigned char>(sum);
         }
         return;
-    default: {
-        // 1, 2 or 4 bits: samples packed from the high bit of each byte.
-        const unsigned bits = static_cast<unsigned>(p.bitsPerComponent);
-        const unsigned mask = (1u << bits) - 1;
-        // The padding bits that end a row are no samples.
-        const uint64_t inRow = static_cast<uint64_t>(p.colors) * static_cast<uint64_t>(p.columns);
-        const uint64_t inBytes = static_cast<uint64_t>(n) * 8 / bits;
-        const uint64_t samples = inRow < inBytes ? inRow : inBytes;
-        auto get = [&](uint64_t s) {
-            const uint64_t at = s * bits;
-            return (row[at / 8] >> (8 - bits - at % 8)) & mask;
-        };
-        for (uint64_t s = colors; s < samples; ++s) {
-            const uint64_t at = s * bits;
-            const unsigned shift = static_cast<unsigned>(8 - bits - at % 8);
-            const unsigned value = (get(s) + get(s - colors)) & mask;
-            row[at / 8] = static_cast<unsigned char>((row[at / 8] & ~(mask << shift)) | (value << shift));
-        }
-        return;
+    default: break;
     }
+}
+
+// 1, 2 or 4 bits: samples packed from the high bit of each byte, a byte at
+// a time. A pixel of 8 bits or more (d bits) adds, field by field, the 8
+// decoded bits d bits before the byte (zero before the row). A smaller pixel
+// adds within the byte too; as the sum is linear, the byte decodes through
+// two tables: its own fields with nothing carried in, plus what the last d
+// bits of the byte before carry in. The padding bits that end a row stay.
+void UndoTiffSmall(unsigned char* data, unsigned length, const PredictorParameters& p) {
+    const unsigned bits = static_cast<unsigned>(p.bitsPerComponent);
+    const unsigned colors = static_cast<unsigned>(p.colors);
+    const unsigned d = bits * colors;
+    const unsigned high = bits == 1 ? 0xFF : bits == 2 ? 0xAA : 0x88;
+    const unsigned rowBytes = RowBytes(p);
+    const unsigned rowBits = static_cast<unsigned>((static_cast<uint64_t>(d) * static_cast<uint64_t>(p.columns)) % 8);
+    const unsigned keep = rowBits == 0 ? 0xFF : (0xFF00u >> rowBits) & 0xFF; // the sample bits of a row's last byte
+    unsigned own[256];
+    unsigned carried[128];
+    if (d < 8) {
+        for (unsigned e = 0; e < 256; ++e) own[e] = TiffByte(e, 0, bits, colors);
+        for (unsigned c = 0; c < (1u << d); ++c) carried[c] = TiffByte(0, c, bits, colors);
+    }
+    for (unsigned start = 0; start < length; start += rowBytes) {
+        unsigned char* row = data + start;
+        const unsigned n = length - start < rowBytes ? length - start : rowBytes;
+        unsigned carry = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned encoded = row[i];
+            unsigned decoded;
+            if (d < 8) {
+                decoded = AddFields(own[encoded], carried[carry], high);
+                carry = decoded & ((1u << d) - 1);
+            } else {
+                // The decoded bits from bit 8i - d of the row on.
+                const int64_t at = static_cast<int64_t>(i) * 8 - d;
+                const int64_t q = at >= 0 ? at / 8 : -((-at + 7) / 8);
+                const unsigned r = static_cast<unsigned>(at - q * 8);
+                auto byteAt = [&](int64_t k) { return k >= 0 ? static_cast<unsigned>(row[k]) : 0u; };
+                const unsigned window = r == 0 ? byteAt(q) : ((byteAt(q) << r) | (byteAt(q + 1) >> (8 - r))) & 0xFF;
+                decoded = AddFields(encoded, window, high);
+            }
+            if (i + 1 == rowBytes) decoded = (decoded & keep) | (encoded & ~keep & 0xFF);
+            row[i] = static_cast<unsigned char>(decoded);
+        }
     }
 }
 
 unsigned UndoTiff(unsigned char* data, unsigned length, const PredictorParameters& p) {
+    if (p.bitsPerComponent < 8) {
+        UndoTiffSmall(data, length, p);
+        return length;
+    }
     const unsigned rowBytes = RowBytes(p);
     for (unsigned at = 0; at < length; at += rowBytes) {
         const unsigned n = length - at < rowBytes ? length - at : rowBytes;

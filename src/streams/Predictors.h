@@ -13,8 +13,8 @@ bool ValidPredictor(const PredictorParameters& parameters);
 
 // Undoes the predictor over data[0, length) in place and gives the length of
 // the result. parameters must be valid. A last row shorter than the others
-// is decoded as far as it goes; PNG data ends at a row whose tag byte is not
-// one of the five PNG filter types (0 to 4), keeping the rows before it.
+// is decoded as far as it goes; a PNG row whose tag byte is none of the five
+// PNG filter types (0 to 4) is taken as type 0, None.
 unsigned RunPredictor(unsigned char* data, unsigned length, const PredictorParameters& parameters);
 
 #endif

@@ -1,5 +1,6 @@
 #include "Seeds.h"
 
+#include "FilterInput.h"
 #include "PdfBuilder.h"
 
 namespace {
@@ -85,19 +86,40 @@ std::string Encrypted() {
     return pdf.Build();
 }
 
-// Filters of every kind over the contents; the host decoder set inflates
-// only FlateDecode, the rest are refused or passed through.
+// Filters of every kind over the contents: each decoder alone, the
+// predictors of FlateDecode and LZWDecode, "DecodeParms" as a dictionary, as
+// an array with nulls and by reference, chains, an image filter that has no
+// decoder, and a page whose content is damaged in every filter.
 std::string Filters() {
+    using namespace fixture;
+    const std::string text = "BT /F1 12 Tf 72 712 Td (Filters) Tj 0 -14 Td (again and again and again) Tj ET\n";
     PdfBuilder pdf;
     pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Object(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>")
-        .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents [4 0 R 5 0 R] >>")
-        .Stream(4, "/Filter [/ASCIIHexDecode] ", "42 54 20 45 54>")
-        .Stream(5, "/Filter /ASCII85Decode /DecodeParms null", "6<#'\\7PQ#@~>")
-        .Object(6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 7 0 R >>")
-        .Stream(7, "/Filter [/FlateDecode /RunLengthDecode] /DecodeParms [<< /Predictor 12 >> null]",
-                fixture::Deflate("BT ET"))
-        .Trailer("/Size 8 /Root 1 0 R");
+        .Object(2, "<< /Type /Pages /Kids [3 0 R 6 0 R 20 0 R 16 0 R] /Count 4 >>")
+        .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents [4 0 R 5 0 R 8 0 R 9 0 R 10 0 R] >>")
+        .Stream(4, "/Filter [/ASCIIHexDecode] ", AsciiHexEncode(text))
+        .Stream(5, "/Filter /ASCII85Decode /DecodeParms null", Ascii85Encode(text))
+        .Object(6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents [7 0 R 11 0 R 12 0 R 14 0 R] >>")
+        .Stream(7, "/Filter [/FlateDecode /RunLengthDecode] /DecodeParms [<< /Predictor 12 /Columns 5 >> null]",
+                DeflatePng(RunLengthEncode(text), 5, 2))
+        .Stream(8, "/Filter /LZWDecode", LzwEncode(text))
+        .Stream(9, "/Filter /LZW /DecodeParms << /EarlyChange 0 /Predictor 2 /Colors 3 /Columns 4 >>",
+                LzwEncode(TiffPredict8(text, 12, 3), 0))
+        .Stream(10, "/Filter /RunLengthDecode", RunLengthEncode(text))
+        .Stream(11, "/Filter /FlateDecode /DecodeParms 15 0 R", Deflate(PngPredict(text, 9, 4, 3)))
+        .Stream(12, "/Filter [/ASCII85Decode /LZWDecode /FlateDecode] /DecodeParms [null null << /Predictor 2 /BitsPerComponent 4 /Colors 2 /Columns 8 >>]",
+                Ascii85Encode(LzwEncode(Deflate(text))))
+        .Stream(13, "/Filter [/ASCIIHexDecode /DCTDecode]", AsciiHexEncode(text))
+        .Stream(14, "/Filter /FlateDecode /DecodeParms << /Predictor 11 /Colors 2 /BitsPerComponent 16 /Columns 3 >>",
+                Deflate(PngPredict(text, 12, 1, 4)))
+        .Object(15, "<< /Predictor 14 /Colors 3 /Columns 3 >>")
+        .Object(16, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 13 0 R >>")
+        .Object(20, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents [21 0 R 22 0 R 23 0 R 24 0 R] >>")
+        .Stream(21, "/Filter /ASCIIHexDecode", "42 54 2G 45 54")
+        .Stream(22, "/Filter /ASCII85Decode", "9jqo^uuuuu9jz~>")
+        .Stream(23, "/Filter /RunLengthDecode", "\x05" "BT")
+        .Stream(24, "/Filter /LZWDecode", LzwEncode(text).substr(0, 20) + "\xFF\xFF\xFF")
+        .Trailer("/Size 25 /Root 1 0 R");
     return pdf.Build();
 }
 
@@ -178,4 +200,28 @@ std::vector<Seed> SeedFiles() {
             {"filters.pdf", Filters()},          {"damaged-fonts.pdf", DamagedFonts()},
             {"object-streams.pdf", ObjectStreams()}, {"xref-stream-update.pdf", XrefStreamUpdate()},
             {"hybrid.pdf", Hybrid()}};
+}
+
+std::vector<Seed> FilterSeeds() {
+    using namespace fixture;
+    const std::string text = "BT /F1 12 Tf 72 712 Td (Filters) Tj 0 -14 Td (again and again and again) Tj ET\n";
+    const FilterInputStep hex{1, 0, 0, 0}, a85{2, 0, 0, 0}, rl{3, 0, 0, 0}, lzw{4, 0x80, 0, 0}, lzw0{4, 0, 0, 0},
+        flate{8, 0, 0, 0};
+    const FilterInputStep flatePng{8, 2 | 2 << 2, 0x30, 4};       // PNG, 8 bits, 1 colour, 5 columns
+    const FilterInputStep lzwTiff{4, 0x80 | 1, 0x32, 3};          // TIFF, 8 bits, 3 colours, 4 columns
+    const FilterInputStep flateTiff16{8, 1, 0x41, 2};             // TIFF, 16 bits, 2 colours, 3 columns
+    const FilterInputStep flatePngSmall{8, 2 | 5 << 2, 0x13, 9};  // PNG, 2 bits, 4 colours, 10 columns
+    return {
+        {"hex.bin", FilterInput({hex}, AsciiHexEncode(text))},
+        {"a85.bin", FilterInput({a85}, Ascii85Encode(text + std::string(8, '\0')))},
+        {"rl.bin", FilterInput({rl}, RunLengthEncode(text + std::string(200, 'x')))},
+        {"lzw.bin", FilterInput({lzw}, LzwEncode(text + text + text))},
+        {"lzw-early0.bin", FilterInput({lzw0}, LzwEncode(text + text, 0))},
+        {"flate-png.bin", FilterInput({flatePng}, DeflatePng(text, 5, 4))},
+        {"lzw-tiff.bin", FilterInput({lzwTiff}, LzwEncode(TiffPredict8(text, 12, 3)))},
+        {"flate-tiff16.bin", FilterInput({flateTiff16}, Deflate(text))},
+        {"flate-png2.bin", FilterInput({flatePngSmall}, Deflate(PngPredict(text, 10, 3)))},
+        {"chain.bin", FilterInput({a85, lzw, flatePng}, Ascii85Encode(LzwEncode(DeflatePng(text, 5, 2))))},
+        {"chain-hex-rl.bin", FilterInput({hex, rl, flate}, AsciiHexEncode(RunLengthEncode(Deflate(text))))},
+    };
 }

@@ -16,4 +16,8 @@ struct Seed {
 
 std::vector<Seed> SeedFiles();
 
+// Seeds of the filter fuzzer (FilterInput.h): each decoder alone, each
+// predictor, and chains.
+std::vector<Seed> FilterSeeds();
+
 #endif

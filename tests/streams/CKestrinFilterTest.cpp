@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PdfBuilder.h"
+#include "FilterSession.h"
 #include "ThrownCode.h"
 #include "api/HostTables.h"
 #include "core/CKestrinMemory.h"
@@ -66,19 +67,6 @@ HostDecoderTable fillTable = {FakeBegin, FakeSetup, FakeSetInput, nullptr, FillD
 
 class FilterService : public testing::Test {
 protected:
-    void SetUp() override {
-        InstallAllocatorTable(&allocator);
-        InstallDecoderSet(&installed);
-        theMemory = new CKestrinMemoryImpl(&allocator, nullptr);
-        filter = new CKestrinFilterImpl();
-        filter->SetDecoderSet(&installed);
-        filter->SetClientData(&client);
-    }
-    void TearDown() override {
-        delete filter;
-        delete theMemory;
-        theMemory = nullptr;
-    }
 
     // Runs one decoding; the decoded bytes, or "" with *code set.
     std::string Decode(uint32_t chain, const std::string& input, uint32_t* code, void** output = nullptr) {
@@ -93,10 +81,11 @@ protected:
         return *code == 0 ? std::string(static_cast<char*>(out), length) : std::string();
     }
 
-    HostAllocatorTable allocator{};
-    HostDecoderSet installed{};
     Client client;
-    CKestrinFilterImpl* filter = nullptr;
+    testing_support::FilterSession session{&client};
+    HostAllocatorTable& allocator = session.allocator;
+    HostDecoderSet& installed = session.installed;
+    CKestrinFilterImpl* filter = session.filter;
 };
 
 TEST_F(FilterService, InstalledFlateOneAndTwoSteps) {
@@ -132,13 +121,25 @@ TEST_F(FilterService, StepParametersBelongToTheirStepAndDecoding) {
 
 TEST_F(FilterService, ChainsWithoutADecoderFail) {
     const std::string input = fixture::Deflate("x");
-    // LZW has no decoder in the installed set; 0 and 64 have no kind in
-    // their lowest group; 0x28 runs FlateDecode and then finds kind 2.
-    for (uint32_t chain : {0x4u, 0x0u, 0x40u, 0x28u, 0x80u, 0xFu}) {
+    // 0, 0x40 and 0x80 have no step in their lowest group; codes 10 to 15
+    // name no kind; 0x68 and 0x98 run FlateDecode and then find DCTDecode
+    // and JPXDecode, which have no decoder, nor has CCITTFaxDecode (5).
+    for (uint32_t chain : {0x0u, 0x40u, 0x80u, 0xFu, 0xAu, 0xA8u, 0x68u, 0x98u, 0x5u, 0x7u}) {
         uint32_t code = 0;
         Decode(chain, input, &code);
         EXPECT_EQ(code, PDF_E_FILTER) << std::hex << chain;
     }
+    // The library decodes LZWDecode itself where the set has no table for
+    // it; a table of the host's comes first.
+    uint32_t code = 1;
+    EXPECT_EQ(Decode(FILTER_LZW, fixture::LzwEncode("xyz"), &code), "xyz");
+    EXPECT_EQ(code, 0u);
+    HostDecoderSet withLzw = installed;
+    withLzw.lzw = &repeatTable;
+    client.factor = 2;
+    filter->SetDecoderSet(&withLzw);
+    EXPECT_EQ(Decode(FILTER_LZW, "xyz", &code), "xyzxyz");
+    filter->SetDecoderSet(&installed);
     CKestrinFilterImpl bare;
     EXPECT_EQ(ThrownCode([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);
 }

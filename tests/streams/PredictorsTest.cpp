@@ -3,6 +3,7 @@
 // rows, bad row tags and the bounds on the parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "PdfBuilder.h"
@@ -63,12 +64,19 @@ TEST(Predictors, PngRowsOfMixedTypes) {
     EXPECT_EQ(Undo(encoded, PredictorParameters{15, 2, 8, 3}), data);
 }
 
-// A row whose tag is no PNG type ends the data; the rows before it stay.
-TEST(Predictors, PngBadTagEndsTheData) {
+// A row whose tag is no PNG type is taken as None (its bytes as they
+// stand), and the rows after it decode against it.
+TEST(Predictors, PngBadTagIsTakenAsNone) {
     const std::string data = Pixels(12);
     std::string encoded = fixture::PngPredict(data, 4, 2);
-    encoded[10] = 5;
-    EXPECT_EQ(Undo(encoded, PredictorParameters{12, 1, 8, 4}), data.substr(0, 8));
+    encoded[5] = 5;
+    std::string expected = data;
+    // Row 1 stands as stored; row 2 (Up) adds the stored row 1 to its own.
+    for (size_t i = 0; i < 4; ++i) {
+        expected[4 + i] = encoded[6 + i];
+        expected[8 + i] = static_cast<char>(encoded[11 + i] + encoded[6 + i]);
+    }
+    EXPECT_EQ(Undo(encoded, PredictorParameters{12, 1, 8, 4}), expected);
     EXPECT_EQ(Undo(std::string(1, '\0'), PredictorParameters{12, 1, 8, 4}), ""); // a tag and no row
 }
 
@@ -95,6 +103,43 @@ TEST(Predictors, TiffEveryComponentSize) {
     }
     const std::string data = Pixels(3 * 10 + 4);
     EXPECT_EQ(Undo(fixture::TiffPredict8(data, 10, 2), PredictorParameters{2, 2, 8, 5}), data);
+}
+
+// The TIFF predictor sample by sample, as the format states it.
+std::string TiffReference(std::string data, int colors, int bits, int columns) {
+    const size_t rowBytes = (static_cast<size_t>(colors) * bits * columns + 7) / 8;
+    const unsigned mask = (1u << bits) - 1;
+    auto get = [&](size_t row, size_t s) {
+        const size_t at = s * bits;
+        return (static_cast<unsigned char>(data[row + at / 8]) >> (8 - bits - at % 8)) & mask;
+    };
+    for (size_t row = 0; row < data.size(); row += rowBytes) {
+        const size_t samples = std::min<size_t>(static_cast<size_t>(colors) * columns, (data.size() - row) * 8 / bits);
+        for (size_t s = colors; s < samples; ++s) {
+            const size_t at = s * bits;
+            const unsigned value = (get(row, s) + get(row, s - colors)) & mask;
+            char& byte = data[row + at / 8];
+            const unsigned shift = 8 - bits - at % 8;
+            byte = static_cast<char>((static_cast<unsigned char>(byte) & ~(mask << shift)) | (value << shift));
+        }
+    }
+    return data;
+}
+
+// Packed samples against the reference: pixels shorter than a byte, of
+// whole bytes and of bytes and bits, rows with padding, a short last row.
+TEST(Predictors, TiffPackedSamplesMatchTheReference) {
+    for (int bits : {1, 2, 4}) {
+        for (int colors : {1, 2, 3, 4, 5, 7, 8, 9, 11, 16, 32}) {
+            for (int columns : {1, 3, 8, 13}) {
+                const size_t rowBytes = (static_cast<size_t>(colors) * bits * columns + 7) / 8;
+                const std::string data = Pixels(rowBytes * 3 + rowBytes / 2 + 1);
+                EXPECT_EQ(Undo(data, PredictorParameters{2, colors, bits, columns}),
+                          TiffReference(data, colors, bits, columns))
+                    << bits << " bits, " << colors << " colors, " << columns << " columns";
+            }
+        }
+    }
 }
 
 TEST(Predictors, ParameterBounds) {

@@ -468,24 +468,20 @@ std::string RunLengthEncode(const std::string& data) {
     return out + static_cast<char>(128);
 }
 
-// The encoder mirrors the decoder's table: the decoder adds an entry for
+// The packer mirrors the decoder's table: the decoder adds an entry for
 // every code after the first since a clear, and widens its codes once
 // "next entry + earlyChange" reaches 2^width.
-std::string LzwEncode(const std::string& data, int earlyChange) {
+std::string LzwPack(const std::vector<unsigned>& codes, int earlyChange) {
     std::string out;
     unsigned long bits = 0;
     int pending = 0;
     unsigned decoderNext = 258;
     bool first = true;
-    auto width = [&] {
+    for (unsigned code : codes) {
         int w = 9;
         while (w < 12 && decoderNext + static_cast<unsigned>(earlyChange) >= (1u << w))
             ++w;
-        return w;
-    };
-    auto emit = [&](unsigned code) {
-        int w = width();
-        bits = (bits << w) | code;
+        bits = (bits << w) | (code & ((1u << w) - 1));
         pending += w;
         while (pending >= 8) {
             out += static_cast<char>((bits >> (pending - 8)) & 0xFF);
@@ -500,7 +496,14 @@ std::string LzwEncode(const std::string& data, int earlyChange) {
                 ++decoderNext;
             first = false;
         }
-    };
+    }
+    if (pending > 0)
+        out += static_cast<char>((bits << (8 - pending)) & 0xFF);
+    return out;
+}
+
+std::string LzwEncode(const std::string& data, int earlyChange) {
+    std::vector<unsigned> codes{256};
     std::map<std::string, unsigned> table;
     auto reset = [&] {
         table.clear();
@@ -509,7 +512,6 @@ std::string LzwEncode(const std::string& data, int earlyChange) {
     };
     reset();
     unsigned next = 258;
-    emit(256);
     std::string current;
     for (char c : data) {
         std::string extended = current + c;
@@ -517,21 +519,19 @@ std::string LzwEncode(const std::string& data, int earlyChange) {
             current = extended;
             continue;
         }
-        emit(table[current]);
+        codes.push_back(table[current]);
         table[extended] = next++;
         current = std::string(1, c);
-        if (next == 4095) {
-            emit(256);
+        if (next == 4095) {  // clear before the decoder's table fills
+            codes.push_back(256);
             reset();
             next = 258;
         }
     }
     if (!current.empty())
-        emit(table[current]);
-    emit(257);
-    if (pending > 0)
-        out += static_cast<char>((bits << (8 - pending)) & 0xFF);
-    return out;
+        codes.push_back(table[current]);
+    codes.push_back(257);
+    return LzwPack(codes, earlyChange);
 }
 
 // ---- end of the stream filter encoders ---------------------------------

@@ -224,6 +224,9 @@ std::string RunLengthEncode(const std::string& data);
 // LZW codes of 9 to 12 bits from a clear code to the end code, the table
 // cleared before it fills; earlyChange as in "EarlyChange".
 std::string LzwEncode(const std::string& data, int earlyChange = 1);
+// The given LZW codes packed at the widths a decoder reads them with (any
+// codes, also those a decoder must refuse); no clear or end code is added.
+std::string LzwPack(const std::vector<unsigned>& codes, int earlyChange = 1);
 // ---- end of the stream filter encoders ---------------------------------
 
 // A file in a fresh temporary directory, deleted with the directory on
