@@ -7,6 +7,8 @@
 #include "document/CKestrinXref.h"
 #include "page/CPDFDocumentImpl.h"
 #include "page/CKestrinFontInformation.h"
+#include "document/Decryption.h"
+#include "streams/CKestrinDecryption.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
 #include "streams/StreamData.h"
@@ -36,6 +38,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         // streams through the stream layer.
         theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
+        // From here on every string and stream is read through the
+        // decryption, when the file opens with the empty password.
+        theDecryption = CKestrinDecryptionImpl::Create();
         pages = new CKestrinPages();
     }));
 }
@@ -43,6 +48,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
 void CKestrinImpl::Dispose() {
     delete pages;
     pages = nullptr;
+    // Wipes the file key.
+    delete theDecryption;
+    theDecryption = nullptr;
     delete theXref;
     theXref = nullptr;
     if (theResolver == &resolver) theResolver = nullptr;

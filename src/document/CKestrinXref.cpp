@@ -9,6 +9,7 @@
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXrefScan.h"
+#include "document/Decryption.h"
 #include "document/StreamDecoder.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
@@ -57,6 +58,17 @@ bool ExactNumber(const CPDFObject* object, int64_t* value) {
     if (!number) return false;
     *value = number->ExactInteger();
     return true;
+}
+
+// The step for an object read at its own offset in the file ("12 0 obj"):
+// a stream learns the object it is, which keys its data's decryption, and
+// the strings are decrypted with the object's number and generation. A
+// trailer never passes here, nor may an object read out of an object
+// stream: the object stream's data is decrypted as a whole, never the
+// objects in it one by one.
+void TakeFromFile(ObjectRef reference, CPDFObject* object) {
+    if (CPDFStream* stream = AsStream(object)) stream->objectRef = reference;
+    if (theDecryption) theDecryption->DecryptStrings(reference, object);
 }
 
 // True for a dictionary whose "Type" is that name.
@@ -138,6 +150,7 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
             if (!framed && static_cast<CKestrinXrefImpl*>(theXref)->Relocate(reference, offset, &found)) {
                 object = ReadObjectInFile(reference, found, &framed);
             }
+            if (object) TakeFromFile(reference, object);
         }
     } else {
         object = ReadObjectHere();

@@ -57,6 +57,15 @@ inline const CPDFInteger* AsNumber(const CPDFObject* object) {
     return object && object->type == PDF_INTEGER ? static_cast<const CPDFInteger*>(object) : nullptr;
 }
 
+// Mutable views for code that changes an object in place.
+inline CPDFString* AsString(CPDFObject* object) {
+    return const_cast<CPDFString*>(AsString(static_cast<const CPDFObject*>(object)));
+}
+
+inline CPDFArray* AsArray(CPDFObject* object) {
+    return const_cast<CPDFArray*>(AsArray(static_cast<const CPDFObject*>(object)));
+}
+
 inline const CPDFIndirect* AsReference(const CPDFObject* object) {
     return object && object->type == PDF_INDIRECT ? static_cast<const CPDFIndirect*>(object) : nullptr;
 }

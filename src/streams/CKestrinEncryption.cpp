@@ -10,6 +10,7 @@
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFString.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 #include "streams/CPDFEncryptionImpl.h"
 #include "streams/SecureWipe.h"
 
@@ -28,11 +29,21 @@ int32_t NumberOr(const CPDFObject* value, int32_t fallback) {
 // the entry is absent or not a string.
 int CopyHash(const CPDFObject* value, unsigned char* out) {
     std::memset(out, 0, 32);
-    if (!value || value->type != PDF_STRING) return 0;
-    const CPDFString* text = static_cast<const CPDFString*>(value);
+    const CPDFString* text = AsString(value);
+    if (!text) return 0;
     // A short string is compared as if zero-padded; nothing past its length is read.
     if (text->data && text->length > 0)
         std::memcpy(out, text->data, text->length < 32 ? static_cast<size_t>(text->length) : 32);
+    return 1;
+}
+
+// The first size bytes of a string entry; 0 when the entry is absent, not
+// a string or shorter (revisions 5 and 6 need every byte of "O", "U", "OE",
+// "UE" and "Perms": a short one cannot be checked).
+int CopyExact(const CPDFObject* value, unsigned char* out, int size) {
+    const CPDFString* text = AsString(value);
+    if (!text || !text->data || text->length < size) return 0;
+    std::memcpy(out, text->data, static_cast<size_t>(size));
     return 1;
 }
 
@@ -59,6 +70,12 @@ const CPDFObject* CKestrinEncryptionImpl::Entry(int key) const {
     if (!dictionary || (dictionary->type != PDF_DICTIONARY && dictionary->type != PDF_STREAM))
         return nullptr;
     return static_cast<const CPDFDictionary*>(dictionary)->Find(g_pdfKeys[key]);
+}
+
+const CPDFObject* CKestrinEncryptionImpl::Entry(const char* key) const {
+    if (!dictionary || (dictionary->type != PDF_DICTIONARY && dictionary->type != PDF_STREAM))
+        return nullptr;
+    return static_cast<const CPDFDictionary*>(dictionary)->Find(key);
 }
 
 int CKestrinEncryptionImpl::IsEncrypted() { return encrypted; }
@@ -95,11 +112,30 @@ int CKestrinEncryptionImpl::GetPermissions() {
     return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
 }
 
-int CKestrinEncryptionImpl::Authenticate(const char* password) {
+int CKestrinEncryptionImpl::Authenticate(const char* password) { return CheckPassword(password, nullptr, nullptr); }
+
+int CKestrinEncryptionImpl::CheckPassword(const char* password, unsigned char* key, int* keyBytes) {
     if (!encrypted) return AUTH_USER;
     EncryptionInfo info;
     GetInfo(&info);
     if (info.handler != HANDLER_STANDARD) return AUTH_UNKNOWN_HANDLER;
+
+    if (info.revision == 5 || info.revision == 6) {
+        // Every entry whole; a missing or short one (a short "Perms" too)
+        // fails, as the key could not be confirmed.
+        Aes256Entries entries;
+        int answer = AUTH_FAILED;
+        if (CopyExact(Entry(KEY_O), entries.owner, 48) && CopyExact(Entry(KEY_U), entries.user, 48) &&
+            CopyExact(Entry("OE"), entries.ownerKey, 32) && CopyExact(Entry("UE"), entries.userKey, 32) &&
+            CopyExact(Entry("Perms"), entries.perms, 16)) {
+            answer = CheckAes256Password(info.revision, password, entries, GetPermissions(), key);
+            if (key && keyBytes) *keyBytes = 32;
+        }
+        SecureWipe(&entries, sizeof entries);
+        return answer;
+    }
+    // Revisions past 6 are not known.
+    if (info.revision > 6) return AUTH_FAILED;
 
     unsigned char owner[32];
     unsigned char user[32];
@@ -110,19 +146,26 @@ int CKestrinEncryptionImpl::Authenticate(const char* password) {
     unsigned char fileId[16] = {};
     if (theXref) theXref->GetFileId(fileId);
 
-    SmartPtr<CPDFEncryptionImpl> impl(new CPDFEncryptionImpl());
-    impl->Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
+    // On the stack: it allocates nothing, and its destructor wipes the key.
+    CPDFEncryptionImpl handler;
+    handler.Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
     // Revision 2 compares the whole "U"; from 3 on its first 16 bytes.
     const int compared = info.revision < 3 ? 32 : 16;
 
     unsigned char hash[32];
     int result = AUTH_FAILED;
-    impl->CheckUserPassword(password, owner, hash);
+    handler.CheckUserPassword(password, owner, hash);
     if (EqualBytes(hash, user, compared)) {
         result = AUTH_USER;
     } else {
-        impl->CheckOwnerPassword(password, owner, hash);
+        handler.CheckOwnerPassword(password, owner, hash);
         if (EqualBytes(hash, user, compared)) result = AUTH_OWNER;
+    }
+    // The owner check ends with the user check of the password it
+    // recovers, so handler holds the file key either way.
+    if (key && keyBytes && result != AUTH_FAILED) {
+        std::memcpy(key, handler.key, static_cast<size_t>(handler.keyBytes));
+        *keyBytes = handler.keyBytes;
     }
     SecureWipe(hash, sizeof hash);
     return result;

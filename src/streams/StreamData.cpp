@@ -7,6 +7,7 @@
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
+#include "document/Decryption.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
@@ -106,19 +107,26 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     const int32_t fileSize = theStream->Size();
     if (stream->offset >= fileSize) return;
     const unsigned available = static_cast<unsigned>(fileSize - stream->offset);
-    const unsigned rawLength = static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
+    const unsigned storedLength = static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
 
-    unsigned char* raw = static_cast<unsigned char*>(theMemory->Allocate(rawLength));
+    unsigned char* raw = static_cast<unsigned char*>(theMemory->Allocate(storedLength));
     try {
         theStream->Seek(stream->offset, ORIGIN_BEGIN);
-        if (!theStream->Read(raw, rawLength)) std::memset(raw, 0, rawLength);
+        if (!theStream->Read(raw, storedLength)) std::memset(raw, 0, storedLength);
 
-        // Decryption of the raw bytes belongs here, before any filter runs.
+        // Decryption of the raw bytes, before any filter runs; AES may
+        // shorten them, to nothing.
+        unsigned rawLength = storedLength;
+        if (theDecryption) theDecryption->DecryptStream(stream, raw, &rawLength);
+        if (rawLength == 0) {
+            theMemory->Free(raw);
+            return;
+        }
 
         Chain chain{};
         if (stream->filters) BuildChain(stream, &chain);
         if (chain.word == 0) {
-            // No filter, or only Crypt: the bytes as stored.
+            // No filter, or only Crypt: the bytes as read.
             *data = raw;
             *dataLength = rawLength;
             return;
