@@ -5,6 +5,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
+#include "core/MemoryOwner.h"
 #include "streams/Decoders.h"
 #include "streams/Predictors.h"
 
@@ -38,13 +39,10 @@ CKestrinFilterImpl::CKestrinFilterImpl()
     : bufferA(nullptr), bufferB(nullptr), capacity(FILTER_BUFFER_SIZE), client(nullptr), chain(0), current(nullptr),
       decoders(nullptr), input(nullptr), inputLength(0) {
     for (FilterStepParameters& step : steps) step = PlainStep(0);
-    bufferA = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
-    try {
-        bufferB = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
-    } catch (...) {
-        theMemory->Free(bufferA);
-        throw;
-    }
+    // The first buffer is owned until the second exists.
+    Kestrin::MemoryOwner<unsigned char> first(static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE)));
+    bufferB = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
+    bufferA = first.release();
 }
 
 CKestrinFilterImpl::~CKestrinFilterImpl() {

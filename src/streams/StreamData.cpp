@@ -6,6 +6,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "core/MemoryOwner.h"
 #include "document/CKestrinXref.h"
 #include "document/Decryption.h"
 #include "objects/CPDFArray.h"
@@ -109,47 +110,36 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     const unsigned available = static_cast<unsigned>(fileSize - stream->offset);
     const unsigned storedLength = static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
 
-    unsigned char* raw = static_cast<unsigned char*>(theMemory->Allocate(storedLength));
-    try {
-        theStream->Seek(stream->offset, ORIGIN_BEGIN);
-        if (!theStream->Read(raw, storedLength)) std::memset(raw, 0, storedLength);
+    MemoryOwner<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(storedLength)));
+    theStream->Seek(stream->offset, ORIGIN_BEGIN);
+    if (!theStream->Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
 
-        // Decryption of the raw bytes, before any filter runs; AES may
-        // shorten them, to nothing.
-        unsigned rawLength = storedLength;
-        if (theDecryption) theDecryption->DecryptStream(stream, raw, &rawLength);
-        if (rawLength == 0) {
-            theMemory->Free(raw);
-            return;
-        }
+    // Decryption of the raw bytes, before any filter runs; AES may shorten
+    // them, to nothing.
+    unsigned rawLength = storedLength;
+    if (theDecryption) theDecryption->DecryptStream(stream, raw.get(), &rawLength);
+    if (rawLength == 0) return;
 
-        Chain chain{};
-        if (stream->filters) BuildChain(stream, &chain);
-        if (chain.word == 0) {
-            // No filter, or only Crypt: the bytes as read.
-            *data = raw;
-            *dataLength = rawLength;
-            return;
-        }
-        theFilter->BeginSteps(chain.word, chain.steps);
-        theFilter->SetInput(raw, rawLength);
-        void* output = nullptr;
-        unsigned outputLength = 0;
-        theFilter->Run(&output, &outputLength);
-        if (outputLength == 0) {
-            // Nothing decoded: no data, as for a stream without bytes.
-            theMemory->Free(raw);
-            return;
-        }
-        unsigned char* decoded = static_cast<unsigned char*>(theMemory->Allocate(outputLength));
-        std::memcpy(decoded, output, outputLength);
-        theMemory->Free(raw);
-        *data = decoded;
-        *dataLength = outputLength;
-    } catch (...) {
-        theMemory->Free(raw);
-        throw;
+    Chain chain{};
+    if (stream->filters) BuildChain(stream, &chain);
+    if (chain.word == 0) {
+        // No filter, or only Crypt: the bytes as read.
+        *data = raw.release();
+        *dataLength = rawLength;
+        return;
     }
+    theFilter->BeginSteps(chain.word, chain.steps);
+    theFilter->SetInput(raw.get(), rawLength);
+    void* output = nullptr;
+    unsigned outputLength = 0;
+    theFilter->Run(&output, &outputLength);
+    // Nothing decoded: no data, as for a stream without bytes.
+    if (outputLength == 0) return;
+    unsigned char* decoded = static_cast<unsigned char*>(theMemory->Allocate(outputLength));
+    std::memcpy(decoded, output, outputLength);
+    raw.reset();
+    *data = decoded;
+    *dataLength = outputLength;
 }
 
 void DecodeStreamData(CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength) {
