@@ -149,8 +149,9 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // object stream is not one.
     const XrefEntry* entry = theXref->GetEntry(stream);
     if (!entry || entry->kind != XREF_IN_FILE) ThrowInvalidPDF();
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
-    CPDFStream* objects = AsStream(object.Get());
+    std::unique_ptr<CPDFObject> object(
+        FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
+    CPDFStream* objects = AsStream(object.get());
     if (!objects) ThrowInvalidPDF();
     const CPDFName* type = AsName(objects->Find(g_pdfKeys[KEY_Type]));
     if (!type || std::strcmp(type->GetValue(), kObjStm) != 0) ThrowInvalidPDF();

@@ -329,8 +329,8 @@ void CKestrinXrefImpl::Load() {
     theStream->Seek(offset, ORIGIN_BEGIN);
     // The newest section: a classic section's trailer, or a cross-reference
     // stream, whose dictionary is its trailer.
-    SmartPtr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
-    const CPDFDictionary* first = AsDictionary(section.Get());
+    std::unique_ptr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
+    const CPDFDictionary* first = AsDictionary(section.get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
     // "Size" decides how many slots are allocated: it must be positive and
@@ -350,20 +350,20 @@ void CKestrinXrefImpl::Load() {
     // read ends the chain there.
     Sections visited;
     while (offset != 0 && visited.Add(offset)) {
-        if (!section.Get()) {
+        if (!section.get()) {
             theStream->Seek(offset, ORIGIN_BEGIN);
-            section.Reset(FetchObject(ObjectRef(0, 0), 0, 1));
+            section.reset(FetchObject(ObjectRef(0, 0), 0, 1));
         }
-        if (CPDFStream* stream = AsStream(section.Get())) {
+        if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
             ReadXrefStream(stream);
         } else {
             theStream->Seek(offset, ORIGIN_BEGIN);
             ReadSection();
-            ReadHybridStream(AsDictionary(section.Get()), &visited);
+            ReadHybridStream(AsDictionary(section.get()), &visited);
         }
-        offset = ApplyTrailer(section.Get());
-        section.Reset(nullptr);
+        offset = ApplyTrailer(section.get());
+        section.reset();
     }
 }
 
@@ -377,8 +377,8 @@ void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections*
     if (!trailer || !ExactNumber(trailer->Find(kXRefStm), &at)) return;
     if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
     theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
-    CPDFStream* stream = AsXrefStream(object.Get());
+    std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
+    CPDFStream* stream = AsXrefStream(object.get());
     if (stream) ReadXrefStream(stream); // its entries only: its "Prev" and "Root" are not the chain's
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
@@ -24,18 +25,18 @@ namespace {
 // value itself, or what a reference names (null when it names nothing
 // readable, as the format reads a reference to a missing object); holder
 // keeps a fetched object alive.
-const CPDFObject* Resolved(const CPDFObject* value, SmartPtr<CPDFObject>& holder) {
+const CPDFObject* Resolved(const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
     const CPDFIndirect* reference = AsReference(value);
     if (!reference) return value;
-    holder = SmartPtr<CPDFObject>(FetchObject(reference->GetValue(), 1, 1));
-    return holder.Get();
+    holder.reset(FetchObject(reference->GetValue(), 1, 1));
+    return holder.get();
 }
 
 // An integer entry of a parameter dictionary, or fallback when it is absent
 // or not a number. The value is held to the int range (bounds come later).
 int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
     if (!parameters) return fallback;
-    SmartPtr<CPDFObject> holder;
+    std::unique_ptr<CPDFObject> holder;
     const CPDFInteger* number = AsNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder));
     if (!number) return fallback;
     const int64_t value = number->ExactInteger();
@@ -77,14 +78,14 @@ struct Chain {
 void BuildChain(const CPDFStream* stream, Chain* chain) {
     chain->word = 0;
     chain->count = 0;
-    SmartPtr<CPDFObject> parametersHolder;
+    std::unique_ptr<CPDFObject> parametersHolder;
     const CPDFObject* parameters = Resolved(stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
     ForEachFilterAt(stream, [&](unsigned bit, unsigned index) {
         // Crypt adds no step: decryption (where there is any) works on the
         // raw bytes before the chain runs.
         if (bit == FILTER_CRYPT) return;
         if (chain->count == kMaxFilterSteps) ThrowFilter();
-        SmartPtr<CPDFObject> elementHolder;
+        std::unique_ptr<CPDFObject> elementHolder;
         const CPDFDictionary* own = AsDictionary(parameters);
         if (const CPDFArray* array = AsArray(parameters)) {
             own = index < array->count ? AsDictionary(Resolved(array->items[index], elementHolder)) : nullptr;
