@@ -90,7 +90,7 @@ CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsign
         object = tokenizer.ReadObject();
     }
     // An object stream holds no streams: a stream here is no object.
-    if (object && object->type == PDF_STREAM) {
+    if (AsStream(object)) {
         delete object;
         return nullptr;
     }
