@@ -37,12 +37,7 @@ int ReadMemoryByte(void* context) {
 }
 
 // A direct integer that is not negative, as its exact value.
-bool Count(const CPDFObject* object, int64_t* value) {
-    const CPDFInteger* number = AsNumber(object);
-    if (!number) return false;
-    *value = number->ExactInteger();
-    return *value >= 0;
-}
+bool Count(const CPDFObject* object, int64_t* value) { return ExactNumber(object, value) && *value >= 0; }
 
 // Clears the decoding mark on every path out of a decoding.
 struct DecodingMark {

@@ -50,15 +50,6 @@ bool IsTrailerLine(const char* line) {
     return next == 0 || g_charClass[next] != CHAR_REGULAR;
 }
 
-// Offsets, counts and sizes are read as the exact integer of the number
-// token: a float would round offsets above 2^24.
-bool ExactNumber(const CPDFObject* object, int64_t* value) {
-    const CPDFInteger* number = AsNumber(object);
-    if (!number) return false;
-    *value = number->ExactInteger();
-    return true;
-}
-
 // The step for an object read at its own offset in the file ("12 0 obj"):
 // a stream learns the object it is, which keys its data's decryption, and
 // the strings are decrypted with the object's number and generation. A

@@ -18,13 +18,6 @@ using namespace Kestrin;
 
 namespace {
 
-// A number entry truncated toward zero, or fallback when the entry is
-// absent or not a direct number (a reference is not followed).
-int32_t NumberOr(const CPDFObject* value, int32_t fallback) {
-    if (!value || value->type != PDF_INTEGER) return fallback;
-    return TruncateToInt32(static_cast<const CPDFInteger*>(value)->GetValue());
-}
-
 // The first 32 bytes of a string entry, zero-filled past its end; 0 when
 // the entry is absent or not a string.
 int CopyHash(const CPDFObject* value, unsigned char* out) {
@@ -87,9 +80,11 @@ int CKestrinEncryptionImpl::GetInfo(EncryptionInfo* info) {
 
     if (info) {
         info->handler = standard ? HANDLER_STANDARD : HANDLER_UNKNOWN;
-        info->version = NumberOr(Entry(KEY_V), 0);
-        info->revision = NumberOr(Entry(KEY_R), 0);
-        info->keyLength = NumberOr(Entry(KEY_EncryptLength), 40);
+        // Number entries truncated toward zero; an absent entry, or one that
+        // is not a direct number (a reference is not followed), the default.
+        info->version = TruncateToInt32(NumberOr(Entry(KEY_V), 0));
+        info->revision = TruncateToInt32(NumberOr(Entry(KEY_R), 0));
+        info->keyLength = TruncateToInt32(NumberOr(Entry(KEY_EncryptLength), 40));
         info->encryptMetadata = encryptMetadata;
     }
     return encryptMetadata;

@@ -37,9 +37,8 @@ const CPDFObject* Resolved(const CPDFObject* value, std::unique_ptr<CPDFObject>&
 int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
     if (!parameters) return fallback;
     std::unique_ptr<CPDFObject> holder;
-    const CPDFInteger* number = AsNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder));
-    if (!number) return fallback;
-    const int64_t value = number->ExactInteger();
+    int64_t value = fallback;
+    ExactNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder), &value);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int>(value);
