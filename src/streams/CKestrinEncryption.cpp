@@ -96,8 +96,7 @@ int CKestrinEncryptionImpl::GetPermissions() {
     // The exact integer of the token: writers that give "P" unsigned
     // (/P 4294967292 for -4) lose the low bits in a 32-bit float. The low
     // 32 bits keep a negative "P"'s two's-complement pattern.
-    const int64_t p = value->ExactInteger();
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
+    return Low32Bits(value->ExactInteger());
 }
 
 int CKestrinEncryptionImpl::Authenticate(const char* password) { return CheckPassword(password, nullptr, nullptr); }
