@@ -174,9 +174,9 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // an entry of its own, so "N" cannot exceed the objects the table lists.
     if (first > static_cast<int64_t>(length) || count > (first + 1) / 4) ThrowInvalidPDF();
     if (count == 0 || count > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
-    const size_t pairBytes = static_cast<size_t>(count) * 2 * sizeof(Pair);
-    if (pairBytes > UINT32_MAX) ThrowInvalidPDF();
-    MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(static_cast<unsigned>(pairBytes))));
+    if (!BlockFits(static_cast<uint64_t>(count) * 2, sizeof(Pair))) ThrowInvalidPDF();
+    const unsigned pairBytes = static_cast<unsigned>(count) * 2 * sizeof(Pair);
+    MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(pairBytes)));
 
     // "5 0 6 11": object number and offset from First, N times.
     MemorySource header = {data.get(), 0, static_cast<unsigned>(first)};

@@ -290,7 +290,7 @@ int32_t CKestrinXrefImpl::FindStartxref() {
         if (theStream->ReadLine(line) == 0) break;
     }
     const int64_t offset = ParseInteger(line);
-    if (offset < 0 || offset > INT32_MAX) ThrowInvalidPDF();
+    if (offset < 0 || offset > kMaxByteSize) ThrowInvalidPDF();
     return static_cast<int32_t>(offset);
 }
 
@@ -519,8 +519,9 @@ void CKestrinXrefImpl::ReadSection() {
                 if (type == 'f') {
                     RecordEntry(static_cast<uint64_t>(number), XREF_FREE, 0, generation);
                 } else {
-                    const uint32_t stored =
-                        entryOffset < 0 || entryOffset > INT32_MAX ? 0 : static_cast<uint32_t>(entryOffset);
+                    const uint32_t stored = entryOffset < 0 || entryOffset > kMaxByteSize
+                                                ? 0
+                                                : static_cast<uint32_t>(entryOffset);
                     RecordEntry(static_cast<uint64_t>(number), XREF_IN_FILE, stored, generation);
                 }
             }
@@ -554,6 +555,6 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
     }
     int64_t previous = 0;
     if (!ExactNumber(trailer->Find(g_pdfKeys[KEY_Prev]), &previous)) return 0;
-    if (previous < 0 || previous > INT32_MAX) ThrowInvalidPDF();
+    if (previous < 0 || previous > kMaxByteSize) ThrowInvalidPDF();
     return static_cast<int32_t>(previous);
 }
