@@ -51,15 +51,6 @@ bool IsTrailerLine(const char* line) {
     return next == 0 || g_charClass[next] != CHAR_REGULAR;
 }
 
-// Offsets, counts and sizes are read as the exact integer of the number
-// token: a float would round offsets above 2^24.
-bool ExactNumber(const CPDFObject* object, int64_t* value) {
-    const CPDFInteger* number = AsNumber(object);
-    if (!number) return false;
-    *value = number->ExactInteger();
-    return true;
-}
-
 // The step for an object read at its own offset in the file ("12 0 obj"):
 // a stream learns the object it is, which keys its data's decryption, and
 // the strings are decrypted with the object's number and generation. A
@@ -317,7 +308,7 @@ int32_t CKestrinXrefImpl::FindStartxref() {
         if (theStream->ReadLine(line) == 0) break;
     }
     const int64_t offset = ParseInteger(line);
-    if (offset < 0 || offset > INT32_MAX) ThrowInvalidPDF();
+    if (offset < 0 || offset > kMaxByteSize) ThrowInvalidPDF();
     return static_cast<int32_t>(offset);
 }
 
@@ -347,8 +338,8 @@ void CKestrinXrefImpl::Load() {
     theStream->Seek(offset, ORIGIN_BEGIN);
     // The newest section: a classic section's trailer, or a cross-reference
     // stream, whose dictionary is its trailer.
-    SmartPtr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
-    const CPDFDictionary* first = AsDictionary(section.Get());
+    std::unique_ptr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
+    const CPDFDictionary* first = AsDictionary(section.get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
     // "Size" decides how many slots are allocated: it must be positive and
@@ -368,20 +359,20 @@ void CKestrinXrefImpl::Load() {
     // read ends the chain there.
     Sections visited;
     while (offset != 0 && visited.Add(offset)) {
-        if (!section.Get()) {
+        if (!section.get()) {
             theStream->Seek(offset, ORIGIN_BEGIN);
-            section.Reset(FetchObject(ObjectRef(0, 0), 0, 1));
+            section.reset(FetchObject(ObjectRef(0, 0), 0, 1));
         }
-        if (CPDFStream* stream = AsStream(section.Get())) {
+        if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
             ReadXrefStream(stream);
         } else {
             theStream->Seek(offset, ORIGIN_BEGIN);
             ReadSection();
-            ReadHybridStream(AsDictionary(section.Get()), &visited);
+            ReadHybridStream(AsDictionary(section.get()), &visited);
         }
-        offset = ApplyTrailer(section.Get());
-        section.Reset(nullptr);
+        offset = ApplyTrailer(section.get());
+        section.reset();
     }
 }
 
@@ -395,8 +386,8 @@ void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections*
     if (!trailer || !ExactNumber(trailer->Find(kXRefStm), &at)) return;
     if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
     theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
-    CPDFStream* stream = AsXrefStream(object.Get());
+    std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
+    CPDFStream* stream = AsXrefStream(object.get());
     if (stream) ReadXrefStream(stream); // its entries only: its "Prev" and "Root" are not the chain's
 }
 
@@ -546,8 +537,9 @@ void CKestrinXrefImpl::ReadSection() {
                 if (type == 'f') {
                     RecordEntry(static_cast<uint64_t>(number), XREF_FREE, 0, generation);
                 } else {
-                    const uint32_t stored =
-                        entryOffset < 0 || entryOffset > INT32_MAX ? 0 : static_cast<uint32_t>(entryOffset);
+                    const uint32_t stored = entryOffset < 0 || entryOffset > kMaxByteSize
+                                                ? 0
+                                                : static_cast<uint32_t>(entryOffset);
                     RecordEntry(static_cast<uint64_t>(number), XREF_IN_FILE, stored, generation);
                 }
             }
@@ -581,6 +573,6 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
     }
     int64_t previous = 0;
     if (!ExactNumber(trailer->Find(g_pdfKeys[KEY_Prev]), &previous)) return 0;
-    if (previous < 0 || previous > INT32_MAX) ThrowInvalidPDF();
+    if (previous < 0 || previous > kMaxByteSize) ThrowInvalidPDF();
     return static_cast<int32_t>(previous);
 }

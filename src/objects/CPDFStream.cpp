@@ -48,7 +48,7 @@ namespace {
 
 // A stream copied as a dictionary keeps the object it was read as.
 ObjectRef ReferenceOf(const CPDFDictionary& source) {
-    const CPDFStream* stream = source.type == PDF_STREAM ? static_cast<const CPDFStream*>(&source) : nullptr;
+    const CPDFStream* stream = AsStream(&source);
     return stream ? stream->objectRef : ObjectRef(0, 0);
 }
 

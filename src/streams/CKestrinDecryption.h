@@ -27,7 +27,7 @@ public:
 
     // Decrypts length bytes of data in place by method, keyed for the
     // object reference; returns the decrypted length (AES: without the
-    // vector and, when sound, the padding).
+    // vector and, when sound, the padding). Throws nothing.
     unsigned Decrypt(Method method, Kestrin::ObjectRef reference, unsigned char* data, unsigned length) const;
 
 private:

@@ -18,13 +18,6 @@ using namespace Kestrin;
 
 namespace {
 
-// A number entry truncated toward zero, or fallback when the entry is
-// absent or not a direct number (a reference is not followed).
-int32_t NumberOr(const CPDFObject* value, int32_t fallback) {
-    if (!value || value->type != PDF_INTEGER) return fallback;
-    return TruncateToInt32(static_cast<const CPDFInteger*>(value)->GetValue());
-}
-
 // The first 32 bytes of a string entry, zero-filled past its end; 0 when
 // the entry is absent or not a string.
 int CopyHash(const CPDFObject* value, unsigned char* out) {
@@ -53,7 +46,7 @@ CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypte
     // trailer << ... /Encrypt 7 0 R >>; object number 0 gives no object.
     CPDFObject* object = FetchObject(theXref->GetReference(REF_ENCRYPT), 1, 1);
     // A reference to the null object is an absent entry.
-    if (object && object->type == PDF_NULL) {
+    if (IsNull(object)) {
         delete object;
         object = nullptr;
     }
@@ -65,17 +58,12 @@ CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypte
 
 CKestrinEncryptionImpl::~CKestrinEncryptionImpl() { delete dictionary; }
 
-const CPDFObject* CKestrinEncryptionImpl::Entry(int key) const {
-    // An "Encrypt" object that holds no dictionary has no entries.
-    if (!dictionary || (dictionary->type != PDF_DICTIONARY && dictionary->type != PDF_STREAM))
-        return nullptr;
-    return static_cast<const CPDFDictionary*>(dictionary)->Find(g_pdfKeys[key]);
-}
+const CPDFObject* CKestrinEncryptionImpl::Entry(int key) const { return Entry(g_pdfKeys[key]); }
 
 const CPDFObject* CKestrinEncryptionImpl::Entry(const char* key) const {
-    if (!dictionary || (dictionary->type != PDF_DICTIONARY && dictionary->type != PDF_STREAM))
-        return nullptr;
-    return static_cast<const CPDFDictionary*>(dictionary)->Find(key);
+    // An "Encrypt" object that holds no dictionary has no entries.
+    const CPDFDictionary* entries = AsDictionary(dictionary);
+    return entries ? entries->Find(key) : nullptr;
 }
 
 int CKestrinEncryptionImpl::IsEncrypted() { return encrypted; }
@@ -84,32 +72,31 @@ int CKestrinEncryptionImpl::NeedsPassword() { return Authenticate(nullptr) == AU
 
 int CKestrinEncryptionImpl::GetInfo(EncryptionInfo* info) {
     // /Filter /Standard, compared over the whole name.
-    const CPDFObject* filter = Entry(KEY_Filter);
-    const bool standard =
-        filter && filter->type == PDF_NAME && static_cast<const CPDFName*>(filter)->IsEqual("Standard");
-    const CPDFObject* metadata = Entry(KEY_EncryptMetadata);
+    const CPDFName* filter = AsName(Entry(KEY_Filter));
+    const bool standard = filter && filter->IsEqual("Standard");
+    const CPDFBoolean* metadata = AsBoolean(Entry(KEY_EncryptMetadata));
     int encryptMetadata = 1;
-    if (metadata && metadata->type == PDF_BOOLEAN)
-        encryptMetadata = static_cast<const CPDFBoolean*>(metadata)->GetValue() ? 1 : 0;
+    if (metadata) encryptMetadata = metadata->GetValue() ? 1 : 0;
 
     if (info) {
         info->handler = standard ? HANDLER_STANDARD : HANDLER_UNKNOWN;
-        info->version = NumberOr(Entry(KEY_V), 0);
-        info->revision = NumberOr(Entry(KEY_R), 0);
-        info->keyLength = NumberOr(Entry(KEY_EncryptLength), 40);
+        // Number entries truncated toward zero; an absent entry, or one that
+        // is not a direct number (a reference is not followed), the default.
+        info->version = TruncateToInt32(NumberOr(Entry(KEY_V), 0));
+        info->revision = TruncateToInt32(NumberOr(Entry(KEY_R), 0));
+        info->keyLength = TruncateToInt32(NumberOr(Entry(KEY_EncryptLength), 40));
         info->encryptMetadata = encryptMetadata;
     }
     return encryptMetadata;
 }
 
 int CKestrinEncryptionImpl::GetPermissions() {
-    const CPDFObject* value = Entry(KEY_P);
-    if (!value || value->type != PDF_INTEGER) return -1;
+    const CPDFInteger* value = AsNumber(Entry(KEY_P));
+    if (!value) return -1;
     // The exact integer of the token: writers that give "P" unsigned
     // (/P 4294967292 for -4) lose the low bits in a 32-bit float. The low
     // 32 bits keep a negative "P"'s two's-complement pattern.
-    const int64_t p = static_cast<const CPDFInteger*>(value)->ExactInteger();
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
+    return Low32Bits(value->ExactInteger());
 }
 
 int CKestrinEncryptionImpl::Authenticate(const char* password) { return CheckPassword(password, nullptr, nullptr); }

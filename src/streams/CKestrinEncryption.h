@@ -16,6 +16,8 @@ public:
     // failure while reading it leaves as a Kestrin::exception.
     CKestrinEncryptionImpl();
     ~CKestrinEncryptionImpl() override;
+    // The host's operations read the dictionary read at construction and
+    // throw nothing.
     int IsEncrypted() override;
     int NeedsPassword() override;
     int GetInfo(EncryptionInfo* info) override;
