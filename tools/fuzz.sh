@@ -51,6 +51,9 @@ seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/findings"
 "$build/tests/fuzz/kestrin-seeds" "$seeds"
+# The encrypted test files: every revision, most opening without a password,
+# so the decryption of strings and streams is fuzzed too.
+for f in tests/data/encrypted/*.pdf; do cp "$f" "$seeds/encrypted-$(basename "$f")"; done
 if [ -d "$corpus_src" ]; then
   while IFS= read -r -d '' f; do
     name=$(basename "$f")

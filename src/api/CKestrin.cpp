@@ -5,9 +5,11 @@
 #include "core/Errors.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
+#include "document/Decryption.h"
 #include "page/CKestrinFontCache.h"
 #include "page/CKestrinFontInformation.h"
 #include "page/CPDFDocumentImpl.h"
+#include "streams/CKestrinDecryption.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CKestrinFilter.h"
 #include "streams/StreamData.h"
@@ -37,6 +39,9 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         // streams through the stream layer.
         theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
+        // From here on every string and stream is read through the
+        // decryption, when the file opens with the empty password.
+        theDecryption = CKestrinDecryptionImpl::Create();
         pages = new CKestrinPages();
         theFontCache = new CKestrinFontCache();
     }));
@@ -48,6 +53,9 @@ void CKestrinImpl::Dispose() {
     theFontCache = nullptr;
     delete pages;
     pages = nullptr;
+    // Wipes the file key.
+    delete theDecryption;
+    theDecryption = nullptr;
     delete theXref;
     theXref = nullptr;
     if (theResolver == &resolver) theResolver = nullptr;

@@ -10,6 +10,7 @@
 
 // Fill the tables with the installed functions: the allocator table over
 // malloc, realloc and free; the decoder set with only its flate entry set.
+// They, and the functions they install, throw nothing.
 void InstallAllocatorTable(HostAllocatorTable* table);
 void InstallDecoderSet(HostDecoderSet* set);
 

@@ -1,9 +1,10 @@
 #include "core/CInputStream.h"
 
-#include <climits>
 #include <cstring>
 
 #include <kestrin/kestrin.h>
+
+#include "core/Limits.h"
 
 CInputStreamImpl::CInputStreamImpl(const char* text) : file(nullptr), pathTooLong(false), size(0) {
     std::memset(path, 0, sizeof path);
@@ -29,7 +30,7 @@ int CInputStreamImpl::Open() {
         return static_cast<int>(PDF_E_INPUT);
     }
     const long end = std::ftell(file);
-    if (end < 0 || end > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (end < 0 || end > static_cast<long>(Kestrin::kMaxByteSize) || std::fseek(file, 0, SEEK_SET) != 0) {
         Close();
         return static_cast<int>(PDF_E_INPUT);
     }

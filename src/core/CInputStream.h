@@ -1,5 +1,5 @@
 // The file input: owns the path and the open file of the standard library's
-// buffered input.
+// buffered input. Nothing here throws: Open, Seek and Read answer codes.
 #ifndef KESTRIN_CORE_CINPUTSTREAM_H
 #define KESTRIN_CORE_CINPUTSTREAM_H
 

@@ -99,6 +99,14 @@ constexpr uint64_t kMaxObjectStreamCacheSize = 64u * 1024u * 1024u;
 // it gives up: real collections are one or two streams long.
 constexpr int kMaxObjectStreamExtends = 8;
 
+// The repair of a damaged cross-reference table reads back only the newest
+// few "trailer" dictionaries, cross-reference streams and catalogs that its
+// scan met: each read may cost up to a whole object's or stream's bounds, and
+// a real file updated many times still ends with the one that counts.
+constexpr unsigned kMaxRepairTrailers = 16;
+constexpr unsigned kMaxRepairXrefStreams = 32;
+constexpr unsigned kMaxRepairCatalogs = 16;
+
 // Descendant fonts that a Type0 font resource reads. A Type0 font has
 // exactly one, and the font slots only tell one from several, so reading
 // stops at the second: a hostile array of many references to one large

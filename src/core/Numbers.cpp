@@ -5,15 +5,15 @@
 
 #include <fast_float/fast_float.h>
 
+#include "core/CharClasses.h"
+
 namespace Kestrin {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 // Leading white space and an optional sign, as the C conversions take them.
 const char* SkipSpaceAndSign(const char* text, bool* negative) {
-    while (IsSpace(*text)) ++text;
+    while (IsCSpace(*text)) ++text;
     if (*text == '+' || *text == '-') {
         *negative = *text == '-';
         ++text;

@@ -25,12 +25,7 @@ constexpr const char kFirst[] = "First";
 constexpr const char kExtends[] = "Extends";
 
 // A direct integer that is not negative, as its exact value.
-bool Count(const CPDFObject* object, int64_t* value) {
-    const CPDFInteger* number = AsNumber(object);
-    if (!number) return false;
-    *value = number->ExactInteger();
-    return *value >= 0;
-}
+bool Count(const CPDFObject* object, int64_t* value) { return ExactNumber(object, value) && *value >= 0; }
 
 // Clears the decoding mark on every path out of a decoding.
 struct DecodingMark {
@@ -78,7 +73,7 @@ CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsign
         object = tokenizer.ReadObject();
     }
     // An object stream holds no streams: a stream here is no object.
-    if (object && object->type == PDF_STREAM) {
+    if (AsStream(object)) {
         delete object;
         return nullptr;
     }
@@ -137,8 +132,9 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // object stream is not one.
     const XrefEntry* entry = theXref->GetEntry(stream);
     if (!entry || entry->kind != XREF_IN_FILE) ThrowInvalidPDF();
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
-    CPDFStream* objects = AsStream(object.Get());
+    std::unique_ptr<CPDFObject> object(
+        FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
+    CPDFStream* objects = AsStream(object.get());
     if (!objects) ThrowInvalidPDF();
     const CPDFName* type = AsName(objects->Find(g_pdfKeys[KEY_Type]));
     if (!type || std::strcmp(type->GetValue(), kObjStm) != 0) ThrowInvalidPDF();
@@ -166,9 +162,9 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // an entry of its own, so "N" cannot exceed the objects the table lists.
     if (first > static_cast<int64_t>(length) || count > (first + 1) / 4) ThrowInvalidPDF();
     if (count == 0 || count > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
-    const size_t pairBytes = static_cast<size_t>(count) * 2 * sizeof(Pair);
-    if (pairBytes > UINT32_MAX) ThrowInvalidPDF();
-    MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(static_cast<unsigned>(pairBytes))));
+    if (!BlockFits(static_cast<uint64_t>(count) * 2, sizeof(Pair))) ThrowInvalidPDF();
+    const unsigned pairBytes = static_cast<unsigned>(count) * 2 * sizeof(Pair);
+    MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(pairBytes)));
 
     // "5 0 6 11": object number and offset from First, N times.
     MemoryByteSource header(data.get(), static_cast<unsigned>(first));

@@ -8,6 +8,8 @@
 #include "core/Limits.h"
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
+#include "document/CKestrinXrefScan.h"
+#include "document/Decryption.h"
 #include "document/StreamDecoder.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
@@ -43,13 +45,15 @@ bool IsTrailerLine(const char* line) {
     return next == 0 || g_charClass[next] != CHAR_REGULAR;
 }
 
-// Offsets, counts and sizes are read as the exact integer of the number
-// token: a float would round offsets above 2^24.
-bool ExactNumber(const CPDFObject* object, int64_t* value) {
-    const CPDFInteger* number = AsNumber(object);
-    if (!number) return false;
-    *value = number->ExactInteger();
-    return true;
+// The step for an object read at its own offset in the file ("12 0 obj"):
+// a stream learns the object it is, which keys its data's decryption, and
+// the strings are decrypted with the object's number and generation. A
+// trailer never passes here, nor may an object read out of an object
+// stream: the object stream's data is decrypted as a whole, never the
+// objects in it one by one.
+void TakeFromFile(ObjectRef reference, CPDFObject* object) {
+    if (CPDFStream* stream = AsStream(object)) stream->objectRef = reference;
+    if (theDecryption) theDecryption->DecryptStrings(reference, object);
 }
 
 // True for a dictionary whose "Type" is that name.
@@ -67,26 +71,22 @@ CPDFStream* AsXrefStream(CPDFObject* object) {
 // The object of an entry in the file, at its offset:
 //   12 0 obj
 //   << /Type /Page ... >>
-// Number, generation and keyword must match. Strings of objects read here
-// are the file's own bytes (objects read from object streams take the other
-// path, ReadFromObjectStream).
-CPDFObject* ReadObjectInFile(ObjectRef reference) {
+// Number, generation and keyword must match; framed tells whether they did
+// (a header cut by the end of the file reads as no object, as it would read
+// null anyway). Strings of objects read here are the file's own bytes
+// (objects read from object streams take the other path,
+// ReadFromObjectStream).
+CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed) {
     FileByteSource file(theStream);
     CPDFTokenizer tokenizer(&file);
     char token[kTokenBufferSize];
     int length = 0;
-    theStream->Seek(static_cast<int32_t>(theXref->GetOffset(reference)), ORIGIN_BEGIN);
-    if (tokenizer.GetToken(token, sizeof token, &length) &&
-        static_cast<unsigned>(ParseInt32(token)) != reference.first) {
-        return nullptr;
-    }
-    if (tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) != reference.second) {
-        return nullptr;
-    }
-    if (tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
-        return nullptr;
-    }
-    return tokenizer.ReadObject();
+    theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+    *framed = tokenizer.GetToken(token, sizeof token, &length) &&
+              static_cast<unsigned>(ParseInt32(token)) == reference.first &&
+              tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
+              tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
+    return *framed ? tokenizer.ReadObject() : nullptr;
 }
 
 // The object at the current position of the file: a classic section's
@@ -128,7 +128,16 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
             // An entry of an unknown type is a reference to the null object.
             return nullptr;
         } else {
-            object = ReadObjectInFile(reference);
+            const unsigned offset = theXref->GetOffset(reference);
+            bool framed = false;
+            object = ReadObjectInFile(reference, offset, &framed);
+            // An entry that does not lead to its object: where a scan of the
+            // file found the object instead.
+            unsigned found = 0;
+            if (!framed && static_cast<CKestrinXrefImpl*>(theXref)->Relocate(reference, offset, &found)) {
+                object = ReadObjectInFile(reference, found, &framed);
+            }
+            if (object) TakeFromFile(reference, object);
         }
     } else {
         object = ReadObjectHere();
@@ -165,22 +174,35 @@ void TrimTrailingWhitespace(char* text) {
 
 CKestrinXrefImpl::CKestrinXrefImpl()
     : entries(nullptr), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(),
-      entryBlock(), records(), subsectionFirst(0), subsectionCount(0), objectStreams() {
-    Load();
+      entryBlock(), records(), subsectionFirst(0), subsectionCount(0), objectStreams(), scan(),
+      repairStreamOffset(0) {
+    try {
+        Load();
+    } catch (const PDFInvalidPDFException&) {
+        // The file's own cross-reference information cannot be read (no
+        // "startxref", no section where it points, a section cut short or
+        // malformed, a "Prev" that leads nowhere).
+        Rebuild();
+    }
 }
 
-// The owners give the blocks and the kept object streams back.
+// The owners give the blocks, the kept object streams and the scan back.
 CKestrinXrefImpl::~CKestrinXrefImpl() {}
 
 // Records per block: a table lists objects densely, while one block for
 // all would be a large allocation for every file.
 constexpr unsigned kRecordsPerBlock = 1024;
 
-CKestrinXrefImpl::Records::~Records() {
+CKestrinXrefImpl::Records::~Records() { Clear(); }
+
+void CKestrinXrefImpl::Records::Clear() {
     for (unsigned i = 0; i < count; ++i) MemoryServiceFree()(blocks.get()[i]);
+    count = 0;
 }
 
 void CKestrinXrefImpl::Records::Reset(unsigned objects) {
+    // A table read in part before it is rebuilt gives its blocks back first.
+    Clear();
     const unsigned needed = objects / kRecordsPerBlock + 1;
     blocks.reset(static_cast<XrefEntry**>(theMemory->Allocate(needed * static_cast<unsigned>(sizeof(XrefEntry*)))));
     std::memset(blocks.get(), 0, needed * sizeof(XrefEntry*));
@@ -282,7 +304,7 @@ int32_t CKestrinXrefImpl::FindStartxref() {
         if (theStream->ReadLine(line) == 0) break;
     }
     const int64_t offset = ParseInteger(line);
-    if (offset < 0 || offset > INT32_MAX) ThrowInvalidPDF();
+    if (offset < 0 || offset > kMaxByteSize) ThrowInvalidPDF();
     return static_cast<int32_t>(offset);
 }
 
@@ -312,8 +334,8 @@ void CKestrinXrefImpl::Load() {
     theStream->Seek(offset, ORIGIN_BEGIN);
     // The newest section: a classic section's trailer, or a cross-reference
     // stream, whose dictionary is its trailer.
-    SmartPtr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
-    const CPDFDictionary* first = AsDictionary(section.Get());
+    std::unique_ptr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
+    const CPDFDictionary* first = AsDictionary(section.get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
     // "Size" decides how many slots are allocated: it must be positive and
@@ -333,20 +355,20 @@ void CKestrinXrefImpl::Load() {
     // read ends the chain there.
     Sections visited;
     while (offset != 0 && visited.Add(offset)) {
-        if (!section.Get()) {
+        if (!section.get()) {
             theStream->Seek(offset, ORIGIN_BEGIN);
-            section.Reset(FetchObject(ObjectRef(0, 0), 0, 1));
+            section.reset(FetchObject(ObjectRef(0, 0), 0, 1));
         }
-        if (CPDFStream* stream = AsStream(section.Get())) {
+        if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
             ReadXrefStream(stream);
         } else {
             theStream->Seek(offset, ORIGIN_BEGIN);
             ReadSection();
-            ReadHybridStream(AsDictionary(section.Get()), &visited);
+            ReadHybridStream(AsDictionary(section.get()), &visited);
         }
-        offset = ApplyTrailer(section.Get());
-        section.Reset(nullptr);
+        offset = ApplyTrailer(section.get());
+        section.reset();
     }
 }
 
@@ -360,8 +382,8 @@ void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections*
     if (!trailer || !ExactNumber(trailer->Find(kXRefStm), &at)) return;
     if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
     theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
-    CPDFStream* stream = AsXrefStream(object.Get());
+    std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
+    CPDFStream* stream = AsXrefStream(object.get());
     if (stream) ReadXrefStream(stream); // its entries only: its "Prev" and "Root" are not the chain's
 }
 
@@ -372,7 +394,7 @@ void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections*
 // Type 0 is free (next free number, generation), 1 in the file (offset,
 // generation), 2 in an object stream (its number, index); any other type
 // counts as a reference to the null object.
-void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream) {
+void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) {
     int64_t streamSize = 0;
     if (!ExactNumber(stream->Find(g_pdfKeys[KEY_Size]), &streamSize) || streamSize <= 0) ThrowInvalidPDF();
 
@@ -438,14 +460,14 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream) {
             const uint32_t generation = static_cast<uint32_t>(fields[2] & 0xFFFF);
             const uint64_t number = static_cast<uint64_t>(start + n);
             if (type == 0) {
-                RecordEntry(number, XREF_FREE, 0, generation);
+                (this->*record)(number, XREF_FREE, 0, generation);
             } else if (type == 1) {
-                RecordEntry(number, XREF_IN_FILE, fields[1] > INT32_MAX ? 0 : static_cast<uint32_t>(fields[1]),
+                (this->*record)(number, XREF_IN_FILE, fields[1] > kMaxByteSize ? 0 : static_cast<uint32_t>(fields[1]),
                             generation);
             } else if (type == 2 && fields[1] <= UINT32_MAX && fields[2] <= UINT32_MAX) {
-                RecordEntry(number, XREF_IN_STREAM, static_cast<uint32_t>(fields[1]), static_cast<uint32_t>(fields[2]));
+                (this->*record)(number, XREF_IN_STREAM, static_cast<uint32_t>(fields[1]), static_cast<uint32_t>(fields[2]));
             } else {
-                RecordEntry(number, XREF_NULL, 0, 0);
+                (this->*record)(number, XREF_NULL, 0, 0);
             }
         }
         NoteListed(static_cast<uint64_t>(start + count));
@@ -511,8 +533,9 @@ void CKestrinXrefImpl::ReadSection() {
                 if (type == 'f') {
                     RecordEntry(static_cast<uint64_t>(number), XREF_FREE, 0, generation);
                 } else {
-                    const uint32_t stored =
-                        entryOffset < 0 || entryOffset > INT32_MAX ? 0 : static_cast<uint32_t>(entryOffset);
+                    const uint32_t stored = entryOffset < 0 || entryOffset > kMaxByteSize
+                                                ? 0
+                                                : static_cast<uint32_t>(entryOffset);
                     RecordEntry(static_cast<uint64_t>(number), XREF_IN_FILE, stored, generation);
                 }
             }
@@ -546,6 +569,6 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
     }
     int64_t previous = 0;
     if (!ExactNumber(trailer->Find(g_pdfKeys[KEY_Prev]), &previous)) return 0;
-    if (previous < 0 || previous > INT32_MAX) ThrowInvalidPDF();
+    if (previous < 0 || previous > kMaxByteSize) ThrowInvalidPDF();
     return static_cast<int32_t>(previous);
 }

@@ -7,6 +7,7 @@
 #define KESTRIN_DOCUMENT_CKESTRINXREF_H
 
 #include <cstdint>
+#include <memory>
 
 #include "core/MemoryOwner.h"
 #include "document/CKestrinObjectStreams.h"
@@ -15,6 +16,7 @@
 namespace Kestrin {
 class CPDFDictionary;
 class CPDFStream;
+class CKestrinXrefScan;
 } // namespace Kestrin
 
 enum ReferenceKind { REF_ROOT = 0, REF_INFO = 1, REF_ENCRYPT = 2 };
@@ -51,7 +53,8 @@ public:
 
 class CKestrinXrefImpl : public CKestrinXref {
 public:
-    // Reads every cross-reference section and trailer; throws
+    // Reads every cross-reference section and trailer, or rebuilds the table
+    // from a scan of the file when they cannot be read; throws
     // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
     // or PDFMemoryException.
     CKestrinXrefImpl();
@@ -82,15 +85,37 @@ public:
     Kestrin::ObjectRef encrypt;
     unsigned char fileId[16];
 
+    // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
+    // reference's number that the scan of the file found, for an entry
+    // whose offset does not lead there; false when there is none, when it is
+    // the offset already tried, and for a free entry. Runs the scan on first
+    // need; may throw PDFMemoryException.
+    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset);
+
 private:
     class Sections;
+    typedef bool (CKestrinXrefImpl::*EntryRecorder)(uint64_t number, XrefEntryKind kind, uint32_t first,
+                                                     uint32_t second);
 
     void Load();
     int32_t FindStartxref();
     void ReadSection();
-    void ReadXrefStream(Kestrin::CPDFStream* stream);
+    // Each entry of the stream goes to record (RecordEntry unless the table
+    // is being rebuilt).
+    void ReadXrefStream(Kestrin::CPDFStream* stream, EntryRecorder record = &CKestrinXrefImpl::RecordEntry);
     void ReadHybridStream(const Kestrin::CPDFDictionary* trailer, Sections* visited);
     int32_t ApplyTrailer(const Kestrin::CPDFObject* trailer);
+
+    // Repair (CKestrinXrefRepair.cpp). The table and trailer values from
+    // the scan alone, and the object-stream entries of the cross-reference
+    // streams it met; throws PDFInvalidPDFException when it finds no object,
+    // and PDFMemoryException.
+    void Rebuild();
+    // The scan of the file, made on first need; throws PDFMemoryException.
+    Kestrin::CKestrinXrefScan* Scan();
+    // RecordEntry for a rebuilt table: only objects in object streams, and
+    // only those that no "N G obj" after the stream being read defines.
+    bool RecordStreamEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
 
     // The entries themselves, in blocks from the memory service that are
     // made as numbers in them are first recorded. Throws nothing but in At.
@@ -99,6 +124,7 @@ private:
         Records() : blocks(), count(0) {}
         ~Records();
         void Reset(unsigned objects);   // throws PDFMemoryException
+        void Clear();
         XrefEntry* At(unsigned number); // throws PDFMemoryException
 
     private:
@@ -114,6 +140,8 @@ private:
     int64_t subsectionFirst;
     int64_t subsectionCount;
     CKestrinObjectStreams objectStreams;
+    std::unique_ptr<Kestrin::CKestrinXrefScan> scan; // null until first needed
+    uint32_t repairStreamOffset; // the cross-reference stream Rebuild reads
 };
 
 extern CKestrinXref* theXref;

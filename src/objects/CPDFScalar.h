@@ -1,6 +1,7 @@
 // The scalar objects: booleans, null, numbers and indirect references. They
 // hold no memory-service block: only their own allocation (new, Clone) can
-// fail.
+// fail, and throws what the global operator new throws; nothing else here
+// throws.
 #ifndef KESTRIN_OBJECTS_CPDFSCALAR_H
 #define KESTRIN_OBJECTS_CPDFSCALAR_H
 

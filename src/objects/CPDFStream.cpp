@@ -39,19 +39,36 @@ unsigned FilterBit(const char* name) {
 
 namespace Kestrin {
 
-CPDFStream::CPDFStream() : filters(0) {
+CPDFStream::CPDFStream() : filters(0), objectRef(0, 0) {
     type = PDF_STREAM;
     CPDFStream::InitStream();
 }
 
-CPDFStream::CPDFStream(const CPDFDictionary& source) : CPDFDictionary(source), filters(0) {
+namespace {
+
+// A stream copied as a dictionary keeps the object it was read as.
+ObjectRef ReferenceOf(const CPDFDictionary& source) {
+    const CPDFStream* stream = AsStream(&source);
+    return stream ? stream->objectRef : ObjectRef(0, 0);
+}
+
+} // namespace
+
+CPDFStream::CPDFStream(const CPDFDictionary& source)
+    : CPDFDictionary(source), filters(0), objectRef(ReferenceOf(source)) {
     type = PDF_STREAM;
     CPDFStream::InitStream();
 }
 
-CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed) : CPDFDictionary(source), filters(0) { type = PDF_STREAM; }
+CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed)
+    : CPDFDictionary(source), filters(0), objectRef(ReferenceOf(source)) {
+    type = PDF_STREAM;
+}
 
-CPDFStream::CPDFStream(const CPDFStream& other) : CPDFDictionary(other), filters(other.filters) { type = PDF_STREAM; }
+CPDFStream::CPDFStream(const CPDFStream& other)
+    : CPDFDictionary(other), filters(other.filters), objectRef(other.objectRef) {
+    type = PDF_STREAM;
+}
 
 CPDFStream::~CPDFStream() { CPDFStream::ReleaseStream(); }
 

@@ -28,6 +28,9 @@ public:
     virtual void ReleaseStream() {}
 
     unsigned int filters;
+    // The indirect object the stream was read as ("12 0 obj"), which keys
+    // the decryption of its data; 0 0 when it was not read by number.
+    ObjectRef objectRef;
 };
 
 } // namespace Kestrin

@@ -4,6 +4,8 @@
 #ifndef KESTRIN_OBJECTS_OBJECTCASTS_H
 #define KESTRIN_OBJECTS_OBJECTCASTS_H
 
+#include <cstdint>
+
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
@@ -57,6 +59,15 @@ inline const CPDFInteger* AsNumber(const CPDFObject* object) {
     return object && object->type == PDF_INTEGER ? static_cast<const CPDFInteger*>(object) : nullptr;
 }
 
+// Mutable views for code that changes an object in place.
+inline CPDFString* AsString(CPDFObject* object) {
+    return const_cast<CPDFString*>(AsString(static_cast<const CPDFObject*>(object)));
+}
+
+inline CPDFArray* AsArray(CPDFObject* object) {
+    return const_cast<CPDFArray*>(AsArray(static_cast<const CPDFObject*>(object)));
+}
+
 inline const CPDFIndirect* AsReference(const CPDFObject* object) {
     return object && object->type == PDF_INDIRECT ? static_cast<const CPDFIndirect*>(object) : nullptr;
 }
@@ -84,6 +95,17 @@ inline bool ReadNumber(const CPDFObject* object, float* out) {
 inline float NumberOr(const CPDFObject* object, float fallback) {
     ReadNumber(object, &fallback);
     return fallback;
+}
+
+// The exact integer of a number object (CPDFInteger::ExactInteger: the
+// token's integer, not the rounded float) into *out; false, and *out
+// untouched, for anything else. Offsets, counts and sizes of the file
+// structure are read this way: a float would round them above 2^24.
+inline bool ExactNumber(const CPDFObject* object, int64_t* out) {
+    const CPDFInteger* number = AsNumber(object);
+    if (!number) return false;
+    *out = number->ExactInteger();
+    return true;
 }
 
 // "[0 0 612 792]": a direct array of at least four numbers, whose first

@@ -10,6 +10,7 @@
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFString.h"
 #include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 #include "streams/CPDFEncryptionImpl.h"
 #include "streams/SecureWipe.h"
 
@@ -17,22 +18,25 @@ using namespace Kestrin;
 
 namespace {
 
-// A number entry truncated toward zero, or fallback when the entry is
-// absent or not a direct number (a reference is not followed).
-int32_t NumberOr(const CPDFObject* value, int32_t fallback) {
-    if (!value || value->type != PDF_INTEGER) return fallback;
-    return TruncateToInt32(static_cast<const CPDFInteger*>(value)->GetValue());
-}
-
 // The first 32 bytes of a string entry, zero-filled past its end; 0 when
 // the entry is absent or not a string.
 int CopyHash(const CPDFObject* value, unsigned char* out) {
     std::memset(out, 0, 32);
-    if (!value || value->type != PDF_STRING) return 0;
-    const CPDFString* text = static_cast<const CPDFString*>(value);
+    const CPDFString* text = AsString(value);
+    if (!text) return 0;
     // A short string is compared as if zero-padded; nothing past its length is read.
     if (text->data && text->length > 0)
         std::memcpy(out, text->data, text->length < 32 ? static_cast<size_t>(text->length) : 32);
+    return 1;
+}
+
+// The first size bytes of a string entry; 0 when the entry is absent, not
+// a string or shorter (revisions 5 and 6 need every byte of "O", "U", "OE",
+// "UE" and "Perms": a short one cannot be checked).
+int CopyExact(const CPDFObject* value, unsigned char* out, int size) {
+    const CPDFString* text = AsString(value);
+    if (!text || !text->data || text->length < size) return 0;
+    std::memcpy(out, text->data, static_cast<size_t>(size));
     return 1;
 }
 
@@ -42,7 +46,7 @@ CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypte
     // trailer << ... /Encrypt 7 0 R >>; object number 0 gives no object.
     CPDFObject* object = FetchObject(theXref->GetReference(REF_ENCRYPT), 1, 1);
     // A reference to the null object is an absent entry.
-    if (object && object->type == PDF_NULL) {
+    if (IsNull(object)) {
         delete object;
         object = nullptr;
     }
@@ -54,11 +58,12 @@ CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypte
 
 CKestrinEncryptionImpl::~CKestrinEncryptionImpl() { delete dictionary; }
 
-const CPDFObject* CKestrinEncryptionImpl::Entry(int key) const {
+const CPDFObject* CKestrinEncryptionImpl::Entry(int key) const { return Entry(g_pdfKeys[key]); }
+
+const CPDFObject* CKestrinEncryptionImpl::Entry(const char* key) const {
     // An "Encrypt" object that holds no dictionary has no entries.
-    if (!dictionary || (dictionary->type != PDF_DICTIONARY && dictionary->type != PDF_STREAM))
-        return nullptr;
-    return static_cast<const CPDFDictionary*>(dictionary)->Find(g_pdfKeys[key]);
+    const CPDFDictionary* entries = AsDictionary(dictionary);
+    return entries ? entries->Find(key) : nullptr;
 }
 
 int CKestrinEncryptionImpl::IsEncrypted() { return encrypted; }
@@ -67,39 +72,57 @@ int CKestrinEncryptionImpl::NeedsPassword() { return Authenticate(nullptr) == AU
 
 int CKestrinEncryptionImpl::GetInfo(EncryptionInfo* info) {
     // /Filter /Standard, compared over the whole name.
-    const CPDFObject* filter = Entry(KEY_Filter);
-    const bool standard =
-        filter && filter->type == PDF_NAME && static_cast<const CPDFName*>(filter)->IsEqual("Standard");
-    const CPDFObject* metadata = Entry(KEY_EncryptMetadata);
+    const CPDFName* filter = AsName(Entry(KEY_Filter));
+    const bool standard = filter && filter->IsEqual("Standard");
+    const CPDFBoolean* metadata = AsBoolean(Entry(KEY_EncryptMetadata));
     int encryptMetadata = 1;
-    if (metadata && metadata->type == PDF_BOOLEAN)
-        encryptMetadata = static_cast<const CPDFBoolean*>(metadata)->GetValue() ? 1 : 0;
+    if (metadata) encryptMetadata = metadata->GetValue() ? 1 : 0;
 
     if (info) {
         info->handler = standard ? HANDLER_STANDARD : HANDLER_UNKNOWN;
-        info->version = NumberOr(Entry(KEY_V), 0);
-        info->revision = NumberOr(Entry(KEY_R), 0);
-        info->keyLength = NumberOr(Entry(KEY_EncryptLength), 40);
+        // Number entries truncated toward zero; an absent entry, or one that
+        // is not a direct number (a reference is not followed), the default.
+        info->version = TruncateToInt32(NumberOr(Entry(KEY_V), 0));
+        info->revision = TruncateToInt32(NumberOr(Entry(KEY_R), 0));
+        info->keyLength = TruncateToInt32(NumberOr(Entry(KEY_EncryptLength), 40));
         info->encryptMetadata = encryptMetadata;
     }
     return encryptMetadata;
 }
 
 int CKestrinEncryptionImpl::GetPermissions() {
-    const CPDFObject* value = Entry(KEY_P);
-    if (!value || value->type != PDF_INTEGER) return -1;
+    const CPDFInteger* value = AsNumber(Entry(KEY_P));
+    if (!value) return -1;
     // The exact integer of the token: writers that give "P" unsigned
     // (/P 4294967292 for -4) lose the low bits in a 32-bit float. The low
     // 32 bits keep a negative "P"'s two's-complement pattern.
-    const int64_t p = static_cast<const CPDFInteger*>(value)->ExactInteger();
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(p)));
+    return Low32Bits(value->ExactInteger());
 }
 
-int CKestrinEncryptionImpl::Authenticate(const char* password) {
+int CKestrinEncryptionImpl::Authenticate(const char* password) { return CheckPassword(password, nullptr, nullptr); }
+
+int CKestrinEncryptionImpl::CheckPassword(const char* password, unsigned char* key, int* keyBytes) {
     if (!encrypted) return AUTH_USER;
     EncryptionInfo info;
     GetInfo(&info);
     if (info.handler != HANDLER_STANDARD) return AUTH_UNKNOWN_HANDLER;
+
+    if (info.revision == 5 || info.revision == 6) {
+        // Every entry whole; a missing or short one (a short "Perms" too)
+        // fails, as the key could not be confirmed.
+        Aes256Entries entries;
+        int answer = AUTH_FAILED;
+        if (CopyExact(Entry(KEY_O), entries.owner, 48) && CopyExact(Entry(KEY_U), entries.user, 48) &&
+            CopyExact(Entry("OE"), entries.ownerKey, 32) && CopyExact(Entry("UE"), entries.userKey, 32) &&
+            CopyExact(Entry("Perms"), entries.perms, 16)) {
+            answer = CheckAes256Password(info.revision, password, entries, GetPermissions(), key);
+            if (key && keyBytes) *keyBytes = 32;
+        }
+        SecureWipe(&entries, sizeof entries);
+        return answer;
+    }
+    // Revisions past 6 are not known.
+    if (info.revision > 6) return AUTH_FAILED;
 
     unsigned char owner[32];
     unsigned char user[32];
@@ -110,19 +133,26 @@ int CKestrinEncryptionImpl::Authenticate(const char* password) {
     unsigned char fileId[16] = {};
     if (theXref) theXref->GetFileId(fileId);
 
-    SmartPtr<CPDFEncryptionImpl> impl(new CPDFEncryptionImpl());
-    impl->Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
+    // On the stack: it allocates nothing, and its destructor wipes the key.
+    CPDFEncryptionImpl handler;
+    handler.Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
     // Revision 2 compares the whole "U"; from 3 on its first 16 bytes.
     const int compared = info.revision < 3 ? 32 : 16;
 
     unsigned char hash[32];
     int result = AUTH_FAILED;
-    impl->CheckUserPassword(password, owner, hash);
+    handler.CheckUserPassword(password, owner, hash);
     if (EqualBytes(hash, user, compared)) {
         result = AUTH_USER;
     } else {
-        impl->CheckOwnerPassword(password, owner, hash);
+        handler.CheckOwnerPassword(password, owner, hash);
         if (EqualBytes(hash, user, compared)) result = AUTH_OWNER;
+    }
+    // The owner check ends with the user check of the password it
+    // recovers, so handler holds the file key either way.
+    if (key && keyBytes && result != AUTH_FAILED) {
+        std::memcpy(key, handler.key, static_cast<size_t>(handler.keyBytes));
+        *keyBytes = handler.keyBytes;
     }
     SecureWipe(hash, sizeof hash);
     return result;

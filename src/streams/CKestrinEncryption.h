@@ -1,6 +1,8 @@
 // The security-handler object handed to the host: the document's "Encrypt"
 // dictionary, its permission flags and the password check of the standard
-// security handler. The library never decrypts; this object only answers.
+// security handler. The object the host holds only answers; the library's
+// own decryption (streams/CKestrinDecryption.h) gets the file key through
+// CheckPassword and keeps it out of the host's reach.
 #ifndef KESTRIN_STREAMS_CKESTRINENCRYPTION_H
 #define KESTRIN_STREAMS_CKESTRINENCRYPTION_H
 
@@ -14,11 +16,19 @@ public:
     // failure while reading it leaves as a Kestrin::exception.
     CKestrinEncryptionImpl();
     ~CKestrinEncryptionImpl() override;
+    // The host's operations read the dictionary read at construction and
+    // throw nothing.
     int IsEncrypted() override;
     int NeedsPassword() override;
     int GetInfo(EncryptionInfo* info) override;
     int GetPermissions() override;
     int Authenticate(const char* password) override;
+
+    // Authenticate's answer; with key non-null, on AUTH_USER or AUTH_OWNER
+    // the file key into key (32 bytes) and its length in bytes into
+    // *keyBytes (5 to 16 for revisions up to 4, 32 for 5 and 6). Throws
+    // nothing.
+    int CheckPassword(const char* password, unsigned char* key, int* keyBytes);
 
     Kestrin::CPDFObject* dictionary; // owned; null without "Encrypt"
     int encrypted;
@@ -26,6 +36,8 @@ public:
 private:
     // The entry of dictionary for key (a KeyIndex), or null.
     const Kestrin::CPDFObject* Entry(int key) const;
+    // The same for an entry named by its text.
+    const Kestrin::CPDFObject* Entry(const char* key) const;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
+#include "core/MemoryOwner.h"
 #include "streams/Decoders.h"
 #include "streams/Predictors.h"
 
@@ -35,16 +36,13 @@ unsigned StepCode(unsigned kind) {
 unsigned StepKind(unsigned code) { return code < kCodes ? kKindOfCode[code] : 0; }
 
 CKestrinFilterImpl::CKestrinFilterImpl()
-    : bufferA(nullptr), bufferB(nullptr), capacity(FILTER_BUFFER_SIZE), client(nullptr), chain(0), current(nullptr),
+    : bufferA(nullptr), bufferB(nullptr), capacity(kFilterBufferSize), client(nullptr), chain(0), current(nullptr),
       decoders(nullptr), input(nullptr), inputLength(0) {
     for (FilterStepParameters& step : steps) step = PlainStep(0);
-    bufferA = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
-    try {
-        bufferB = static_cast<unsigned char*>(theMemory->Allocate(FILTER_BUFFER_SIZE));
-    } catch (...) {
-        theMemory->Free(bufferA);
-        throw;
-    }
+    // The first buffer is owned until the second exists.
+    Kestrin::MemoryOwner<unsigned char> first(static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize)));
+    bufferB = static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize));
+    bufferA = first.release();
 }
 
 CKestrinFilterImpl::~CKestrinFilterImpl() {
@@ -77,10 +75,10 @@ void CKestrinFilterImpl::Select(unsigned kind) {
 int CKestrinFilterImpl::Begin(uint32_t chainWord, int parameter) {
     if (!decoders) Kestrin::ThrowFilter();
     // A large decoding grew the work buffers; give the room back.
-    if (capacity > FILTER_BUFFER_SIZE) {
-        bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, FILTER_BUFFER_SIZE));
-        bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, FILTER_BUFFER_SIZE));
-        capacity = FILTER_BUFFER_SIZE;
+    if (capacity > kFilterBufferSize) {
+        bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, kFilterBufferSize));
+        bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, kFilterBufferSize));
+        capacity = kFilterBufferSize;
     }
     chain = chainWord;
     input = nullptr;

@@ -10,7 +10,7 @@
 #include "objects/FilterBits.h" // the decoder kinds
 
 // The output space every step is first offered.
-constexpr unsigned FILTER_BUFFER_SIZE = 0x80000;
+constexpr unsigned kFilterBufferSize = 0x80000;
 
 // The four-bit step codes of a chain word. The decoder kinds 1, 2, 4 and 8
 // are their own codes; the kinds that do not fit in four bits take the codes

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include <kestrin/kestrin.h>
+
+#include "streams/Aes.h"
 #include "streams/Md5.h"
 #include "streams/Rc4.h"
 #include "streams/SecureWipe.h"
+#include "streams/Sha2.h"
 
 const unsigned char kPasswordPadding[32] = {
     0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08,
@@ -166,4 +170,118 @@ int EqualBytes(const unsigned char* a, const unsigned char* b, int count) {
     unsigned char difference = 0;
     for (int i = 0; i < count; ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0 ? 1 : 0;
+}
+
+namespace {
+
+// The password's bytes up to its first NUL, at most 127.
+int Aes256PasswordLength(const char* password) {
+    int length = 0;
+    while (password && length < kMaxAes256PasswordBytes && password[length]) ++length;
+    return length;
+}
+
+// The repeated input of one round of revision 6's hash: the password, the
+// last digest (up to 64 bytes) and the user data, 64 times over.
+constexpr int kMaxRoundInput = 64 * (kMaxAes256PasswordBytes + 64 + 48);
+
+} // namespace
+
+void Aes256Hash(int revision, const unsigned char* password, int passwordLength, const unsigned char* salt,
+                const unsigned char* userData, unsigned char* out) {
+    const int userBytes = userData ? 48 : 0;
+    unsigned char digest[64];
+    Sha256Context first;
+    Sha256Init(&first);
+    Sha256Update(&first, password, static_cast<size_t>(passwordLength));
+    Sha256Update(&first, salt, 8);
+    Sha256Update(&first, userData, static_cast<size_t>(userBytes));
+    Sha256Final(&first, digest);
+    SecureWipe(&first, sizeof first);
+    if (revision >= 6) {
+        // Rounds of: K1 = (password, K, user data) 64 times; E = AES-128-CBC
+        // of K1 under the first 16 bytes of K with the next 16 as the
+        // vector; K = SHA-256, -384 or -512 of E as the first 16 bytes of E
+        // sum to 0, 1 or 2 modulo 3. At least 64 rounds, then until the last
+        // byte of E is at most the round count less 32 (at most 288 rounds,
+        // as that byte is at most 255).
+        unsigned char roundInput[kMaxRoundInput];
+        int digestBytes = 32;
+        for (int round = 1;; ++round) {
+            const int piece = passwordLength + digestBytes + userBytes;
+            unsigned char* at = roundInput;
+            if (passwordLength > 0) std::memcpy(at, password, static_cast<size_t>(passwordLength));
+            std::memcpy(at + passwordLength, digest, static_cast<size_t>(digestBytes));
+            if (userBytes) std::memcpy(at + passwordLength + digestBytes, userData, 48);
+            for (int copy = 1; copy < 64; ++copy) std::memcpy(at + copy * piece, at, static_cast<size_t>(piece));
+            const size_t total = static_cast<size_t>(64 * piece); // a multiple of 16: 64 copies
+            AesSchedule schedule;
+            AesSetup(&schedule, digest, 16);
+            AesCbcEncrypt(&schedule, digest + 16, roundInput, total);
+            SecureWipe(&schedule, sizeof schedule);
+            unsigned sum = 0;
+            for (int i = 0; i < 16; ++i) sum += roundInput[i];
+            digestBytes = 32 + 16 * static_cast<int>(sum % 3);
+            Sha2Digest(8 * digestBytes, roundInput, total, digest);
+            const int last = roundInput[total - 1];
+            SecureWipe(roundInput, total);
+            if (round >= 64 && last <= round - 32) break;
+        }
+    }
+    std::memcpy(out, digest, 32);
+    SecureWipe(digest, sizeof digest);
+}
+
+int CheckAes256Password(int revision, const char* password, const Aes256Entries& entries, int permissions,
+                        unsigned char* key) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(password ? password : "");
+    const int length = Aes256PasswordLength(password);
+    unsigned char hash[32];
+    unsigned char fileKey[32];
+    int answer = AUTH_FAILED;
+
+    // "U": 32 bytes of hash, 8 of validation salt, 8 of key salt; "O" the
+    // same with "U" taken into the hash.
+    Aes256Hash(revision, text, length, entries.user + 32, nullptr, hash);
+    if (EqualBytes(hash, entries.user, 32)) {
+        answer = AUTH_USER;
+        Aes256Hash(revision, text, length, entries.user + 40, nullptr, hash);
+        std::memcpy(fileKey, entries.userKey, 32);
+    } else {
+        Aes256Hash(revision, text, length, entries.owner + 32, entries.user, hash);
+        if (EqualBytes(hash, entries.owner, 32)) {
+            answer = AUTH_OWNER;
+            Aes256Hash(revision, text, length, entries.owner + 40, entries.user, hash);
+            std::memcpy(fileKey, entries.ownerKey, 32);
+        }
+    }
+    if (answer != AUTH_FAILED) {
+        // The file key: "UE" or "OE" decrypted, AES-256 in CBC mode with a
+        // zero vector, no padding.
+        static const unsigned char kZeroVector[16] = {};
+        AesSchedule schedule;
+        AesSetup(&schedule, hash, 32);
+        AesCbcDecrypt(&schedule, kZeroVector, fileKey, 32);
+        // "Perms" decrypted with the file key (one block): bytes 0 to 3 the
+        // permissions, low byte first, bytes 9 to 11 "adb".
+        unsigned char perms[16];
+        AesSetup(&schedule, fileKey, 32);
+        AesDecryptBlock(&schedule, entries.perms, perms);
+        SecureWipe(&schedule, sizeof schedule);
+        const uint32_t p = static_cast<uint32_t>(permissions);
+        const unsigned char expected[7] = {static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
+                                           static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 24),
+                                           'a', 'd', 'b'};
+        unsigned char found[7] = {perms[0], perms[1], perms[2], perms[3], perms[9], perms[10], perms[11]};
+        if (!EqualBytes(found, expected, 7)) answer = AUTH_FAILED;
+        SecureWipe(perms, sizeof perms);
+        SecureWipe(found, sizeof found);
+    }
+    if (key) {
+        if (answer != AUTH_FAILED) std::memcpy(key, fileKey, 32);
+        else std::memset(key, 0, 32);
+    }
+    SecureWipe(fileKey, sizeof fileKey);
+    SecureWipe(hash, sizeof hash);
+    return answer;
 }

@@ -5,6 +5,7 @@
 
 #include <kestrin/kestrin.h>
 
+#include "core/CharClasses.h"
 #include "core/Numbers.h"
 #include "streams/CKestrinFilter.h"
 
@@ -64,9 +65,6 @@ struct Sink {
     }
 };
 
-// NUL, TAB, LF, FF, CR and space.
-bool IsWhite(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-
 template <class Decode>
 int RunPass(void* output, unsigned* length, void* client, Decode&& decode) {
     const ClientBlock* block = static_cast<const ClientBlock*>(client);
@@ -82,7 +80,7 @@ bool AsciiHex(const unsigned char* in, unsigned n, int, Sink& sink) {
     int high = -1;
     for (unsigned i = 0; i < n; ++i) {
         const unsigned char c = in[i];
-        if (IsWhite(c)) continue;
+        if (Kestrin::IsWhiteSpace(c)) continue;
         const int digit = Kestrin::HexDigitValue(c);
         if (digit < 0) break; // ">" or a character of no hexadecimal encoding
         if (high < 0) {
@@ -113,7 +111,7 @@ bool Ascii85(const unsigned char* in, unsigned n, int, Sink& sink) {
     unsigned i = 0;
     for (; i < n; ++i) {
         const unsigned char c = in[i];
-        if (IsWhite(c)) continue;
+        if (Kestrin::IsWhiteSpace(c)) continue;
         if (c == 'z' && count == 0) {
             if (!sink.Fill(0, 4)) return false;
             continue;

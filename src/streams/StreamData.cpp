@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "core/MemoryOwner.h"
 #include "document/CKestrinXref.h"
+#include "document/Decryption.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
@@ -22,21 +25,20 @@ namespace {
 // value itself, or what a reference names (null when it names nothing
 // readable, as the format reads a reference to a missing object); holder
 // keeps a fetched object alive.
-const CPDFObject* Resolved(const CPDFObject* value, SmartPtr<CPDFObject>& holder) {
+const CPDFObject* Resolved(const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
     const CPDFIndirect* reference = AsReference(value);
     if (!reference) return value;
-    holder = SmartPtr<CPDFObject>(FetchObject(reference->GetValue(), 1, 1));
-    return holder.Get();
+    holder.reset(FetchObject(reference->GetValue(), 1, 1));
+    return holder.get();
 }
 
 // An integer entry of a parameter dictionary, or fallback when it is absent
 // or not a number. The value is held to the int range (bounds come later).
 int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
     if (!parameters) return fallback;
-    SmartPtr<CPDFObject> holder;
-    const CPDFInteger* number = AsNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder));
-    if (!number) return fallback;
-    const int64_t value = number->ExactInteger();
+    std::unique_ptr<CPDFObject> holder;
+    int64_t value = fallback;
+    ExactNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder), &value);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int>(value);
@@ -75,14 +77,14 @@ struct Chain {
 void BuildChain(const CPDFStream* stream, Chain* chain) {
     chain->word = 0;
     chain->count = 0;
-    SmartPtr<CPDFObject> parametersHolder;
+    std::unique_ptr<CPDFObject> parametersHolder;
     const CPDFObject* parameters = Resolved(stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
     ForEachFilterAt(stream, [&](unsigned bit, unsigned index) {
         // Crypt adds no step: decryption (where there is any) works on the
         // raw bytes before the chain runs.
         if (bit == FILTER_CRYPT) return;
         if (chain->count == kMaxFilterSteps) ThrowFilter();
-        SmartPtr<CPDFObject> elementHolder;
+        std::unique_ptr<CPDFObject> elementHolder;
         const CPDFDictionary* own = AsDictionary(parameters);
         if (const CPDFArray* array = AsArray(parameters)) {
             own = index < array->count ? AsDictionary(Resolved(array->items[index], elementHolder)) : nullptr;
@@ -106,42 +108,38 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     const int32_t fileSize = theStream->Size();
     if (stream->offset >= fileSize) return;
     const unsigned available = static_cast<unsigned>(fileSize - stream->offset);
-    const unsigned rawLength = static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
+    const unsigned storedLength = static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
 
-    unsigned char* raw = static_cast<unsigned char*>(theMemory->Allocate(rawLength));
-    try {
-        theStream->Seek(stream->offset, ORIGIN_BEGIN);
-        if (!theStream->Read(raw, rawLength)) std::memset(raw, 0, rawLength);
+    MemoryOwner<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(storedLength)));
+    theStream->Seek(stream->offset, ORIGIN_BEGIN);
+    if (!theStream->Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
 
-        // Decryption of the raw bytes belongs here, before any filter runs.
+    // Decryption of the raw bytes, before any filter runs; AES may shorten
+    // them, to nothing.
+    unsigned rawLength = storedLength;
+    if (theDecryption) theDecryption->DecryptStream(stream, raw.get(), &rawLength);
+    if (rawLength == 0) return;
 
-        Chain chain{};
-        if (stream->filters) BuildChain(stream, &chain);
-        if (chain.word == 0) {
-            // No filter, or only Crypt: the bytes as stored.
-            *data = raw;
-            *dataLength = rawLength;
-            return;
-        }
-        theFilter->BeginSteps(chain.word, chain.steps);
-        theFilter->SetInput(raw, rawLength);
-        void* output = nullptr;
-        unsigned outputLength = 0;
-        theFilter->Run(&output, &outputLength);
-        if (outputLength == 0) {
-            // Nothing decoded: no data, as for a stream without bytes.
-            theMemory->Free(raw);
-            return;
-        }
-        unsigned char* decoded = static_cast<unsigned char*>(theMemory->Allocate(outputLength));
-        std::memcpy(decoded, output, outputLength);
-        theMemory->Free(raw);
-        *data = decoded;
-        *dataLength = outputLength;
-    } catch (...) {
-        theMemory->Free(raw);
-        throw;
+    Chain chain{};
+    if (stream->filters) BuildChain(stream, &chain);
+    if (chain.word == 0) {
+        // No filter, or only Crypt: the bytes as read.
+        *data = raw.release();
+        *dataLength = rawLength;
+        return;
     }
+    theFilter->BeginSteps(chain.word, chain.steps);
+    theFilter->SetInput(raw.get(), rawLength);
+    void* output = nullptr;
+    unsigned outputLength = 0;
+    theFilter->Run(&output, &outputLength);
+    // Nothing decoded: no data, as for a stream without bytes.
+    if (outputLength == 0) return;
+    unsigned char* decoded = static_cast<unsigned char*>(theMemory->Allocate(outputLength));
+    std::memcpy(decoded, output, outputLength);
+    raw.reset();
+    *data = decoded;
+    *dataLength = outputLength;
 }
 
 void DecodeStreamData(CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength) {

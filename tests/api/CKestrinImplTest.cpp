@@ -23,28 +23,32 @@ void Free(void* block, void*) { std::free(block); }
 TEST(Context, EveryAllocationThatFailsGivesTheMemoryCode) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Object(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
-    const std::string bytes = pdf.Build();
-    HostAllocatorTable table = {Alloc, Realloc, Reserved, Free};
-    unsigned failAt = 1;
-    for (; failAt < 1000; ++failAt) {
-        SCOPED_TRACE(failAt);
-        g_failAt = failAt;
-        g_calls = 0;
+    // Also with a table that must be rebuilt from a scan of the file.
+    const std::string clean = pdf.Build();
+    for (const std::string& bytes : {clean, clean.substr(0, clean.rfind("startxref"))}) {
+        SCOPED_TRACE(bytes.size());
+        HostAllocatorTable table = {Alloc, Realloc, Reserved, Free};
+        unsigned failAt = 1;
+        for (; failAt < 1000; ++failAt) {
+            SCOPED_TRACE(failAt);
+            g_failAt = failAt;
+            g_calls = 0;
+            LibrarySession opened(bytes, &table);
+            if (opened.result == 0) break;
+            EXPECT_EQ(opened.result, PDF_E_MEMORY);
+            EXPECT_EQ(opened.context.pages, nullptr);
+            EXPECT_EQ(opened.context.CountPage(), 0);
+            EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
+        }
+        // At least the two work buffers, the cross-reference slots and the page
+        // list come from the host allocator.
+        EXPECT_GT(failAt, 4u);
+        EXPECT_LT(failAt, 1000u);
+        g_failAt = 0;
         LibrarySession opened(bytes, &table);
-        if (opened.result == 0) break;
-        EXPECT_EQ(opened.result, PDF_E_MEMORY);
-        EXPECT_EQ(opened.context.pages, nullptr);
-        EXPECT_EQ(opened.context.CountPage(), 0);
-        EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
+        EXPECT_EQ(opened.result, 0u);
+        EXPECT_EQ(opened.context.CountPage(), 2);
     }
-    // At least the two work buffers, the cross-reference slots and the page
-    // list come from the host allocator.
-    EXPECT_GT(failAt, 4u);
-    EXPECT_LT(failAt, 1000u);
-    g_failAt = 0;
-    LibrarySession opened(bytes, &table);
-    EXPECT_EQ(opened.result, 0u);
-    EXPECT_EQ(opened.context.CountPage(), 2);
 }
 
 TEST(Context, NullArgumentsAreOutOfRange) {

@@ -19,7 +19,9 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
+#  include "document/Decryption.h"
 #  include "document/StreamDecoder.h"
+#  include "streams/CKestrinDecryption.h"
 #  include "streams/CKestrinFilter.h"
 #  include "streams/StreamData.h"
 #endif
@@ -55,6 +57,9 @@ public:
 #endif
             Kestrin::theResolver = &resolver;
             theXref = new CKestrinXrefImpl();
+#if KESTRIN_TEST_LAYER >= 3
+            theDecryption = CKestrinDecryptionImpl::Create();
+#endif
             pages = new CKestrinPages();
         }));
     }
@@ -62,6 +67,10 @@ public:
     void Dispose() {
         delete pages;
         pages = nullptr;
+#if KESTRIN_TEST_LAYER >= 3
+        delete theDecryption;
+        theDecryption = nullptr;
+#endif
         delete theXref;
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;

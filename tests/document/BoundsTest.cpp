@@ -75,23 +75,25 @@ TEST(Bounds, PageTreeOf256LevelsOpensAnd257DoNot) {
 }
 
 // "Size" is bounded by the file's length as well: the file holds more bytes
-// than either "Size" so that only kMaxXrefSize decides.
-TEST(Bounds, XrefSizeAtTheLimitOpensAndOneMoreDoesNot) {
+// than either "Size" so that only kMaxXrefSize decides. One more is no
+// table, and the table is rebuilt from the objects of the file instead.
+TEST(Bounds, XrefSizeAtTheLimitIsReadAndOneMoreIsRebuilt) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Stream(5, "", std::string(Kestrin::kMaxXrefSize + 100, 'x'));
     const struct {
         uint32_t size;
-        uint32_t result;
+        uint32_t slots;
     } cases[] = {
-        {Kestrin::kMaxXrefSize, 0},
-        {Kestrin::kMaxXrefSize + 1, PDF_E_INVALID_PDF},
+        {Kestrin::kMaxXrefSize, Kestrin::kMaxXrefSize},
+        {Kestrin::kMaxXrefSize + 1, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         pdf.Trailer("/Size " + std::to_string(c.size) + " /Root 1 0 R");
         LibrarySession opened(pdf.Build());
-        EXPECT_EQ(opened.result, c.result);
-        EXPECT_EQ(opened.context.CountPage(), c.result == 0 ? 1 : 0);
+        EXPECT_EQ(opened.result, 0u);
+        EXPECT_EQ(opened.Xref()->size, c.slots);
+        EXPECT_EQ(opened.context.CountPage(), 1);
     }
 }
 

@@ -160,6 +160,9 @@ TEST(Xref, NewerFreeEntryWins) {
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(opened.Xref()->entries[5]->second, 1u);
+    // The deleted object's bytes are still in the file; they stay deleted.
+    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(5, 1), 1, 1), nullptr);
 }
 
 TEST(Xref, SubsectionsWithCountZeroAndGaps) {
@@ -225,11 +228,13 @@ TEST(Xref, TrailerOnTheKeywordLine) {
         EXPECT_EQ(glued.context.CountPage(), 1);
     }
     // "trailerX" is no trailer line: it is read as a subsection header, and
-    // the dictionary after it as an entry that is too short.
+    // the dictionary after it as an entry that is too short; the table is
+    // rebuilt (no entry for object 0) and finds the catalog by its type.
     LibrarySession glued(WithBlock(OnePageDocument(),
                                    "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
                                    "{4} 00000 n \ntrailerX\n<< /Size 5 /Root 1 0 R >>\n"));
-    EXPECT_EQ(glued.result, PDF_E_INVALID_PDF);
+    EXPECT_EQ(glued.result, 0u);
+    EXPECT_EQ(glued.Xref()->entries[0], nullptr);
 }
 
 // A "Prev" that leads back to a section already read ends the chain; the
@@ -261,11 +266,14 @@ TEST(Xref, PrevLoopsEnd) {
     EXPECT_EQ(OffsetOf(loopOpened, 3), static_cast<unsigned>(loop.OffsetOf(3)));
 }
 
+// A damaged table that the reader rebuilds from the objects of the file
+// (code 0) or a file that still fails with its code.
 struct BadFile {
     const char* name;
     std::string (*make)();
     uint32_t code;
 };
+constexpr uint32_t kRebuilt = 0;
 
 fixture::PdfBuilder WithTrailer(const std::string& trailer) {
     fixture::PdfBuilder pdf = OnePageDocument();
@@ -276,63 +284,80 @@ fixture::PdfBuilder WithTrailer(const std::string& trailer) {
 const BadFile kBadFiles[] = {
     {"XrefAndHeaderOnOneLine",
      [] { return WithBlock(OnePageDocument(), "xref 0 2\n0000000000 65535 f \n{1} 00000 n \ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
     {"EntryTypeLetterNeitherNNorF",
      [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 x \ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
     {"EntryTooShort",
      [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 0 n\ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
-     PDF_E_INVALID_PDF},
-    {"SizeZero", [] { return WithTrailer("/Size 0 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
-    {"SizeNegative", [] { return WithTrailer("/Size -5 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
-    {"SizeFarBeyondTheFile", [] { return WithTrailer("/Size 2000000000 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
-    {"SizeBeyondInt64", [] { return WithTrailer("/Size 99999999999999999999999 /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
-    {"SizeMissing", [] { return WithTrailer("/Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
-    {"SizeAReference", [] { return WithTrailer("/Size 5 0 R /Root 1 0 R").Build(); }, PDF_E_INVALID_PDF},
+     kRebuilt},
+    {"SizeZero", [] { return WithTrailer("/Size 0 /Root 1 0 R").Build(); }, kRebuilt},
+    {"SizeNegative", [] { return WithTrailer("/Size -5 /Root 1 0 R").Build(); }, kRebuilt},
+    {"SizeFarBeyondTheFile", [] { return WithTrailer("/Size 2000000000 /Root 1 0 R").Build(); }, kRebuilt},
+    {"SizeBeyondInt64", [] { return WithTrailer("/Size 99999999999999999999999 /Root 1 0 R").Build(); }, kRebuilt},
+    {"SizeMissing", [] { return WithTrailer("/Root 1 0 R").Build(); }, kRebuilt},
+    {"SizeAReference", [] { return WithTrailer("/Size 5 0 R /Root 1 0 R").Build(); }, kRebuilt},
     {"NoStartxref",
      [] {
          std::string bytes = OnePageDocument().Build();
          return bytes.substr(0, bytes.rfind("startxref"));
      },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
     {"EmptyFile", [] { return std::string(); }, PDF_E_INVALID_PDF},
+    // Nothing for the rebuild to find.
+    {"NoObjectAnywhere", [] { return std::string("%PDF-1.4\n1 0 ob\nx2 0 obj 3 0 objx\n0 0 obj\ntrailer << /Root 1 0 R >>\n"); },
+     PDF_E_INVALID_PDF},
     {"StartxrefPastTheEnd",
      [] {
          fixture::PdfBuilder pdf = OnePageDocument();
          pdf.StartxrefOverride(99999);
          return pdf.Build();
      },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
     {"StartxrefNotAtXref",
      [] {
          fixture::PdfBuilder pdf = OnePageDocument();
          pdf.StartxrefOverride(pdf.OffsetOf(3));
          return pdf.Build();
      },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
     {"FileEndsBeforeTheEntries",
      [] { return WithBlock(OnePageDocument(), "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n"); },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
     {"FileEndsBeforeTrailer",
      [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 n \n"); },
-     PDF_E_INVALID_PDF},
-    {"PrevNegative", [] { return WithTrailer("/Size 5 /Root 1 0 R /Prev -10").Build(); }, PDF_E_INVALID_PDF},
+     kRebuilt},
+    {"PrevNegative", [] { return WithTrailer("/Size 5 /Root 1 0 R /Prev -10").Build(); }, kRebuilt},
     {"PrevNotAtASection",
      [] {
          fixture::PdfBuilder pdf = OnePageDocument();
          pdf.Trailer("/Size 5 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(2)));
          return pdf.Build();
      },
-     PDF_E_INVALID_PDF},
+     kRebuilt},
 };
 
 class XrefBadFile : public testing::TestWithParam<BadFile> {};
 
-TEST_P(XrefBadFile, FailsWithItsCode) {
-    LibrarySession opened(GetParam().make());
+TEST_P(XrefBadFile, IsRebuiltOrFailsWithItsCode) {
+    const std::string bytes = GetParam().make();
+    LibrarySession opened(bytes);
     EXPECT_EQ(opened.result, GetParam().code);
-    EXPECT_EQ(opened.context.CountPage(), 0);
-    EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
+    if (GetParam().code != kRebuilt) {
+        EXPECT_EQ(opened.context.CountPage(), 0);
+        EXPECT_EQ(opened.context.OpenDocument(1), nullptr);
+        return;
+    }
+    // A rebuilt table lists what the file holds: no entry for object 0,
+    // every object where its "N 0 obj" stands.
+    ASSERT_TRUE(opened.Xref());
+    EXPECT_EQ(opened.Xref()->entries[0], nullptr);
+    for (unsigned n = 1; n <= 4; ++n) {
+        const size_t at = bytes.rfind("\n" + std::to_string(n) + " 0 obj");
+        EXPECT_EQ(OffsetOf(opened, n), static_cast<unsigned>(at + 1)) << n;
+    }
+    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
+    EXPECT_EQ(opened.context.CountPage(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Xref, XrefBadFile, testing::ValuesIn(kBadFiles),
@@ -348,7 +373,8 @@ TEST(Xref, XrefStreamsNeedTheStreamDecoder) {
     EXPECT_EQ(opened.result, PDF_E_UNSUPPORTED_PDF);
 }
 
-// A hostile "Size" fails before anything of its size is allocated.
+// A hostile "Size" fails before anything of its size is allocated; the
+// table is rebuilt from the objects instead.
 struct CountingAllocator {
     static unsigned largest;
     static void* Alloc(unsigned size, void*) {
@@ -371,7 +397,8 @@ TEST(Xref, HostileSizeAllocatesNothingLarge) {
                                     CountingAllocator::Free};
         CountingAllocator::largest = 0;
         LibrarySession opened(WithTrailer(std::string("/Size ") + size + " /Root 1 0 R").Build(), &table);
-        EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+        EXPECT_EQ(opened.result, 0u);
+        EXPECT_EQ(opened.Xref()->size, 5u);
         EXPECT_LE(CountingAllocator::largest, 0x80000u); // the filter service's work buffers
     }
 }

@@ -192,6 +192,31 @@ std::string Hybrid() {
     return pdf.Build();
 }
 
+// Damaged tables: bytes inserted after the header move every object and the
+// table, and "startxref" follows the table, not the entries (each object is
+// looked up in a scan of the file); line ends changed after writing, or a
+// wrong "startxref", leave it pointing at no section (the whole table is
+// rebuilt, with the object-stream entries of the cross-reference streams).
+std::string ShiftedObjects() {
+    std::string bytes = SimpleFonts();
+    const size_t at = bytes.rfind("startxref\n") + 10;
+    const size_t end = bytes.find('\n', at);
+    bytes.replace(at, end - at, std::to_string(std::stol(bytes.substr(at, end - at)) + 3));
+    return bytes.insert(9, "\n\n\n");
+}
+
+std::string ChangedLineEnds() {
+    std::string bytes;
+    for (const char c : PageTree()) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return bytes;
+}
+
+std::string DamagedXrefStreamUpdate() {
+    std::string bytes = XrefStreamUpdate();
+    const size_t at = bytes.rfind("startxref\n") + 10;
+    return bytes.replace(at, bytes.find('\n', at) - at, "7");
+}
+
 } // namespace
 
 std::vector<Seed> SeedFiles() {
@@ -199,7 +224,8 @@ std::vector<Seed> SeedFiles() {
             {"page-tree.pdf", PageTree()},       {"encrypted.pdf", Encrypted()},
             {"filters.pdf", Filters()},          {"damaged-fonts.pdf", DamagedFonts()},
             {"object-streams.pdf", ObjectStreams()}, {"xref-stream-update.pdf", XrefStreamUpdate()},
-            {"hybrid.pdf", Hybrid()}};
+            {"hybrid.pdf", Hybrid()},            {"shifted-objects.pdf", ShiftedObjects()},
+            {"changed-line-ends.pdf", ChangedLineEnds()}, {"damaged-xref-stream-update.pdf", DamagedXrefStreamUpdate()}};
 }
 
 std::vector<Seed> FilterSeeds() {

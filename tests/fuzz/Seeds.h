@@ -1,7 +1,8 @@
 // The fuzzer's own seed files: small fixtures that between them reach every
 // capability of the library (a page tree with inherited values and an
 // incremental update, boxes, simple and Type0 fonts with descriptors, every
-// text operator, compressed and split contents, an "Encrypt" dictionary).
+// text operator, compressed and split contents, an "Encrypt" dictionary,
+// damaged cross-reference tables).
 // kestrin-seeds writes them for the fuzzer; the host suite drives them.
 #ifndef KESTRIN_TESTS_FUZZ_SEEDS_H
 #define KESTRIN_TESTS_FUZZ_SEEDS_H

@@ -97,24 +97,53 @@ TEST(EncryptionTest, ReportsWhatQpdfWrote) {
 TEST(EncryptionTest, PasswordsAgreeWithQpdf) {
     int agreed = 0;
     for (const QpdfFile& file : kQpdfFiles) {
-        // Revisions 5 and 6 (AES-256) are beyond this handler: it reports
-        // them but refuses every password, where qpdf opens them.
-        const bool beyond = file.revision >= 5;
         Opened opened(kDataDir + file.name);
         ASSERT_NE(opened.encryption, nullptr) << file.name;
         CKestrinEncryption* encryption = opened.encryption;
         for (size_t i = 0; i < kPasswords.size(); ++i) {
-            const int expected = beyond ? AUTH_FAILED : AuthOf(file.answers[i]);
+            const int expected = AuthOf(file.answers[i]);
             const int answer = encryption->Authenticate(kPasswords[i].c_str());
             EXPECT_EQ(answer, expected) << file.name << " \"" << kPasswords[i] << '"';
-            if (!beyond && answer == expected) ++agreed;
+            if (answer == expected) ++agreed;
         }
         // The empty password, given as null or as "".
-        const int empty = beyond ? AUTH_FAILED : AuthOf(file.answers[0]);
+        const int empty = AuthOf(file.answers[0]);
         EXPECT_EQ(encryption->Authenticate(nullptr), empty) << file.name;
         EXPECT_EQ(encryption->NeedsPassword(), empty == AUTH_USER ? 0 : 1) << file.name;
     }
-    EXPECT_EQ(agreed, 11 * static_cast<int>(kPasswords.size()));
+    EXPECT_EQ(agreed, static_cast<int>(std::size(kQpdfFiles) * kPasswords.size()));
+}
+
+// Revisions 5 and 6: the passwords of the second part of qpdf-answers.sh,
+// one answer letter each (U user, O owner, - none) in that order. The
+// password counts with its first 127 bytes, taken as given.
+TEST(EncryptionTest, Aes256PasswordsAgreeWithQpdf) {
+    const std::string x127(127, 'x'), y127(127, 'y');
+    const std::vector<std::string> passwords = {
+        "", "user", "owner", "User", x127, x127 + "abc", x127.substr(0, 126), y127, y127 + "zz",
+        "p\xc3\xa4ssw\xc3\xb6rd", "p\xe4ssw\xf6rd", "\xc3\xb3wner", "P\xc3\xa4ssw\xc3\xb6rd",
+    };
+    const struct {
+        const char* name;
+        const char* answers;
+    } kFiles[] = {
+        {"r5-256.pdf", "-UO----------"},
+        {"r6-256.pdf", "-UO----------"},
+        {"r6-256-long.pdf", "----UU-OO----"},
+        // qpdf also takes the Latin-1 spelling of the UTF-8 password (it
+        // recodes a password that is not UTF-8); the library takes bytes.
+        {"r6-256-utf8.pdf", "---------U-O-"},
+        {"open-r5-256.pdf", "U-O----------"},
+        {"open-r6-256.pdf", "U-O----------"},
+    };
+    for (const auto& file : kFiles) {
+        Opened opened(kDataDir + file.name);
+        ASSERT_NE(opened.encryption, nullptr) << file.name;
+        for (size_t i = 0; i < passwords.size(); ++i)
+            EXPECT_EQ(opened.encryption->Authenticate(passwords[i].c_str()), AuthOf(file.answers[i]))
+                << file.name << " password " << i;
+        EXPECT_EQ(opened.encryption->NeedsPassword(), file.answers[0] == 'U' ? 0 : 1) << file.name;
+    }
 }
 
 TEST(EncryptionTest, UnencryptedFile) {

@@ -174,30 +174,34 @@ TEST(XrefStream, IndexSubsections) {
     EXPECT_EQ(Entry(7)->second, 3u);
 }
 
+// A cross-reference stream that cannot be read is a damaged table: it is
+// rebuilt from the objects of the file (code 0, the one page); a filter
+// without a decoder stays unsupported.
 struct BadStream {
     const char* name;
     std::string dict;
     std::string data; // "rows" stands for the document's own six rows
     uint32_t code;
 };
+constexpr uint32_t kRebuilt = 0;
 
-TEST(XrefStream, BadDictionariesAndDataFail) {
+TEST(XrefStream, BadDictionariesAndDataAreRebuiltOrFail) {
     const BadStream cases[] = {
-        {"field wider than 8 bytes", "/Size 6 /W [1 9 2]", "rows", PDF_E_INVALID_PDF},
-        {"negative width", "/Size 6 /W [1 -4 2]", "rows", PDF_E_INVALID_PDF},
-        {"two widths", "/Size 6 /W [1 4]", "rows", PDF_E_INVALID_PDF},
-        {"widths all 0", "/Size 6 /W [0 0 0]", "rows", PDF_E_INVALID_PDF},
-        {"W a reference", "/Size 6 /W 9 0 R", "rows", PDF_E_INVALID_PDF},
-        {"no W", "/Size 6", "rows", PDF_E_INVALID_PDF},
-        {"Index beyond Size", "/Size 6 /W [1 4 2] /Index [0 7]", "rows", PDF_E_INVALID_PDF},
-        {"Index start beyond Size", "/Size 6 /W [1 4 2] /Index [0 6 4000000000 1]", "rows", PDF_E_INVALID_PDF},
-        {"Index odd", "/Size 6 /W [1 4 2] /Index [0 6 7]", "rows", PDF_E_INVALID_PDF},
-        {"Index negative count", "/Size 6 /W [1 4 2] /Index [0 -1]", "rows", PDF_E_INVALID_PDF},
-        {"data shorter than its entries", "/Size 6 /W [1 4 2]", "short", PDF_E_INVALID_PDF},
-        {"no data", "/Size 6 /W [1 4 2]", "", PDF_E_INVALID_PDF},
-        {"indirect Length", "/Size 6 /W [1 4 2] /Length 4 0 R", "rows", PDF_E_INVALID_PDF},
+        {"field wider than 8 bytes", "/Size 6 /W [1 9 2]", "rows", kRebuilt},
+        {"negative width", "/Size 6 /W [1 -4 2]", "rows", kRebuilt},
+        {"two widths", "/Size 6 /W [1 4]", "rows", kRebuilt},
+        {"widths all 0", "/Size 6 /W [0 0 0]", "rows", kRebuilt},
+        {"W a reference", "/Size 6 /W 9 0 R", "rows", kRebuilt},
+        {"no W", "/Size 6", "rows", kRebuilt},
+        {"Index beyond Size", "/Size 6 /W [1 4 2] /Index [0 7]", "rows", kRebuilt},
+        {"Index start beyond Size", "/Size 6 /W [1 4 2] /Index [0 6 4000000000 1]", "rows", kRebuilt},
+        {"Index odd", "/Size 6 /W [1 4 2] /Index [0 6 7]", "rows", kRebuilt},
+        {"Index negative count", "/Size 6 /W [1 4 2] /Index [0 -1]", "rows", kRebuilt},
+        {"data shorter than its entries", "/Size 6 /W [1 4 2]", "short", kRebuilt},
+        {"no data", "/Size 6 /W [1 4 2]", "", kRebuilt},
+        {"indirect Length", "/Size 6 /W [1 4 2] /Length 4 0 R", "rows", kRebuilt},
         {"unknown filter", "/Size 6 /W [1 4 2] /Filter /Nonsense", "rows", PDF_E_UNSUPPORTED_PDF},
-        {"data that does not inflate", "/Size 6 /W [1 4 2] /Filter /FlateDecode", "rows", PDF_E_INVALID_PDF},
+        {"data that does not inflate", "/Size 6 /W [1 4 2] /Filter /FlateDecode", "rows", kRebuilt},
     };
     for (const BadStream& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +213,7 @@ TEST(XrefStream, BadDictionariesAndDataFail) {
         pdf.StartxrefOverride(pdf.OffsetOf(5));
         LibrarySession opened(pdf.Build());
         EXPECT_EQ(opened.result, c.code);
-        EXPECT_EQ(opened.context.CountPage(), 0);
+        EXPECT_EQ(opened.context.CountPage(), c.code == kRebuilt ? 1 : 0);
     }
     // An older stream whose huge "Size" lets "Index" announce more entries
     // than any data holds: the sum does not wrap around.
@@ -221,14 +225,16 @@ TEST(XrefStream, BadDictionariesAndDataFail) {
                    DocumentRows(pdf));
         pdf.Trailer("/Size 7 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(6)));
         LibrarySession opened(pdf.Build());
-        EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+        EXPECT_EQ(opened.result, kRebuilt);
+        EXPECT_EQ(opened.context.CountPage(), 1);
     }
     // A stream that is not of /Type /XRef is no section.
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Stream(5, "/Size 6 /W [1 4 2] /Root 1 0 R", DocumentRows(pdf));
     pdf.StartxrefOverride(pdf.OffsetOf(5));
     LibrarySession untyped(pdf.Build());
-    EXPECT_EQ(untyped.result, PDF_E_INVALID_PDF);
+    EXPECT_EQ(untyped.result, kRebuilt);
+    EXPECT_EQ(untyped.context.CountPage(), 1);
 }
 
 // Loops along "Prev" end the chain whichever kinds of section they pass.

@@ -182,7 +182,7 @@ TEST_F(FilterService, OutputBeyondTheWorkBufferComesBackWhole) {
     // The next decoding gives the room back.
     client.factor = 1;
     EXPECT_EQ(Decode(FILTER_FLATE, "abc", &code), "abc");
-    EXPECT_EQ(filter->capacity, FILTER_BUFFER_SIZE);
+    EXPECT_EQ(filter->capacity, kFilterBufferSize);
 }
 
 // A decoder that fills any room it gets: the buffers grow up to the cap on
@@ -205,17 +205,17 @@ void* RefusingRealloc(void*, unsigned, void*) { return nullptr; }
 
 TEST_F(FilterService, GrowthWithoutMemoryFails) {
     allocator.realloc = RefusingRealloc;
-    const std::string large(FILTER_BUFFER_SIZE + 1, 'z');
+    const std::string large(kFilterBufferSize + 1, 'z');
     uint32_t code = 0;
     Decode(FILTER_FLATE, fixture::Deflate(large), &code);
     EXPECT_EQ(code, PDF_E_MEMORY);
-    EXPECT_EQ(filter->capacity, FILTER_BUFFER_SIZE);
+    EXPECT_EQ(filter->capacity, kFilterBufferSize);
     EXPECT_EQ(Decode(FILTER_FLATE, fixture::Deflate("small"), &code), "small");
 }
 
 // Issue: damaged data gave what an earlier decoding left in the buffer.
 TEST_F(FilterService, DamagedFlateGivesOnlyWhatInflated) {
-    const std::string earlier(FILTER_BUFFER_SIZE + 1000, 'A');
+    const std::string earlier(kFilterBufferSize + 1000, 'A');
     std::string text;
     for (unsigned n = 0; text.size() < 100000; ++n) text += "line " + std::to_string(n * 7919u) + " Tj\n";
     const std::string deflated = fixture::Deflate(text);

@@ -75,7 +75,7 @@ TEST_F(Decoders, AsciiHex) {
             {"nothing", ">", ""},
         },
         [&](const std::string& in) { return Decode(FILTER_ASCIIHEX, in); });
-    const std::string large = Mixed(FILTER_BUFFER_SIZE + 1000);
+    const std::string large = Mixed(kFilterBufferSize + 1000);
     EXPECT_TRUE(Decode(FILTER_ASCIIHEX, fixture::AsciiHexEncode(large)) == large);
 }
 
@@ -101,11 +101,11 @@ TEST_F(Decoders, Ascii85) {
             {"nothing", "~>", ""},
         },
         [&](const std::string& in) { return Decode(FILTER_ASCII85, in); });
-    const std::string large = Mixed(FILTER_BUFFER_SIZE + 1001);
+    const std::string large = Mixed(kFilterBufferSize + 1001);
     EXPECT_TRUE(Decode(FILTER_ASCII85, fixture::Ascii85Encode(large)) == large);
     // Each "z" gives four bytes: a short input fills more than the buffer.
-    EXPECT_EQ(Decode(FILTER_ASCII85, std::string(FILTER_BUFFER_SIZE / 2, 'z')),
-              std::string(FILTER_BUFFER_SIZE * 2, '\0'));
+    EXPECT_EQ(Decode(FILTER_ASCII85, std::string(kFilterBufferSize / 2, 'z')),
+              std::string(kFilterBufferSize * 2, '\0'));
 }
 
 TEST_F(Decoders, RunLength) {
@@ -121,7 +121,7 @@ TEST_F(Decoders, RunLength) {
             {"nothing", "\x80", ""},
         },
         [&](const std::string& in) { return Decode(FILTER_RUNLENGTH, in); });
-    const std::string large = Mixed(FILTER_BUFFER_SIZE + 1002);
+    const std::string large = Mixed(kFilterBufferSize + 1002);
     EXPECT_TRUE(Decode(FILTER_RUNLENGTH, fixture::RunLengthEncode(large)) == large);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Decoders, LzwKnownAnswer) {
 // clears it), with both values of EarlyChange; the wrong value garbles the
 // data once the codes widen.
 TEST_F(Decoders, LzwWidthsAndEarlyChange) {
-    for (size_t size : {size_t(1), size_t(600), size_t(3000), size_t(20000), size_t(FILTER_BUFFER_SIZE + 1003)}) {
+    for (size_t size : {size_t(1), size_t(600), size_t(3000), size_t(20000), size_t(kFilterBufferSize + 1003)}) {
         const std::string data = Mixed(size);
         for (int early : {0, 1}) {
             SCOPED_TRACE(testing::Message() << size << " bytes, EarlyChange " << early);

@@ -294,8 +294,8 @@ std::string Lines(size_t size, char tag) {
 // Issue: damaged data gave the bytes an earlier decoding left in the work
 // buffer after those that could be inflated.
 TEST(StreamData, LargeAndDamagedFlateData) {
-    const std::string large = Lines(3 * FILTER_BUFFER_SIZE + 12345, 'A');
-    const std::string exact = Lines(FILTER_BUFFER_SIZE, 'C');
+    const std::string large = Lines(3 * kFilterBufferSize + 12345, 'A');
+    const std::string exact = Lines(kFilterBufferSize, 'C');
     const std::string small = Lines(200000, 'B');
     const std::string deflated = fixture::Deflate(small);
     fixture::PdfBuilder pdf = OnePageDocument();

@@ -76,6 +76,6 @@ done > "$work/results.txt"
 grep -E '^(DISAGREE|CRASH)' "$work/results.txt" | sort
 count() { grep -cE "$1" "$work/results.txt"; }
 echo "compare_encryption: revisions 2 to 4: $(count '^AGREE R[234] ') agree, $(count '^DISAGREE R[234] ') disagree;" \
-  "revisions 5 and 6 (reported only): $(count '^AGREE R[56] ') agree, $(count '^DISAGREE R[56] ') disagree;" \
+  "revisions 5 and 6: $(count '^AGREE R[56] ') agree, $(count '^DISAGREE R[56] ') disagree;" \
   "$(count '^NOREWRITE') files not rewritten; $(count '^CRASH') crashes or hangs on originals"
 [ "$(count '^CRASH')" -eq 0 ]

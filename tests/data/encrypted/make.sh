@@ -91,7 +91,125 @@ encrypt r4-128-rc4.pdf user owner 128 --use-aes=n --force-V4
 encrypt r4-128-aes-cleartext.pdf user owner 128 --use-aes=y --cleartext-metadata
 encrypt r6-256.pdf user owner 256
 
-# Every file must keep classic cross-reference tables.
-for file in plain.pdf r*.pdf; do
+# ---- open.pdf and the files that open without a password ------------------
+# One page whose values show decryption: two content streams (one with
+# strings in an array), a Type0 font whose CIDSystemInfo holds strings, a
+# string in the Info dictionary and an XML metadata stream.
+out=open.pdf
+offsets=""
+content1='BT /F1 12 Tf 72 720 Td (Hello from an encrypted file) Tj ET
+'
+content2='BT /F2 10 Tf 2 Tc 72 700 Td [(Second) -250 (stream)] TJ (\(escaped\)) Tj ET
+'
+metadata='<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/"/><?xpacket end="r"?>'
+: >"$out"
+put '%PDF-1.5
+'
+obj '1 0 obj
+<< /Type /Catalog /Pages 2 0 R /Metadata 11 0 R >>
+endobj
+'
+obj '2 0 obj
+<< /Type /Pages /Kids [3 0 R] /Count 1 >>
+endobj
+'
+obj '3 0 obj
+<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /CropBox [10 10 600 780]
+   /Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> /Contents [4 0 R 6 0 R] >>
+endobj
+'
+obj "4 0 obj
+<< /Length ${#content1} >>
+stream
+${content1}endstream
+endobj
+"
+obj '5 0 obj
+<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>
+endobj
+'
+obj "6 0 obj
+<< /Length ${#content2} >>
+stream
+${content2}endstream
+endobj
+"
+obj '7 0 obj
+<< /Type /Font /Subtype /Type0 /BaseFont /KozMinPro-Regular /Encoding /Identity-H
+   /DescendantFonts [8 0 R] >>
+endobj
+'
+obj '8 0 obj
+<< /Type /Font /Subtype /CIDFontType0 /BaseFont /KozMinPro-Regular
+   /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 4 >>
+   /FontDescriptor 9 0 R /DW 1000 /W [1 [500 600] 10 20 250] >>
+endobj
+'
+obj '9 0 obj
+<< /Type /FontDescriptor /FontName /KozMinPro-Regular /Flags 4 /FontBBox [-195 -272 1110 1075]
+   /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 740 /StemV 80 >>
+endobj
+'
+obj '10 0 obj
+<< /Title (Kestrin decryption test) /Producer (make.sh) >>
+endobj
+'
+obj "11 0 obj
+<< /Type /Metadata /Subtype /XML /Length ${#metadata} >>
+stream
+${metadata}
+endstream
+endobj
+"
+xref=$(wc -c <"$out")
+count=$(( $(echo $offsets | wc -w) + 1 ))
+put "xref
+0 $count
+0000000000 65535 f 
+"
+for offset in $offsets; do printf '%010d 00000 n \n' "$offset" >>"$out"; done
+put "trailer
+<< /Size $count /Root 1 0 R /Info 10 0 R >>
+startxref
+$xref
+%%EOF
+"
+
+# open OUTPUT BITS [OPTIONS...]: open.pdf with the empty user password.
+open() {
+    file=$1 bits=$2
+    shift 2
+    qpdf --allow-weak-crypto --static-id --object-streams=disable \
+        --encrypt "" owner "$bits" "$@" -- open.pdf "$file"
+}
+open open-r2-40.pdf 40
+open open-r3-128.pdf 128 --use-aes=n
+open open-r4-rc4.pdf 128 --use-aes=n --force-V4
+open open-r4-aes.pdf 128 --use-aes=y
+open open-r4-aes-cleartext.pdf 128 --use-aes=y --cleartext-metadata
+open open-r5-256.pdf 256 --force-R5
+open open-r6-256.pdf 256
+open open-r6-256-cleartext.pdf 256 --cleartext-metadata
+# The same in object streams with a cross-reference stream: the object
+# stream is decrypted as a whole, the objects in it are not again.
+qpdf --allow-weak-crypto --static-id --object-streams=generate \
+    --encrypt "" owner 40 -- open.pdf open-r2-40-objstm.pdf
+qpdf --static-id --object-streams=generate \
+    --encrypt "" owner 128 --use-aes=y -- open.pdf open-r4-aes-objstm.pdf
+qpdf --static-id --object-streams=generate \
+    --encrypt "" owner 256 -- open.pdf open-r6-256-objstm.pdf
+
+# Revision 5 and 6 passwords: plain, of the 127 bytes that count at most
+# (qpdf writes a longer one whole but reads only its first 127 bytes, so a
+# file written with one opens with no password), and beyond ASCII (UTF-8).
+pw127x=$(printf 'x%.0s' $(seq 1 127))
+pw127y=$(printf 'y%.0s' $(seq 1 127))
+encrypt r5-256.pdf user owner 256 --force-R5
+encrypt r6-256-long.pdf "$pw127x" "$pw127y" 256
+encrypt r6-256-utf8.pdf "pässwörd" "ówner" 256
+
+# Every other file must keep classic cross-reference tables.
+for file in plain.pdf open*.pdf r*.pdf; do
+    case $file in *-objstm.pdf) continue ;; esac
     grep -aq '^xref' "$file" || { echo "$file: no xref table" >&2; exit 1; }
 done

@@ -22,3 +22,21 @@ for file in r*.pdf; do
         printf '%-26s %-42s %s\n' "$file" "\"$password\"" "$answer"
     done
 done
+
+# Revisions 5 and 6: passwords of 127 bytes and more, and beyond ASCII.
+# qpdf takes them as bytes (--password-mode=bytes), as the library does; in
+# its default mode qpdf would also recode a Latin-1 spelling to UTF-8.
+pw127x=$(printf 'x%.0s' $(seq 1 127))
+pw127y=$(printf 'y%.0s' $(seq 1 127))
+for file in r5-256.pdf r6-256.pdf r6-256-long.pdf r6-256-utf8.pdf open-r5-256.pdf open-r6-256.pdf; do
+    for password in "" user owner User "$pw127x" "${pw127x}abc" "$(printf %.126s "$pw127x")" \
+        "$pw127y" "${pw127y}zz" "pässwörd" "$(printf 'p\344ssw\366rd')" "ówner" "Pässwörd"; do
+        json=$(qpdf --json --json-key=encrypt --password-mode=bytes --password="$password" "$file" 2>/dev/null) || json=
+        case "$json" in
+        *'"userpasswordmatched": true'*) answer=user ;;
+        *'"ownerpasswordmatched": true'*) answer=owner ;;
+        *) answer=none ;;
+        esac
+        printf '%-26s %-42.42s %s\n' "$file" "\"$password\"" "$answer"
+    done
+done

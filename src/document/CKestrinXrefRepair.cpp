@@ -1,0 +1,167 @@
+// Repair of a damaged cross-reference table: the members of CKestrinXrefImpl
+// that work from the scan of the whole file (document/CKestrinXrefScan.h).
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/CKestrinMemory.h"
+#include "core/CKestrinStream.h"
+#include "core/Errors.h"
+#include "core/Limits.h"
+#include "document/CKestrinXref.h"
+#include "document/CKestrinXrefScan.h"
+#include "objects/CPDFDictionary.h"
+#include "objects/CPDFStream.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
+
+using namespace Kestrin;
+
+namespace {
+
+typedef std::unique_ptr<CPDFObject> ObjectOwner;
+
+// A trailer that names its catalog: "/Root 1 0 R".
+bool HasRoot(const CPDFDictionary* trailer) { return trailer && AsReference(trailer->Find(g_pdfKeys[KEY_Root])); }
+
+bool HasType(const CPDFDictionary* dictionary, const char* type) {
+    const CPDFName* name = dictionary ? AsName(dictionary->Find(g_pdfKeys[KEY_Type])) : nullptr;
+    return name && name->IsEqual(type);
+}
+
+} // namespace
+
+CKestrinXrefScan* CKestrinXrefImpl::Scan() {
+    if (!scan) {
+        // Kept only once complete: a scan cut short by the memory service
+        // is not used later.
+        std::unique_ptr<CKestrinXrefScan> made(new (std::nothrow) CKestrinXrefScan());
+        if (!made) ThrowMemory();
+        made->Run();
+        scan = std::move(made);
+    }
+    return scan.get();
+}
+
+bool CKestrinXrefImpl::Relocate(ObjectRef reference, unsigned tried, unsigned* offset) {
+    // A free entry deletes its object: a reference to it stays missing, and
+    // the object's older bytes in the file are not brought back.
+    const XrefEntry* entry = GetEntry(reference.first);
+    if (entry && entry->kind == XREF_FREE) return false;
+    uint32_t found = 0;
+    uint16_t generation = 0;
+    if (!Scan()->Find(reference.first, &found, &generation) || found == tried) return false;
+    *offset = found;
+    return true;
+}
+
+bool CKestrinXrefImpl::RecordStreamEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second) {
+    if (kind != XREF_IN_STREAM) return false; // objects in the file come from the scan itself
+    uint32_t offset = 0;
+    uint16_t generation = 0;
+    // An "N G obj" written after the stream is a newer definition.
+    if (scan->Find(static_cast<unsigned>(number < UINT32_MAX ? number : UINT32_MAX), &offset, &generation) &&
+        offset > repairStreamOffset) {
+        return false;
+    }
+    return RecordEntry(number, kind, first, second);
+}
+
+void CKestrinXrefImpl::Rebuild() {
+    entries = nullptr;
+    entryBlock.reset();
+    listed = 0;
+    size = 0;
+    root = info = encrypt = ObjectRef(0, 0);
+    std::memset(fileId, 0, sizeof fileId);
+
+    const CKestrinXrefScan* found = Scan();
+    // The cross-reference streams the scan met, newest first: their objects
+    // in object streams belong to the table too, so it must also hold the
+    // numbers below their "Size" (within the bounds of a read table).
+    const unsigned streams = found->XrefStreams().Count();
+    ObjectOwner stream[kMaxRepairXrefStreams];
+    const int32_t fileSize = theStream->Size();
+    const uint64_t bound = static_cast<uint32_t>(fileSize) < kMaxXrefSize ? static_cast<uint64_t>(fileSize) : kMaxXrefSize;
+    uint64_t slots = found->Count();
+    for (unsigned i = 0; i < streams; ++i) {
+        stream[i].reset(ReadObjectAt(found->XrefStreams().Newest(i), true));
+        const CPDFStream* xrefStream = AsStream(stream[i].get());
+        if (!xrefStream || !HasType(xrefStream, "XRef")) {
+            stream[i].reset();
+            continue;
+        }
+        const CPDFInteger* declared = AsNumber(xrefStream->Find(g_pdfKeys[KEY_Size]));
+        if (declared && declared->ExactInteger() > 0 && static_cast<uint64_t>(declared->ExactInteger()) > slots) {
+            slots = static_cast<uint64_t>(declared->ExactInteger());
+        }
+    }
+    if (slots > bound) slots = bound;
+    if (slots == 0) ThrowInvalidPDF();
+    size = static_cast<unsigned>(slots);
+    entryBlock.reset(static_cast<XrefEntry**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(XrefEntry*)))));
+    entries = entryBlock.get();
+    std::memset(entries, 0, size * sizeof(XrefEntry*));
+    records.Reset(size);
+    listed = size;
+
+    // Newest stream first, and the first entry recorded for a number wins: a
+    // newer stream's entry over an older one's, and an "N G obj" written
+    // after a stream over the stream's entry. A stream that cannot be read
+    // gives nothing.
+    for (unsigned i = 0; i < streams; ++i) {
+        if (!stream[i]) continue;
+        repairStreamOffset = found->XrefStreams().Newest(i);
+        try {
+            ReadXrefStream(AsStream(stream[i].get()), &CKestrinXrefImpl::RecordStreamEntry);
+        } catch (const PDFInvalidPDFException&) {
+        } catch (const PDFUnsupportedPDFException&) {
+        } catch (const PDFFilterException&) {
+        }
+    }
+    for (unsigned number = 1; number < size && number < found->Count(); ++number) {
+        uint32_t offset = 0;
+        uint16_t generation = 0;
+        if (found->Find(number, &offset, &generation)) RecordEntry(number, XREF_IN_FILE, offset, generation);
+    }
+
+    // The trailer: the newest "trailer" dictionary with "Root", else the
+    // dictionary of the newest cross-reference stream with "Root". "Root",
+    // "Info", "Encrypt" and "ID" all come from that one dictionary.
+    const CPDFDictionary* chosen = nullptr;
+    ObjectOwner trailer;
+    for (unsigned i = 0; i < found->Trailers().Count() && !chosen; ++i) {
+        trailer.reset(ReadObjectAt(found->Trailers().Newest(i), false));
+        if (trailer && trailer->type == PDF_DICTIONARY && HasRoot(AsDictionary(trailer.get()))) {
+            chosen = AsDictionary(trailer.get());
+        }
+    }
+    for (unsigned i = 0; i < streams && !chosen; ++i) {
+        if (HasRoot(AsDictionary(stream[i].get()))) chosen = AsDictionary(stream[i].get());
+    }
+    if (chosen) {
+        try {
+            ApplyTrailer(chosen);
+        } catch (const PDFInvalidPDFException&) {
+            // A "Prev" that is no offset: the chain is not followed here, and
+            // the values were taken before it was read.
+        }
+        return;
+    }
+
+    // Else the newest object that says "/Type /Catalog" (checked again
+    // where the rebuilt table puts its number) is the root. Without one the
+    // root stays unset and the file has no pages, as a read table whose
+    // "Root" leads nowhere.
+    for (unsigned i = 0; i < found->Catalogs().Count(); ++i) {
+        const unsigned number = found->Catalogs().Newest(i);
+        uint32_t offset = 0;
+        uint16_t generation = 0;
+        if (!found->Find(number, &offset, &generation)) continue;
+        ObjectOwner catalog(ReadObjectAt(offset, true));
+        if (HasType(AsDictionary(catalog.get()), "Catalog")) {
+            root = ObjectRef(number, generation);
+            return;
+        }
+    }
+}

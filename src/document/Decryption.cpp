@@ -1,0 +1,3 @@
+#include "document/Decryption.h"
+
+CKestrinDecryption* theDecryption = nullptr;
