@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/CharClasses.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
@@ -33,7 +34,6 @@ constexpr const char kW[] = "W";
 constexpr const char kIndex[] = "Index";
 constexpr const char kXRefStm[] = "XRefStm";
 
-bool IsLineSpace(char c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
 
 // "trailer" alone, or followed by white space or a delimiter on its line
 // ("trailer << /Size 7 >>").
