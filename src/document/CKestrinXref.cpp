@@ -34,7 +34,6 @@ constexpr const char kW[] = "W";
 constexpr const char kIndex[] = "Index";
 constexpr const char kXRefStm[] = "XRefStm";
 
-
 // "trailer" alone, or followed by white space or a delimiter on its line
 // ("trailer << /Size 7 >>").
 bool IsTrailerLine(const char* line) {
