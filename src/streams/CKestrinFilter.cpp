@@ -110,25 +110,28 @@ int CKestrinFilterImpl::SetInput(const void* data, unsigned length) {
 
 int CKestrinFilterImpl::Spare(uint32_t) { return 0; }
 
-void CKestrinFilterImpl::Grow() {
-    const unsigned doubled = capacity * 2;
-    bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, doubled));
-    bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, doubled));
-    capacity = doubled;
+void CKestrinFilterImpl::Grow(unsigned size) {
+    bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, size));
+    bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, size));
+    capacity = size;
 }
 
 bool CKestrinFilterImpl::RunStep(unsigned char* out, unsigned* length) {
     if (current->begin(client) != static_cast<int>(DECODER_OK)) return false;
     unsigned n = capacity;
     if (current->decode(out, &n, client) != static_cast<int>(DECODER_OK)) return false;
-    // A decoder never reports more than the room it was given.
-    *length = n < capacity ? n : capacity;
+    // More than the room given is the room the whole output needs.
+    *length = n;
     return current->end(client) == static_cast<int>(DECODER_OK);
 }
 
 // A step whose output fills the whole buffer may have been cut: the buffers
 // double and the step runs again, until its output fits or would exceed
-// kMaxDecodedStreamSize, which fails the decoding instead of cutting it.
+// kMaxDecodedStreamSize, which fails the decoding instead of cutting it. A
+// decoder that reports more than its room says how much the whole output
+// needs: the buffers grow straight to one byte more (at least double, so
+// that no decoder can make them grow in small steps) and the step runs once
+// more.
 int CKestrinFilterImpl::Run(void** output, unsigned* length) {
     if (!current) Kestrin::ThrowFilter();
     bool first = true;
@@ -150,13 +153,21 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
                 failed = true;
                 break;
             }
-            *length = produced;
-            if (produced < capacity) break;
-            if (capacity >= Kestrin::kMaxDecodedStreamSize) {
+            if (produced < capacity) {
+                *length = produced;
+                break;
+            }
+            *length = capacity;
+            if (capacity >= Kestrin::kMaxDecodedStreamSize || produced >= Kestrin::kMaxDecodedStreamSize) {
                 *output = out;
                 Kestrin::ThrowFilter();
             }
-            Grow();
+            // capacity and produced are below kMaxDecodedStreamSize, so
+            // neither sum overflows.
+            unsigned size = capacity * 2;
+            if (produced > capacity && produced + 1 > size) size = produced + 1;
+            if (size > Kestrin::kMaxDecodedStreamSize) size = Kestrin::kMaxDecodedStreamSize;
+            Grow(size);
             out = outIsA ? bufferA : bufferB;
             // The buffers may have moved: hand the step its input again.
             if (first) {

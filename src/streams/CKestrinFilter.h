@@ -84,7 +84,7 @@ private:
     // Runs begin, decode and end of the current table into out; false when
     // one of them does not answer DECODER_OK.
     bool RunStep(unsigned char* out, unsigned* length);
-    void Grow(); // doubles both work buffers, contents kept
+    void Grow(unsigned size); // both work buffers to size, contents kept
 
     // The input of the first step, kept so that a step can run again.
     const void* input;

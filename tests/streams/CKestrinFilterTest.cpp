@@ -199,6 +199,37 @@ TEST_F(FilterService, DecodedSizeBeyondTheCapFails) {
     EXPECT_TRUE(output == filter->bufferA);
 }
 
+// The installed FlateDecode decoder reports the room its whole output needs:
+// the buffers grow to it at once, one byte beyond, instead of doubling.
+TEST_F(FilterService, FlateGrowsStraightToTheNeededRoom) {
+    std::string large(3 * kFilterBufferSize + 5, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+    uint32_t code = 1;
+    EXPECT_TRUE(Decode(FILTER_FLATE, fixture::Deflate(large), &code) == large);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(filter->capacity, large.size() + 1);
+}
+
+// A decoder that always claims one byte more than its room: the buffers
+// still at least double, so they reach the cap in few steps, and fail there.
+int NeedOneMoreDecode(void*, unsigned* length, void* client) {
+    Client* c = static_cast<Client*>(client);
+    if (*length > c->largestRoom) c->largestRoom = *length;
+    *length += 1;
+    return static_cast<int>(DECODER_OK);
+}
+
+TEST_F(FilterService, ClaimedNeedsStillGrowByDoubling) {
+    HostDecoderTable needTable = {FakeBegin, FakeSetup, FakeSetInput, nullptr, NeedOneMoreDecode, FakeEnd};
+    HostDecoderSet set{};
+    set.flate = &needTable;
+    filter->SetDecoderSet(&set);
+    uint32_t code = 0;
+    Decode(FILTER_FLATE, "claim", &code);
+    EXPECT_EQ(code, PDF_E_FILTER);
+    EXPECT_EQ(client.largestRoom, Kestrin::kMaxDecodedStreamSize);
+}
+
 // Growing needs memory: an allocator that refuses gives the memory code,
 // and the service stays usable.
 void* RefusingRealloc(void*, unsigned, void*) { return nullptr; }
