@@ -2,6 +2,8 @@
 
 #include <kestrin/kestrin.h>
 
+#include <cstring>
+
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
@@ -193,4 +195,23 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
         outIsA = !outIsA;
     }
     return 0;
+}
+
+void* CKestrinFilterImpl::TakeOutput(void* output, unsigned length) {
+    const bool inA = output == bufferA;
+    if (capacity <= kFilterBufferSize || (!inA && output != bufferB)) {
+        void* copy = theMemory->Allocate(length);
+        std::memcpy(copy, output, length);
+        return copy;
+    }
+    Kestrin::MemoryOwner<unsigned char> fresh(static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize)));
+    unsigned char*& taken = inA ? bufferA : bufferB;
+    unsigned char*& other = inA ? bufferB : bufferA;
+    other = static_cast<unsigned char*>(theMemory->Reallocate(other, kFilterBufferSize));
+    Kestrin::MemoryOwner<unsigned char> handed(taken);
+    taken = fresh.release();
+    capacity = kFilterBufferSize;
+    void* cut = theMemory->Reallocate(handed.get(), length);
+    handed.release();
+    return cut;
 }

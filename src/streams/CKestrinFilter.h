@@ -49,12 +49,17 @@ public:
     virtual int Reserved(uint32_t a, uint32_t b) = 0;
     virtual int SetInput(const void* data, unsigned length) = 0;
     virtual int Spare(uint32_t value) = 0;
-    // *output points into a work buffer (valid until the next Begin or Run)
+    // *output points into a work buffer (valid until the next Begin, Run or
+    // TakeOutput)
     // and *length is the decoded size. Throws PDFFilterException.
     virtual int Run(void** output, unsigned* length) = 0;
     // Begin with parameters of its own for each step: steps holds one entry
     // per step of chain. Throws PDFFilterException.
     virtual int BeginSteps(uint32_t chain, const FilterStepParameters* steps) = 0;
+    // The length decoded bytes at output, as Run gave them, in a block of
+    // the memory service that the caller then owns. Throws
+    // PDFMemoryException.
+    virtual void* TakeOutput(void* output, unsigned length) = 0;
 };
 
 class CKestrinFilterImpl : public CKestrinFilter {
@@ -67,6 +72,10 @@ public:
     int Spare(uint32_t value) override;
     int Run(void** output, unsigned* length) override;
     int BeginSteps(uint32_t chain, const FilterStepParameters* steps) override;
+    // A grown work buffer is handed over, cut to the output, and both
+    // buffers start again at kFilterBufferSize; output in a buffer of that
+    // size is copied, and the buffers stay for the next decoding.
+    void* TakeOutput(void* output, unsigned length) override;
 
     void SetDecoderSet(HostDecoderSet* set) { decoders = set; }
     void SetClientData(void* data) { client = data; }

@@ -135,10 +135,8 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     theFilter->Run(&output, &outputLength);
     // Nothing decoded: no data, as for a stream without bytes.
     if (outputLength == 0) return;
-    unsigned char* decoded = static_cast<unsigned char*>(theMemory->Allocate(outputLength));
-    std::memcpy(decoded, output, outputLength);
     raw.reset();
-    *data = decoded;
+    *data = static_cast<unsigned char*>(theFilter->TakeOutput(output, outputLength));
     *dataLength = outputLength;
 }
 

@@ -13,6 +13,7 @@
 #include "api/HostTables.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
+#include "core/MemoryOwner.h"
 #include "streams/CKestrinFilter.h"
 
 using testing_support::ThrownCode;
@@ -208,6 +209,26 @@ TEST_F(FilterService, FlateGrowsStraightToTheNeededRoom) {
     EXPECT_TRUE(Decode(FILTER_FLATE, fixture::Deflate(large), &code) == large);
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(filter->capacity, large.size() + 1);
+}
+
+// The output is taken as a block of its own: a grown buffer is handed over
+// and the buffers are back at their first size; small output is copied.
+TEST_F(FilterService, TakenOutputKeepsTheBytesAndGivesTheRoomBack) {
+    std::string large(kFilterBufferSize * 2 + 7, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 37 % 253);
+    for (const std::string& text : {large, std::string("small")}) {
+        SCOPED_TRACE(text.size());
+        uint32_t code = 1;
+        void* out = nullptr;
+        ASSERT_EQ(Decode(FILTER_FLATE, fixture::Deflate(text), &code, &out).size(), text.size());
+        Kestrin::MemoryOwner<unsigned char> taken(
+            static_cast<unsigned char*>(filter->TakeOutput(out, static_cast<unsigned>(text.size()))));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(taken.get()), text.size()), text);
+        EXPECT_TRUE(taken.get() != filter->bufferA && taken.get() != filter->bufferB);
+        EXPECT_EQ(filter->capacity, kFilterBufferSize);
+    }
+    uint32_t code = 1;
+    EXPECT_EQ(Decode(FILTER_FLATE, fixture::Deflate("again"), &code), "again");
 }
 
 // A decoder that always claims one byte more than its room: the buffers
