@@ -1,5 +1,6 @@
 #include "api/HostTables.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <kestrin/kestrin.h>
@@ -14,7 +15,22 @@ void* HostRealloc(void* block, unsigned size, void*) { return std::realloc(block
 int HostReserved(void*) { return -1; }
 void HostFree(void* block, void*) { std::free(block); }
 
-int FlateBegin(void*) { return static_cast<int>(DECODER_OK); }
+// The inflation under way: begun by the first decode after FlateBegin, kept
+// while its output goes on past the room, ended when the data ends or at the
+// next FlateBegin or FlateEnd. The filter service decodes one stream at a
+// time.
+z_stream inflation;
+bool inflating = false;
+
+void StopInflation() {
+    if (inflating) inflateEnd(&inflation);
+    inflating = false;
+}
+
+int FlateBegin(void*) {
+    StopInflation();
+    return static_cast<int>(DECODER_OK);
+}
 int FlateSetup(int, void*) { return 0; }
 int FlateSetInput(const void* data, unsigned length, void* client) {
     ClientBlock* block = static_cast<ClientBlock*>(client);
@@ -23,51 +39,48 @@ int FlateSetInput(const void* data, unsigned length, void* client) {
     return 0;
 }
 
-// Inflates the input into output. *length comes in as the room and goes out
-// as the number of bytes produced: for damaged data exactly the bytes that
-// could be inflated before the damage. When the data does not fit, the
-// inflation goes on into a scratch block only to count the bytes that did
-// not fit, and *length goes out as the room the whole output needs (above
-// the room given), so that the filter service grows straight to it and runs
-// this once more instead of doubling. The count stops at
-// kMaxDecodedStreamSize, which the service refuses.
+// Inflates into output. *length comes in as the room and goes out as the
+// number of bytes produced: for damaged data exactly the bytes that could be
+// inflated before the damage. When the room is full and the data goes on,
+// *length goes out above the room, as the room the whole output may need
+// (guessed from the ratio so far), and the next decode without a begin goes
+// on from there.
 int FlateDecode(void* output, unsigned* length, void* client) {
     const ClientBlock* block = static_cast<const ClientBlock*>(client);
     const unsigned room = *length;
     *length = 0;
-    z_stream stream{};
-    stream.next_in = static_cast<Bytef*>(const_cast<void*>(block->data));
-    stream.avail_in = static_cast<uInt>(block->length);
-    stream.next_out = static_cast<Bytef*>(output);
-    stream.avail_out = static_cast<uInt>(room);
-    if (inflateInit(&stream) != Z_OK) return static_cast<int>(DECODER_OK);
-    int status = Z_OK;
-    while (status == Z_OK && stream.avail_out != 0) status = inflate(&stream, Z_NO_FLUSH);
-    uLong produced = stream.total_out;
-    if (status == Z_MEM_ERROR) produced = 0;
-    if (status == Z_OK && stream.avail_out == 0) {
-        // The room is full and the data may go on: count the rest.
-        constexpr unsigned kScratchSize = 0x10000;
-        Bytef* scratch = static_cast<Bytef*>(std::malloc(kScratchSize));
-        if (scratch) {
-            while (status == Z_OK && stream.total_out < Kestrin::kMaxDecodedStreamSize) {
-                stream.next_out = scratch;
-                stream.avail_out = kScratchSize;
-                status = inflate(&stream, Z_NO_FLUSH);
-            }
-            std::free(scratch);
-            // Only a count is reported; a failed count leaves the whole room
-            // used, and the service doubles it.
-            if (status != Z_MEM_ERROR) produced = stream.total_out;
-        }
+    if (!inflating) {
+        inflation = z_stream{};
+        inflation.next_in = static_cast<Bytef*>(const_cast<void*>(block->data));
+        inflation.avail_in = static_cast<uInt>(block->length);
+        if (inflateInit(&inflation) != Z_OK) return static_cast<int>(DECODER_OK);
+        inflating = true;
     }
-    inflateEnd(&stream);
-    if (produced > Kestrin::kMaxDecodedStreamSize) produced = Kestrin::kMaxDecodedStreamSize;
-    *length = static_cast<unsigned>(produced);
+    inflation.next_out = static_cast<Bytef*>(output);
+    inflation.avail_out = static_cast<uInt>(room);
+    const uLong before = inflation.total_out;
+    int status = Z_OK;
+    while (status == Z_OK && inflation.avail_out != 0) status = inflate(&inflation, Z_NO_FLUSH);
+    const uLong produced = inflation.total_out - before;
+    if (status == Z_OK) {
+        // The room is full: the rest at the ratio so far, an eighth more so
+        // that a ratio that drops a little still fits, and at least a byte.
+        const uint64_t consumed = inflation.total_in ? inflation.total_in : 1;
+        uint64_t rest = uint64_t{inflation.total_out} * inflation.avail_in / consumed;
+        rest += rest / 8 + 1;
+        if (rest > Kestrin::kMaxDecodedStreamSize) rest = Kestrin::kMaxDecodedStreamSize;
+        *length = room + static_cast<unsigned>(rest);
+        return static_cast<int>(DECODER_OK);
+    }
+    StopInflation();
+    *length = status == Z_MEM_ERROR ? 0 : static_cast<unsigned>(produced);
     return static_cast<int>(DECODER_OK);
 }
 
-int FlateEnd(void*) { return static_cast<int>(DECODER_OK); }
+int FlateEnd(void*) {
+    StopInflation();
+    return static_cast<int>(DECODER_OK);
+}
 
 HostDecoderTable flateTable = {FlateBegin, FlateSetup, FlateSetInput, nullptr, FlateDecode, FlateEnd};
 

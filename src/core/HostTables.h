@@ -18,6 +18,13 @@ struct HostAllocatorTable {
     void (*free)(void* block, void* client);
 };
 
+// decode: *length comes in as the room at output and goes out as the bytes
+// written. The whole room used means the output may have been cut: the
+// filter service offers more room and runs the step again from its begin.
+// More than the room means the room is full and the whole output needs
+// about that much: the service grows the room and calls decode again,
+// without a begin, with output just past the bytes written (in a later step
+// of a chain it runs the step again from its begin instead).
 struct HostDecoderTable {
     int (*begin)(void* client);
     int (*setup)(int parameter, void* client);

@@ -118,22 +118,52 @@ void CKestrinFilterImpl::Grow(unsigned size) {
     capacity = size;
 }
 
-bool CKestrinFilterImpl::RunStep(unsigned char* out, unsigned* length) {
+// The room after a full one of capacity bytes when the output needs need
+// bytes (need below kMaxDecodedStreamSize): one byte beyond the need, but at
+// least double, so that no decoder can make the buffers grow in small steps.
+unsigned CKestrinFilterImpl::NextCapacity(unsigned need) const {
+    unsigned size = capacity * 2; // capacity is below the cap: no overflow
+    if (need + 1 > size) size = need + 1;
+    return size < Kestrin::kMaxDecodedStreamSize ? size : Kestrin::kMaxDecodedStreamSize;
+}
+
+bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, unsigned* length) {
     if (current->begin(client) != static_cast<int>(DECODER_OK)) return false;
-    unsigned n = capacity;
-    if (current->decode(out, &n, client) != static_cast<int>(DECODER_OK)) return false;
-    // More than the room given is the room the whole output needs.
-    *length = n;
+    unsigned done = 0;
+    for (;;) {
+        unsigned char* out = outIsA ? bufferA : bufferB;
+        const unsigned room = capacity - done;
+        unsigned n = room;
+        if (current->decode(out + done, &n, client) != static_cast<int>(DECODER_OK)) return false;
+        if (n <= room || !resumable) {
+            const uint64_t total = uint64_t{done} + n;
+            *length = total < Kestrin::kMaxDecodedStreamSize ? static_cast<unsigned>(total)
+                                                             : Kestrin::kMaxDecodedStreamSize;
+            break;
+        }
+        const uint64_t need = uint64_t{done} + n;
+        if (capacity >= Kestrin::kMaxDecodedStreamSize || need >= Kestrin::kMaxDecodedStreamSize) {
+            *output = out;
+            *length = capacity;
+            Kestrin::ThrowFilter();
+        }
+        // Its input is not a work buffer, so it stays where it is.
+        done = capacity;
+        Grow(NextCapacity(static_cast<unsigned>(need)));
+    }
     return current->end(client) == static_cast<int>(DECODER_OK);
 }
 
 // A step whose output fills the whole buffer may have been cut: the buffers
 // double and the step runs again, until its output fits or would exceed
-// kMaxDecodedStreamSize, which fails the decoding instead of cutting it. A
-// decoder that reports more than its room says how much the whole output
-// needs: the buffers grow straight to one byte more (at least double, so
-// that no decoder can make them grow in small steps) and the step runs once
-// more.
+// kMaxDecodedStreamSize, which fails the decoding instead of cutting it.
+//
+// A decoder that reports more than its room has filled it and says how much
+// the whole output needs (an estimate). In the first step, whose input is
+// the caller's, it goes on: the buffers grow towards the need and decode is
+// called again with the room after its bytes, until the output fits, so the
+// data is decoded once. In a later step, whose input is a work buffer that
+// moves as it grows, the step runs again from its begin in the grown room.
 int CKestrinFilterImpl::Run(void** output, unsigned* length) {
     if (!current) Kestrin::ThrowFilter();
     bool first = true;
@@ -151,7 +181,7 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
         for (;;) {
             *length = 0;
             unsigned produced = 0;
-            if (!RunStep(out, &produced)) {
+            if (!RunStep(outIsA, first, output, &produced)) {
                 failed = true;
                 break;
             }
@@ -161,16 +191,10 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
             }
             *length = capacity;
             if (capacity >= Kestrin::kMaxDecodedStreamSize || produced >= Kestrin::kMaxDecodedStreamSize) {
-                *output = out;
+                *output = outIsA ? bufferA : bufferB;
                 Kestrin::ThrowFilter();
             }
-            // capacity and produced are below kMaxDecodedStreamSize, so
-            // neither sum overflows.
-            unsigned size = capacity * 2;
-            if (produced > capacity && produced + 1 > size) size = produced + 1;
-            if (size > Kestrin::kMaxDecodedStreamSize) size = Kestrin::kMaxDecodedStreamSize;
-            Grow(size);
-            out = outIsA ? bufferA : bufferB;
+            Grow(NextCapacity(produced));
             // The buffers may have moved: hand the step its input again.
             if (first) {
                 SetInput(input, inputLength);
@@ -178,6 +202,7 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
                 SetInput(outIsA ? bufferB : bufferA, previousLength);
             }
         }
+        out = outIsA ? bufferA : bufferB;
         *output = out;
         if (failed) Kestrin::ThrowFilter();
         // The predictor undoes itself in place: its output is never longer

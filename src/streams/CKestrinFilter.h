@@ -90,9 +90,14 @@ public:
     HostDecoderSet* decoders;
 
 private:
-    // Runs begin, decode and end of the current table into out; false when
-    // one of them does not answer DECODER_OK.
-    bool RunStep(unsigned char* out, unsigned* length);
+    // Runs begin, decode and end of the current table into the work buffer
+    // outIsA names; false when one of them does not answer DECODER_OK.
+    // *length is the bytes produced, or when above capacity the room the
+    // whole output needs. A resumable step's decoder that reports a need
+    // goes on in grown buffers. Throws PDFFilterException (the cap) and
+    // PDFMemoryException.
+    bool RunStep(bool outIsA, bool resumable, void** output, unsigned* length);
+    unsigned NextCapacity(unsigned need) const;
     void Grow(unsigned size); // both work buffers to size, contents kept
 
     // The input of the first step, kept so that a step can run again.

@@ -27,6 +27,9 @@ struct Client {
     ClientBlock block;
     unsigned factor = 1;           // Repeat: output = input repeated factor times
     unsigned largestRoom = 0;      // the most room any decode was offered
+    size_t offset = 0;             // ResumingDecode: the next byte to write
+    unsigned begins = 0;           // ResumingBegin: the begins so far
+    unsigned decodes = 0;          // NeedOneMoreDecode: the decodes so far
     int beginResult = static_cast<int>(DECODER_OK);
     int decodeResult = static_cast<int>(DECODER_OK);
     int endResult = static_cast<int>(DECODER_OK);
@@ -82,7 +85,15 @@ protected:
         return *code == 0 ? std::string(static_cast<char*>(out), length) : std::string();
     }
 
+    // Decodes FlateDecode steps with table alone.
+    void UseFlate(HostDecoderTable* table) {
+        flateOnly = HostDecoderSet{};
+        flateOnly.flate = table;
+        filter->SetDecoderSet(&flateOnly);
+    }
+
     Client client;
+    HostDecoderSet flateOnly{};
     testing_support::FilterSession session{&client};
     HostAllocatorTable& allocator = session.allocator;
     HostDecoderSet& installed = session.installed;
@@ -200,15 +211,58 @@ TEST_F(FilterService, DecodedSizeBeyondTheCapFails) {
     EXPECT_TRUE(output == filter->bufferA);
 }
 
-// The installed FlateDecode decoder reports the room its whole output needs:
-// the buffers grow to it at once, one byte beyond, instead of doubling.
-TEST_F(FilterService, FlateGrowsStraightToTheNeededRoom) {
-    std::string large(3 * kFilterBufferSize + 5, '\0');
-    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+// The installed FlateDecode decoder goes on past a full room: the output
+// comes back whole around the size of the first room and far beyond it.
+TEST_F(FilterService, FlateOutputAroundAndBeyondTheFirstRoom) {
+    for (const unsigned size :
+         {kFilterBufferSize - 1, kFilterBufferSize, kFilterBufferSize + 1, 3 * kFilterBufferSize + 5}) {
+        SCOPED_TRACE(size);
+        std::string text(size, '\0');
+        for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 131 % 251);
+        uint32_t code = 1;
+        EXPECT_TRUE(Decode(FILTER_FLATE, fixture::Deflate(text), &code) == text);
+        EXPECT_EQ(code, 0u);
+    }
+}
+
+// A decoder that goes on where its room ended: output = input repeated
+// factor times, and a report above the room is the whole size it needs.
+int ResumingBegin(void* client) {
+    Client* c = static_cast<Client*>(client);
+    c->offset = 0;
+    ++c->begins;
+    return static_cast<int>(DECODER_OK);
+}
+int ResumingDecode(void* output, unsigned* length, void* client) {
+    Client* c = static_cast<Client*>(client);
+    const size_t total = size_t{c->block.length} * c->factor;
+    unsigned char* out = static_cast<unsigned char*>(output);
+    unsigned written = 0;
+    for (; written < *length && c->offset < total; ++written, ++c->offset) {
+        out[written] = static_cast<const unsigned char*>(c->block.data)[c->offset % c->block.length];
+    }
+    *length = c->offset < total ? static_cast<unsigned>(total) : written;
+    return static_cast<int>(DECODER_OK);
+}
+
+// In the first step the decoder goes on in the grown buffers (one begin);
+// in the second, whose input moves as the buffers grow, it runs again.
+TEST_F(FilterService, FirstStepGoesOnLaterStepsRunAgain) {
+    HostDecoderTable resumingTable = {ResumingBegin, FakeSetup, FakeSetInput, nullptr, ResumingDecode, FakeEnd};
+    UseFlate(&resumingTable);
+    client.factor = 2;
+    std::string input(kFilterBufferSize * 3 / 2, '\0');
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>('a' + i % 23);
     uint32_t code = 1;
-    EXPECT_TRUE(Decode(FILTER_FLATE, fixture::Deflate(large), &code) == large);
+    EXPECT_EQ(Decode(FILTER_FLATE, input, &code), input + input);
+    EXPECT_EQ(client.begins, 1u);
+    EXPECT_EQ(filter->capacity, 2 * input.size() + 1);
+
+    client.begins = 0;
+    const std::string output = Decode(0x88, input, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(filter->capacity, large.size() + 1);
+    EXPECT_TRUE(output == input + input + input + input);
+    EXPECT_EQ(client.begins, 3u);
 }
 
 // The output is taken as a block of its own: a grown buffer is handed over
@@ -232,23 +286,20 @@ TEST_F(FilterService, TakenOutputKeepsTheBytesAndGivesTheRoomBack) {
 }
 
 // A decoder that always claims one byte more than its room: the buffers
-// still at least double, so they reach the cap in few steps, and fail there.
+// still at least double, so they reach the cap in few calls, and fail there.
 int NeedOneMoreDecode(void*, unsigned* length, void* client) {
-    Client* c = static_cast<Client*>(client);
-    if (*length > c->largestRoom) c->largestRoom = *length;
+    ++static_cast<Client*>(client)->decodes;
     *length += 1;
     return static_cast<int>(DECODER_OK);
 }
 
 TEST_F(FilterService, ClaimedNeedsStillGrowByDoubling) {
     HostDecoderTable needTable = {FakeBegin, FakeSetup, FakeSetInput, nullptr, NeedOneMoreDecode, FakeEnd};
-    HostDecoderSet set{};
-    set.flate = &needTable;
-    filter->SetDecoderSet(&set);
+    UseFlate(&needTable);
     uint32_t code = 0;
     Decode(FILTER_FLATE, "claim", &code);
     EXPECT_EQ(code, PDF_E_FILTER);
-    EXPECT_EQ(client.largestRoom, Kestrin::kMaxDecodedStreamSize);
+    EXPECT_LE(client.decodes, 10u);
 }
 
 // Growing needs memory: an allocator that refuses gives the memory code,
