@@ -132,9 +132,8 @@ void CKestrinXrefImpl::Rebuild() {
     ObjectOwner trailer;
     for (unsigned i = 0; i < found->Trailers().Count() && !chosen; ++i) {
         trailer.reset(ReadObjectAt(found->Trailers().Newest(i), false));
-        if (trailer && trailer->type == PDF_DICTIONARY && HasRoot(AsDictionary(trailer.get()))) {
-            chosen = AsDictionary(trailer.get());
-        }
+        const CPDFDictionary* dictionary = AsPlainDictionary(trailer.get());
+        if (HasRoot(dictionary)) chosen = dictionary;
     }
     for (unsigned i = 0; i < streams && !chosen; ++i) {
         if (HasRoot(AsDictionary(stream[i].get()))) chosen = AsDictionary(stream[i].get());
