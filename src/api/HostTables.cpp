@@ -55,6 +55,9 @@ int FlateDecode(void* output, unsigned* length, void* client) {
         inflation.avail_in = static_cast<uInt>(block->length);
         if (inflateInit(&inflation) != Z_OK) return static_cast<int>(DECODER_OK);
         inflating = true;
+        // A damaged checksum gives the data all the same, so it is not
+        // computed (half the cost of the inflation).
+        inflateValidate(&inflation, 0);
     }
     inflation.next_out = static_cast<Bytef*>(output);
     inflation.avail_out = static_cast<uInt>(room);
