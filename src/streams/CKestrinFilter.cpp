@@ -127,8 +127,30 @@ unsigned CKestrinFilterImpl::NextCapacity(unsigned need) const {
     return size < Kestrin::kMaxDecodedStreamSize ? size : Kestrin::kMaxDecodedStreamSize;
 }
 
+namespace {
+
+// Ends a begun step however the step is left (a failed decode, the cap, no
+// memory to grow): a decoder that keeps state between decode calls, as the
+// installed FlateDecode does, gives it back at once instead of at the next
+// decoding.
+struct StepEnd {
+    HostDecoderTable* table;
+    void* client;
+    ~StepEnd() {
+        if (table) table->end(client);
+    }
+    bool Finish() {
+        HostDecoderTable* ending = table;
+        table = nullptr;
+        return ending->end(client) == static_cast<int>(DECODER_OK);
+    }
+};
+
+} // namespace
+
 bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, unsigned* length) {
     if (current->begin(client) != static_cast<int>(DECODER_OK)) return false;
+    StepEnd ending{current, client};
     unsigned done = 0;
     for (;;) {
         unsigned char* out = outIsA ? bufferA : bufferB;
@@ -151,7 +173,7 @@ bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, uns
         done = capacity;
         Grow(NextCapacity(static_cast<unsigned>(need)));
     }
-    return current->end(client) == static_cast<int>(DECODER_OK);
+    return ending.Finish();
 }
 
 // A step whose output fills the whole buffer may have been cut: the buffers

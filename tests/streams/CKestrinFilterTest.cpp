@@ -30,6 +30,7 @@ struct Client {
     size_t offset = 0;             // ResumingDecode: the next byte to write
     unsigned begins = 0;           // ResumingBegin: the begins so far
     unsigned decodes = 0;          // NeedOneMoreDecode: the decodes so far
+    unsigned ends = 0;             // FakeEnd: the ends so far
     int beginResult = static_cast<int>(DECODER_OK);
     int decodeResult = static_cast<int>(DECODER_OK);
     int endResult = static_cast<int>(DECODER_OK);
@@ -41,7 +42,11 @@ int FakeSetInput(const void* data, unsigned length, void* client) {
     static_cast<Client*>(client)->block = ClientBlock{data, length, 0};
     return 0;
 }
-int FakeEnd(void* client) { return static_cast<Client*>(client)->endResult; }
+int FakeEnd(void* client) {
+    Client* c = static_cast<Client*>(client);
+    ++c->ends;
+    return c->endResult;
+}
 
 // Writes the input factor times, as much as fits; reports what it wrote.
 int RepeatDecode(void* output, unsigned* length, void* client) {
@@ -300,6 +305,8 @@ TEST_F(FilterService, ClaimedNeedsStillGrowByDoubling) {
     Decode(FILTER_FLATE, "claim", &code);
     EXPECT_EQ(code, PDF_E_FILTER);
     EXPECT_LE(client.decodes, 10u);
+    // The step that began is ended, though it failed at the cap.
+    EXPECT_EQ(client.ends, 1u);
 }
 
 // Growing needs memory: an allocator that refuses gives the memory code,
