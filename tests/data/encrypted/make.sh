@@ -17,6 +17,23 @@ out=plain.pdf
 offsets=""
 put() { printf '%s' "$1" >>"$out"; }
 obj() { offsets="$offsets $(wc -c <"$out")"; put "$1"; }
+# finish INFO: the cross-reference table of the objects written so far, the
+# trailer (Root 1 0 R, Info INFO 0 R), startxref and %%EOF.
+finish() {
+    xref=$(wc -c <"$out")
+    count=$(( $(echo $offsets | wc -w) + 1 ))
+    put "xref
+0 $count
+0000000000 65535 f 
+"
+    for offset in $offsets; do printf '%010d 00000 n \n' "$offset" >>"$out"; done
+    put "trailer
+<< /Size $count /Root 1 0 R /Info $1 0 R >>
+startxref
+$xref
+%%EOF
+"
+}
 
 content='BT /F1 12 Tf 72 720 Td (Hello from an encrypted file) Tj ET
 '
@@ -51,19 +68,7 @@ obj '6 0 obj
 << /Title (Kestrin encryption test) /Producer (make.sh) >>
 endobj
 '
-xref=$(wc -c <"$out")
-count=$(( $(echo $offsets | wc -w) + 1 ))
-put "xref
-0 $count
-0000000000 65535 f 
-"
-for offset in $offsets; do printf '%010d 00000 n \n' "$offset" >>"$out"; done
-put "trailer
-<< /Size $count /Root 1 0 R /Info 6 0 R >>
-startxref
-$xref
-%%EOF
-"
+finish 6
 
 # ---- encrypted files ---------------------------------------------------------
 # encrypt OUTPUT USER OWNER BITS [OPTIONS...]
@@ -161,19 +166,7 @@ ${metadata}
 endstream
 endobj
 "
-xref=$(wc -c <"$out")
-count=$(( $(echo $offsets | wc -w) + 1 ))
-put "xref
-0 $count
-0000000000 65535 f 
-"
-for offset in $offsets; do printf '%010d 00000 n \n' "$offset" >>"$out"; done
-put "trailer
-<< /Size $count /Root 1 0 R /Info 10 0 R >>
-startxref
-$xref
-%%EOF
-"
+finish 10
 
 # open OUTPUT BITS [OPTIONS...]: open.pdf with the empty user password.
 open() {
