@@ -153,7 +153,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     unsigned length = 0;
     {
         DecodingMark mark(&decoding);
-        theStreamDecoder(objects, STREAM_OBJECTS, &raw, &length);
+        theStreamDecoder(objects, &raw, &length);
     }
     MemoryOwner<unsigned char> data(raw);
     // "First" lies within the data, and the header before it holds "N"

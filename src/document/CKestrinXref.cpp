@@ -434,7 +434,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     if (!theStreamDecoder) ThrowUnsupported();
     unsigned char* raw = nullptr;
     unsigned length = 0;
-    theStreamDecoder(stream, STREAM_XREF, &raw, &length);
+    theStreamDecoder(stream, &raw, &length);
     MemoryOwner<unsigned char> data(raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();

@@ -10,22 +10,14 @@ namespace Kestrin {
 class CPDFStream;
 }
 
-// What the stream is read for: the two kinds differ in decryption.
-enum StreamUse {
-    // A cross-reference stream: never decrypted.
-    STREAM_XREF = 0,
-    // An object stream: decrypted as a whole, like any stream of the file;
-    // the objects read from its data are not decrypted again.
-    STREAM_OBJECTS = 1
-};
-
 // Sets the stream's length and filters from its dictionary and gives its
-// decoded data: *data comes from the memory service and the caller frees it
+// decoded data, decrypted as every stream of the file is (the decryption
+// leaves "/Type /XRef" streams as stored; an object stream is decrypted as a
+// whole, and the objects read from its data are not decrypted again): *data comes from the memory service and the caller frees it
 // (null with length 0 when there is none). Throws what stream reading
 // throws: PDFInvalidPDFException, PDFUnsupportedPDFException,
 // PDFFilterException, PDFMemoryException.
-typedef void (*StreamDecoder)(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data,
-                              unsigned* dataLength);
+typedef void (*StreamDecoder)(Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
 
 // The installed decoder; while it is null, cross-reference streams and
 // object streams are refused (PDFUnsupportedPDFException).

@@ -140,10 +140,7 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     *dataLength = outputLength;
 }
 
-void DecodeStreamData(CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength) {
-    // Cross-reference streams are never decrypted; object streams are, as a
-    // whole, like every other stream. (Data is read as stored today.)
-    static_cast<void>(use);
+void DecodeStreamData(CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
     stream->InitStream();
     ReadData(stream, data, dataLength);
 }

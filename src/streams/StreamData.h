@@ -14,6 +14,6 @@ void ReadData(const Kestrin::CPDFStream* stream, unsigned char** data, unsigned*
 
 // The decoder of the document layer's own streams (StreamDecoder): runs
 // InitStream, then ReadData. Throws what they throw.
-void DecodeStreamData(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* dataLength);
+void DecodeStreamData(Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
 
 #endif

@@ -358,9 +358,9 @@ TEST(ObjectStream, HybridClassicEntriesWinAndBadXRefStmIsPassedOver) {
 // the installed decoder.
 int g_decodings = 0;
 StreamDecoder g_installed = nullptr;
-void CountingDecoder(Kestrin::CPDFStream* stream, StreamUse use, unsigned char** data, unsigned* length) {
+void CountingDecoder(Kestrin::CPDFStream* stream, unsigned char** data, unsigned* length) {
     ++g_decodings;
-    g_installed(stream, use, data, length);
+    g_installed(stream, data, length);
 }
 
 // Many objects of one object stream decode it once; more streams than the
