@@ -136,8 +136,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
         FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
     CPDFStream* objects = AsStream(object.get());
     if (!objects) ThrowInvalidPDF();
-    const CPDFName* type = AsName(objects->Find(g_pdfKeys[KEY_Type]));
-    if (!type || std::strcmp(type->GetValue(), kObjStm) != 0) ThrowInvalidPDF();
+    if (!HasType(objects, kObjStm)) ThrowInvalidPDF();
     int64_t count = 0;
     int64_t first = 0;
     if (!Count(objects->Find(kN), &count) || !Count(objects->Find(kFirst), &first)) {

@@ -71,8 +71,7 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
     std::unique_ptr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
     if (!node) return 0;
-    const CPDFName* type = AsName(node->Find(g_pdfKeys[KEY_Type]));
-    if (!type || !type->IsEqual(g_pdfKeys[KEY_Pages])) return 0;
+    if (!HasType(node, g_pdfKeys[KEY_Pages])) return 0;
 
     // "Kids" given as a reference to an array is followed once.
     const CPDFObject* kidsValue = node->Find(g_pdfKeys[KEY_Kids]);

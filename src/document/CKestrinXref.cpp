@@ -55,12 +55,6 @@ void TakeFromFile(ObjectRef reference, CPDFObject* object) {
     if (theDecryption) theDecryption->DecryptStrings(reference, object);
 }
 
-// True for a dictionary whose "Type" is that name.
-bool HasType(const CPDFDictionary* dictionary, const char* name) {
-    const CPDFName* type = AsName(dictionary->Find(g_pdfKeys[KEY_Type]));
-    return type && std::strcmp(type->GetValue(), name) == 0;
-}
-
 // A stream of "/Type /XRef", or null.
 CPDFStream* AsXrefStream(CPDFObject* object) {
     CPDFStream* stream = AsStream(object);

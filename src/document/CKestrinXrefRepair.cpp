@@ -24,11 +24,6 @@ typedef std::unique_ptr<CPDFObject> ObjectOwner;
 // A trailer that names its catalog: "/Root 1 0 R".
 bool HasRoot(const CPDFDictionary* trailer) { return trailer && AsReference(trailer->Find(g_pdfKeys[KEY_Root])); }
 
-bool HasType(const CPDFDictionary* dictionary, const char* type) {
-    const CPDFName* name = dictionary ? AsName(dictionary->Find(g_pdfKeys[KEY_Type])) : nullptr;
-    return name && name->IsEqual(type);
-}
-
 } // namespace
 
 CKestrinXrefScan* CKestrinXrefImpl::Scan() {

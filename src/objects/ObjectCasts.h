@@ -12,6 +12,7 @@
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFString.h"
+#include "objects/Keys.h"
 
 namespace Kestrin {
 
@@ -119,6 +120,18 @@ inline bool ReadBox(const CPDFObject* object, float box[4]) {
     }
     for (unsigned i = 0; i < 4; ++i) box[i] = corners[i];
     return true;
+}
+
+// True for a name of that text.
+inline bool NameIs(const CPDFObject* object, const char* text) {
+    const CPDFName* name = AsName(object);
+    return name && name->IsEqual(text);
+}
+
+// True for a dictionary (or stream) whose "Type" is the name type; false
+// for null.
+inline bool HasType(const CPDFDictionary* dictionary, const char* type) {
+    return dictionary && NameIs(dictionary->Find(g_pdfKeys[KEY_Type]), type);
 }
 
 } // namespace Kestrin

@@ -22,11 +22,6 @@ using namespace Kestrin;
 
 namespace {
 
-bool NameIs(const CPDFObject* object, const char* text) {
-    const CPDFName* name = AsName(object);
-    return name && name->IsEqual(text);
-}
-
 // "V" and "R" pairs decrypted here: RC4 with V 1 and 2, crypt filters with
 // V 4 (revisions 2 to 4 compute the key alike), AES-256 with V 5 and
 // revision 5 or 6. Anything else is read as stored.
@@ -197,7 +192,7 @@ void CKestrinDecryptionImpl::DecryptStrings(ObjectRef reference, CPDFObject* obj
     // A cross-reference stream is not encrypted, its dictionary included
     // (it holds the trailer's "ID").
     const CPDFStream* stream = AsStream(object);
-    if (stream && NameIs(stream->Find(g_pdfKeys[KEY_Type]), "XRef")) return;
+    if (HasType(stream, "XRef")) return;
     current = reference;
     DecryptAll(object);
 }
