@@ -20,6 +20,9 @@ public:
     // A text beginning with "/" is a name token: the slash is dropped and
     // "#xx" escapes are decoded. Any other text is copied as it stands.
     void SetText(const char* text);
+    // The text of the name token "/..." into text (kTokenBufferSize bytes),
+    // as SetText stores it; throws PDFMemoryException as SetText does.
+    static void DecodeToken(const char* token, char* text);
     // 1 when the text has the same length and bytes, else 0.
     int IsEqual(const char* text) const;
 

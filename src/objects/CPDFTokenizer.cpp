@@ -231,6 +231,16 @@ void CPDFTokenizer::PushBack(const char* token, int length) {
     hasPending = true;
 }
 
+bool CPDFTokenizer::ReferenceFollows() {
+    if (index == fill && limit - cursor >= kLookaheadSize) {
+        return StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
+    }
+    FillLookahead();
+    unsigned char bytes[kLookaheadSize];
+    for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
+    return StartsWithReferenceTail(bytes, bytes + fill);
+}
+
 int CPDFTokenizer::GetObject(CPDFObject** out) {
     *out = nullptr;
     char token[kTokenBufferSize];
@@ -265,16 +275,7 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
         // "12 0 R": look at the next two tokens without consuming them. They
         // must lie within the next kLookaheadSize bytes, which are looked at
         // where they are when the block at hand holds them all.
-        bool isReference = false;
-        if (index == fill && limit - cursor >= kLookaheadSize) {
-            isReference = StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
-        } else {
-            FillLookahead();
-            unsigned char bytes[kLookaheadSize];
-            for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
-            isReference = StartsWithReferenceTail(bytes, bytes + fill);
-        }
-        if (isReference) {
+        if (ReferenceFollows()) {
             char first[kTokenBufferSize];
             char second[kTokenBufferSize];
             int firstLength = 0;
@@ -405,6 +406,46 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Parsed());
     stream->offset = dataOffset;
     return stream; // holder deletes the dictionary
+}
+
+// The dictionary is read token by token as ReadObjectAt reads it, making no
+// object: a key that is not a name, or a value that is missing (">>", "]",
+// the end), ends it there; a number followed by "0 R" is one reference
+// value. An array or dictionary inside it would have to be read whole, so
+// the answer is not known when one stands before "Type".
+bool CPDFTokenizer::IsOtherDictionary(const char* type) {
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length) || token[0] != '<' || token[1] != '<') return false;
+    // The dictionary itself is the read's first object.
+    for (unsigned objects = 1; objects + 2 <= kMaxObjectsPerRead; objects += 2) {
+        if (!GetToken(token, sizeof token, &length) || token[0] != '/') return true;
+        char text[kTokenBufferSize];
+        CPDFName::DecodeToken(token, text);
+        const bool isType = std::strcmp(text, g_pdfKeys[KEY_Type]) == 0;
+        if (!GetToken(token, sizeof token, &length)) return true;
+        switch (token[0]) {
+        case '/':
+            if (!isType) continue;
+            CPDFName::DecodeToken(token, text);
+            return std::strcmp(text, type) != 0;
+        case '(': break;
+        case '<':
+            if (token[1] == '<') return false;
+            break;
+        case '[': return false;
+        case '>':
+        case ']': return true; // no value: the entry is not made
+        default:
+            if (IsNumber(token) && ReferenceFollows()) {
+                GetToken(token, sizeof token, &length);
+                GetToken(token, sizeof token, &length);
+            }
+            break;
+        }
+        if (isType) return true; // a "Type" that is no name
+    }
+    return false;
 }
 
 } // namespace Kestrin

@@ -61,6 +61,15 @@ public:
     // followed by "stream" made a stream), or null. The caller owns it.
     CPDFObject* ReadObject();
 
+    // True when ReadObject would read here a dictionary (or stream) whose
+    // first "Type" entry is not the name type: another name, something
+    // else, or no "Type" at all. False for that name, for an object that is
+    // no dictionary, and when an array or dictionary stands in it before
+    // "Type" (telling would mean reading it whole). No object is made; the
+    // bytes read are consumed, so nothing else is read with this tokenizer
+    // afterwards. Throws PDFMemoryException only where ReadObject would.
+    bool IsOtherDictionary(const char* type);
+
     ReadFunction read;
     int peek;
     int buffer[kLookaheadSize];
@@ -77,6 +86,9 @@ private:
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
     CPDFObject* ReadObjectAt(int depth);
+    // After a number token: the next two tokens are a number and "R" alone,
+    // within the next kLookaheadSize bytes; none of them is consumed.
+    bool ReferenceFollows();
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);

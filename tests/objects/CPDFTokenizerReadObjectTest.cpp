@@ -15,6 +15,8 @@
 #include "core/Limits.h"
 #include "core/Numbers.h"
 #include "objects/ByteSource.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 using namespace Kestrin;
 using testing_support::Describe;
@@ -162,6 +164,48 @@ TEST_F(ObjectReaderTest, NamesDecodeOnceAndKeepMalformedEscapes) {
     EXPECT_NE(static_cast<CPDFDictionary*>(dictionary.get())->Find("/a"), nullptr);
     const std::unique_ptr<CPDFObject> clone(dictionary->Clone());
     EXPECT_NE(static_cast<CPDFDictionary*>(clone.get())->Find("/a"), nullptr);
+}
+
+// The look at a dictionary's "Type" must agree with the whole read: it may
+// pass an object over only where ReadObject gives a dictionary (or stream)
+// whose first "Type" is not that name, and it passes nothing else.
+TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
+    const struct {
+        const char* input;
+        bool other; // passed over when asked for "Pages"
+    } cases[] = {
+        {"<< /Type /Page /Parent 3 0 R >>", true},
+        {"<< /Parent 3 0 R /Count 4 /Type /Page >>", true},
+        {"<< /Type /Pages /Kids [1 0 R] >>", false},
+        {"<< /Typ#65 /Pag#65s >>", false},                   // decoded as the reader decodes
+        {"<< /Type /Pages#20 >>", true},
+        {"<< /Type /Pagess >>", true},
+        {"<< /Type (Pages) >>", true},                        // a "Type" that is no name
+        {"<< /Type 5 0 R /Type /Pages >>", true},            // the first "Type" counts
+        {"<< /Count 3 0 /Type /Pages >>", true},             // "0" is no key: the dictionary ends
+        {"<< (key) /Type /Pages >>", true},
+        {"<< /A ] /Type /Pages >>", true},                   // no value: the dictionary ends
+        {"<< /Type >> /Pages", true},
+        {"<< /Length 1 >>\nstream\n/Type /Pages", true},     // a stream without "Type"
+        {"<< /A <41> /B true /C null /D BI /Type /Page >>", true},
+        {"<< /MediaBox [0 0 1 1] /Type /Page >>", false},    // an array first: not told
+        {"<< /R << /Type /Pages >> /Type /Page >>", false},
+        {"<< /Type /Pages", false},
+        {"[ /Type /Page ]", false},
+        {"4 0 R", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        TextTokenizer look(c.input);
+        const bool other = look.tokenizer.IsOtherDictionary(g_pdfKeys[KEY_Pages]);
+        EXPECT_EQ(other, c.other);
+        const std::unique_ptr<CPDFObject> whole(testing_support::ReadOne(c.input));
+        const CPDFDictionary* dictionary = AsDictionary(whole.get());
+        if (other) {
+            EXPECT_TRUE(dictionary && !HasType(dictionary, g_pdfKeys[KEY_Pages]));
+        }
+    }
 }
 
 TEST_F(ObjectReaderTest, IntegerTokensKeepTheirExactValue) {
