@@ -63,9 +63,11 @@ int64_t ParseInteger(const char* text) {
     text = SkipSpaceAndSign(text, &negative);
     uint64_t magnitude = 0;
     bool saturated = false;
+    // Up to this magnitude another digit cannot pass INT64_MAX.
+    constexpr uint64_t kSafe = (static_cast<uint64_t>(INT64_MAX) - 9) / 10;
     for (; *text >= '0' && *text <= '9'; ++text) {
         const unsigned digit = static_cast<unsigned>(*text - '0');
-        if (magnitude > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) {
+        if (magnitude > kSafe && magnitude > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) {
             saturated = true;
             continue; // consume the remaining digits
         }

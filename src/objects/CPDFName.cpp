@@ -57,6 +57,13 @@ void CPDFName::SetText(const char* text) {
 void CPDFName::DecodeToken(const char* token, char* text) {
     unsigned stored = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(token) + 1;
+    // Most names are printable bytes without "#": copied as they stand,
+    // short of the bound, and the loop below takes the rest.
+    while (stored < kTokenBufferSize - 1 && p[stored] >= 0x21 && p[stored] <= 0x7E && p[stored] != '#') {
+        text[stored] = static_cast<char>(p[stored]);
+        ++stored;
+    }
+    p += stored;
     for (;;) {
         unsigned char byte = *p;
         bool escaped = false;

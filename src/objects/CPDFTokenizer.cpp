@@ -44,11 +44,20 @@ const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end)
 bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
     p = SkipSpace(p, end);
     if (p == end || g_charClass[*p] != CHAR_REGULAR) return false;
-    char number[kLookaheadSize + 1];
-    unsigned n = 0;
-    while (p < end && g_charClass[*p] == CHAR_REGULAR) number[n++] = static_cast<char>(*p++);
-    number[n] = 0;
-    if (!CPDFTokenizer::IsNumber(number)) return false;
+    // The number syntax of IsNumber, tested as the run is passed.
+    const unsigned char* const start = p;
+    bool number = true;
+    bool point = false;
+    for (; p < end && g_charClass[*p] == CHAR_REGULAR; ++p) {
+        if (*p >= '0' && *p <= '9') continue;
+        if ((*p == '+' || *p == '-') && p == start) continue;
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        number = false;
+    }
+    if (!number) return false;
     p = SkipSpace(p, end);
     return p < end && *p == 'R' && (p + 1 == end || g_charClass[p[1]] != CHAR_REGULAR);
 }
@@ -403,7 +412,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     // functions are not the file, and their stream data has no offset.
     const int32_t position = source ? source->Position() : -1;
     const int dataOffset = position < 0 ? 0 : position - Unconsumed();
-    CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Parsed());
+    CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Read());
     stream->offset = dataOffset;
     return stream; // holder deletes the dictionary
 }

@@ -95,6 +95,10 @@ TEST_F(ObjectReaderTest, ReadsReferencesNumbersAndKeywords) {
         {"12 R", "12 op(R)"},
         {"1.5 0 R", "1 0 R"},              // the integer conversion stops at the point
         {"7 65541 R", "7 5 R"},            // the generation is cut to 16 bits
+        {"4 +1 R", "4 1 R"},               // the generation has the number syntax
+        {"4 . R", "4 0 R"},
+        {"4 1- R", "4 op(1-) op(R)"},
+        {"4 1.2.3 R", "4 op(1.2.3) op(R)"},
         {"1 2 RG", "1 2 op(RG)"},
         {"1 0 R 2 0 R", "1 0 R 2 0 R"},
         {"1 % a comment\n0 R", "1 0 R"},
