@@ -106,11 +106,23 @@ int CKestrinStreamImpl::ReadBack() {
 // caller's 260-byte buffer is ever overrun. A byte 0xFF ends the line like
 // the end of the file and is not stored.
 int CKestrinStreamImpl::ReadLine(char* buffer) {
+    int64_t pending = 0; // bytes taken from the block, not yet counted
     for (;;) {
         int count = 0;
         bool cut = false;
         for (;;) {
-            const int byte = ReadByte();
+            // Bytes in the block are taken without a call each; the
+            // counter moves once for them all.
+            int byte = -1;
+            if (filePosition >= blockStart && filePosition < blockStart + blockLength) {
+                byte = block[filePosition - blockStart];
+                ++filePosition;
+                ++pending;
+            } else {
+                position = AddClamped(position, pending);
+                pending = 0;
+                byte = ReadByte();
+            }
             if ((byte & 0xFF) == 0xFF) break;
             const bool lineEnd = byte == '\r' || byte == '\n';
             if (count < static_cast<int>(Kestrin::kLineBufferSize) - 1) {
@@ -122,6 +134,7 @@ int CKestrinStreamImpl::ReadLine(char* buffer) {
         }
         buffer[count] = 0;
         if (!cut && count == 1 && (buffer[0] == '\r' || buffer[0] == '\n')) continue;
+        position = AddClamped(position, pending);
         return count;
     }
 }

@@ -102,7 +102,40 @@ int CPDFTokenizer::Refill() {
     return *cursor++;
 }
 
-int CPDFTokenizer::GetToken(char* out, unsigned size, int* length) {
+// "/Type", "612", "obj", "[" and "]": most tokens of a file or a content
+// stream. A comment, a string, "<<" and ">>" are left to ReadToken.
+int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
+    if (size < 2) return -1;
+    const unsigned char* p = cursor;
+    while (p != limit && g_charClass[*p] == CHAR_WHITESPACE) ++p;
+    peek = -1; // white space, passed
+    cursor = p;
+    if (p == limit) return -1;
+    const unsigned char first = *p;
+    if (first == '[' || first == ']') {
+        out[0] = static_cast<char>(first);
+        out[1] = 0;
+        *length = 1;
+        cursor = p + 1;
+        return 1;
+    }
+    if (g_charClass[first] != CHAR_REGULAR && first != '/') return -1;
+    out[0] = static_cast<char>(first);
+    const unsigned char* end = p + 1;
+    size_t n = 1;
+    for (; end != limit && g_charClass[*end] == CHAR_REGULAR; ++end, ++n) {
+        if (n < size - 1) out[n] = static_cast<char>(*end);
+    }
+    // The byte that ends the token goes to peek, as ReadToken leaves it.
+    if (end == limit || n >= size) return -1;
+    out[n] = 0;
+    *length = static_cast<int>(n);
+    peek = *end;
+    cursor = end + 1;
+    return 1;
+}
+
+int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     if (size == 0) {
         *length = 0;
         return 0;
@@ -301,7 +334,17 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
         // conversion of the text does).
         const bool integer = std::strchr(token, '.') == nullptr;
         const bool sign = token[0] == '+' || token[0] == '-';
-        const int64_t exact = integer ? ParseInteger(token) : 0;
+        int64_t exact = 0;
+        if (integer && length - (sign ? 1 : 0) <= 18) {
+            // Digits alone, too few to come near the bound of ParseInteger.
+            uint64_t magnitude = 0;
+            for (const char* digit = token + (sign ? 1 : 0); *digit; ++digit) {
+                magnitude = magnitude * 10 + static_cast<unsigned>(*digit - '0');
+            }
+            exact = token[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        } else if (integer) {
+            exact = ParseInteger(token);
+        }
         double parsed = 0;
         if (integer && length - (sign ? 1 : 0) <= 15) {
             parsed = token[0] == '-' ? -static_cast<double>(-exact) : static_cast<double>(exact);

@@ -49,7 +49,13 @@ public:
     void DropBlock() { cursor = limit = nullptr; }
     // Reads the next token into buffer (at most size - 1 bytes and a NUL;
     // longer tokens are cut and the rest consumed). 1, or 0 at the end.
-    int GetToken(char* buffer, unsigned size, int* length);
+    int GetToken(char* out, unsigned size, int* length) {
+        if (!hasPending && index == fill && (peek == -1 || (peek >= 0 && g_charClass[peek] == CHAR_WHITESPACE))) {
+            const int found = TokenInBlock(out, size, length);
+            if (found >= 0) return found;
+        }
+        return ReadToken(out, size, length);
+    }
     void FillLookahead();
     static int ReadLookahead(void* tokenizer);
     static int IsNumber(const char* text);
@@ -83,6 +89,13 @@ private:
     // The byte after the block at hand: a new block, or the read function.
     int Refill();
     int SourceByte() { return cursor != limit ? *cursor++ : Refill(); }
+    // GetToken for a token that lies whole in the block at hand, with its
+    // end, when nothing but white space waits before it: the white space is
+    // passed and the token read (1), or -1 when the token is of another
+    // kind or runs past the block (the white space before it then passed).
+    int TokenInBlock(char* buffer, unsigned size, int* length);
+    // GetToken for every token.
+    int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
     CPDFObject* ReadObjectAt(int depth);
