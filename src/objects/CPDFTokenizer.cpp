@@ -283,97 +283,90 @@ bool CPDFTokenizer::ReferenceFollows() {
     return StartsWithReferenceTail(bytes, bytes + fill);
 }
 
+// The kind of object a token makes (a number as PDF_INTEGER, whether or
+// not a reference follows it), or the end markers, or 0 for none.
+int CPDFTokenizer::TokenKind(const char* token) {
+    switch (token[0]) {
+    case '(': return PDF_STRING;
+    case '/': return PDF_NAME;
+    case '<': return token[1] == '<' ? PDF_DICTIONARY : PDF_STRING;
+    case '>': return token[1] == '>' ? PDF_DICTIONARY_END : 0;
+    case '[': return PDF_ARRAY;
+    case ']': return PDF_ARRAY_END;
+    default: break;
+    }
+    if (IsNumber(token)) return PDF_INTEGER;
+    if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0 || std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
+        return PDF_BOOLEAN;
+    }
+    if (std::strcmp(token, "null") == 0) return PDF_NULL;
+    return PDF_OPERATOR;
+}
+
 int CPDFTokenizer::GetObject(CPDFObject** out) {
     *out = nullptr;
     char token[kTokenBufferSize];
     int length = 0;
     if (!GetToken(token, sizeof token, &length)) return 0;
 
-    switch (token[0]) {
-    case '(':
-        *out = new CPDFString(token, length);
-        return PDF_STRING;
-    case '/':
-        *out = new CPDFName(token);
-        return PDF_NAME;
-    case '<':
-        if (token[1] == '<') {
-            *out = new CPDFDictionary();
-            return PDF_DICTIONARY;
-        }
-        *out = new CPDFString(token, length);
-        return PDF_STRING;
-    case '>':
-        return token[1] == '>' ? PDF_DICTIONARY_END : 0;
-    case '[':
-        *out = new CPDFArray();
-        return PDF_ARRAY;
-    case ']':
-        return PDF_ARRAY_END;
-    default: break;
+    switch (TokenKind(token)) {
+    case PDF_STRING: *out = new CPDFString(token, length); return PDF_STRING;
+    case PDF_NAME: *out = new CPDFName(token); return PDF_NAME;
+    case PDF_DICTIONARY: *out = new CPDFDictionary(); return PDF_DICTIONARY;
+    case PDF_ARRAY: *out = new CPDFArray(); return PDF_ARRAY;
+    case PDF_DICTIONARY_END: return PDF_DICTIONARY_END;
+    case PDF_ARRAY_END: return PDF_ARRAY_END;
+    case 0: return 0;
+    case PDF_BOOLEAN: *out = new CPDFBoolean(std::strcmp(token, g_pdfKeys[KEY_true]) == 0 ? 1 : 0); return PDF_BOOLEAN;
+    case PDF_NULL: *out = new CPDFNull(); return PDF_NULL;
+    case PDF_OPERATOR: *out = new CPDFOperator(token); return PDF_OPERATOR;
+    default: break; // a number
     }
 
-    if (IsNumber(token)) {
-        // "12 0 R": look at the next two tokens without consuming them. They
-        // must lie within the next kLookaheadSize bytes, which are looked at
-        // where they are when the block at hand holds them all.
-        if (ReferenceFollows()) {
-            char first[kTokenBufferSize];
-            char second[kTokenBufferSize];
-            int firstLength = 0;
-            int secondLength = 0;
-            GetToken(first, sizeof first, &firstLength);
-            GetToken(second, sizeof second, &secondLength);
-            ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
-                                static_cast<unsigned short>(ParseInt32(first) & 0xFFFF));
-            *out = new CPDFIndirect(reference);
-            return PDF_INDIRECT;
+    // "12 0 R": look at the next two tokens without consuming them. They
+    // must lie within the next kLookaheadSize bytes, which are looked at
+    // where they are when the block at hand holds them all.
+    if (ReferenceFollows()) {
+        char first[kTokenBufferSize];
+        char second[kTokenBufferSize];
+        int firstLength = 0;
+        int secondLength = 0;
+        GetToken(first, sizeof first, &firstLength);
+        GetToken(second, sizeof second, &secondLength);
+        ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
+                            static_cast<unsigned short>(ParseInt32(first) & 0xFFFF));
+        *out = new CPDFIndirect(reference);
+        return PDF_INDIRECT;
+    }
+    // An integer of at most 15 digits is exact as a double, so its
+    // double is the integer itself ("-0" and "-" give -0.0, as the
+    // conversion of the text does).
+    const bool integer = std::strchr(token, '.') == nullptr;
+    const bool sign = token[0] == '+' || token[0] == '-';
+    int64_t exact = 0;
+    if (integer && length - (sign ? 1 : 0) <= 18) {
+        // Digits alone, too few to come near the bound of ParseInteger.
+        uint64_t magnitude = 0;
+        for (const char* digit = token + (sign ? 1 : 0); *digit; ++digit) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*digit - '0');
         }
-        // An integer of at most 15 digits is exact as a double, so its
-        // double is the integer itself ("-0" and "-" give -0.0, as the
-        // conversion of the text does).
-        const bool integer = std::strchr(token, '.') == nullptr;
-        const bool sign = token[0] == '+' || token[0] == '-';
-        int64_t exact = 0;
-        if (integer && length - (sign ? 1 : 0) <= 18) {
-            // Digits alone, too few to come near the bound of ParseInteger.
-            uint64_t magnitude = 0;
-            for (const char* digit = token + (sign ? 1 : 0); *digit; ++digit) {
-                magnitude = magnitude * 10 + static_cast<unsigned>(*digit - '0');
-            }
-            exact = token[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-        } else if (integer) {
-            exact = ParseInteger(token);
-        }
-        double parsed = 0;
-        if (integer && length - (sign ? 1 : 0) <= 15) {
-            parsed = token[0] == '-' ? -static_cast<double>(-exact) : static_cast<double>(exact);
-        } else {
-            parsed = ParseDouble(token);
-        }
-        // A double beyond the float range becomes infinity explicitly: the
-        // plain conversion of such a value is undefined.
-        const float number = parsed > FLT_MAX    ? HUGE_VALF
-                             : parsed < -FLT_MAX ? -HUGE_VALF
-                                                 : static_cast<float>(parsed);
-        *out = integer ? new CPDFInteger(number, exact) : new CPDFInteger(number);
-        return PDF_INTEGER;
+        exact = token[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    } else if (integer) {
+        exact = ParseInteger(token);
     }
-
-    if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0) {
-        *out = new CPDFBoolean(1);
-        return PDF_BOOLEAN;
+    double parsed = 0;
+    if (integer && length - (sign ? 1 : 0) <= 15) {
+        parsed = token[0] == '-' ? -static_cast<double>(-exact) : static_cast<double>(exact);
+    } else {
+        parsed = ParseDouble(token);
     }
-    if (std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
-        *out = new CPDFBoolean(0);
-        return PDF_BOOLEAN;
-    }
-    if (std::strcmp(token, "null") == 0) {
-        *out = new CPDFNull();
-        return PDF_NULL;
-    }
-    *out = new CPDFOperator(token);
-    return PDF_OPERATOR;
+    // A double beyond the float range becomes infinity explicitly: the
+    // plain conversion of such a value is undefined.
+    const float number = parsed > FLT_MAX    ? HUGE_VALF
+                         : parsed < -FLT_MAX ? -HUGE_VALF
+                                             : static_cast<float>(parsed);
+    *out = integer ? new CPDFInteger(number, exact) : new CPDFInteger(number);
+    return PDF_INTEGER;
 }
 
 CPDFObject* CPDFTokenizer::ReadObject() {
@@ -431,26 +424,10 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         keyHolder.release();
         dictionary->AdoptEntry(name, entryValue);
     }
-    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
+    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length]) || !StreamFollows()) {
         holder.release();
         return dictionary;
     }
-
-    // "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
-    char token[kTokenBufferSize];
-    int length = 0;
-    if (!GetToken(token, sizeof token, &length)) {
-        holder.release();
-        return dictionary;
-    }
-    if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
-        // Not "stream" (nor a leading part of it): the token belongs to the
-        // container around this dictionary, which reads it next.
-        PushBack(token, length);
-        holder.release();
-        return dictionary;
-    }
-    if (GetChar() == '\r') GetChar();
     // The source says where its bytes lie; decoded content and read
     // functions are not the file, and their stream data has no offset.
     const int32_t position = source ? source->Position() : -1;
@@ -460,44 +437,82 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     return stream; // holder deletes the dictionary
 }
 
-// The dictionary is read token by token as ReadObjectAt reads it, making no
-// object: a key that is not a name, or a value that is missing (">>", "]",
-// the end), ends it there; a number followed by "0 R" is one reference
-// value. An array or dictionary inside it would have to be read whole, so
-// the answer is not known when one stands before "Type".
-bool CPDFTokenizer::IsOtherDictionary(const char* type) {
+// "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
+bool CPDFTokenizer::StreamFollows() {
     char token[kTokenBufferSize];
     int length = 0;
-    if (!GetToken(token, sizeof token, &length) || token[0] != '<' || token[1] != '<') return false;
-    // The dictionary itself is the read's first object.
-    for (unsigned objects = 1; objects + 2 <= kMaxObjectsPerRead; objects += 2) {
-        if (!GetToken(token, sizeof token, &length) || token[0] != '/') return true;
-        char text[kTokenBufferSize];
-        CPDFName::DecodeToken(token, text);
-        const bool isType = std::strcmp(text, g_pdfKeys[KEY_Type]) == 0;
-        if (!GetToken(token, sizeof token, &length)) return true;
-        switch (token[0]) {
-        case '/':
-            if (!isType) continue;
-            CPDFName::DecodeToken(token, text);
-            return std::strcmp(text, type) != 0;
-        case '(': break;
-        case '<':
-            if (token[1] == '<') return false;
-            break;
-        case '[': return false;
-        case '>':
-        case ']': return true; // no value: the entry is not made
-        default:
-            if (IsNumber(token) && ReferenceFollows()) {
-                GetToken(token, sizeof token, &length);
-                GetToken(token, sizeof token, &length);
-            }
-            break;
-        }
-        if (isType) return true; // a "Type" that is no name
+    if (!GetToken(token, sizeof token, &length)) return false;
+    if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
+        // Not "stream" (nor a leading part of it): the token belongs to the
+        // container around this dictionary, which reads it next.
+        PushBack(token, length);
+        return false;
     }
-    return false;
+    if (GetChar() == '\r') GetChar();
+    return true;
+}
+
+// ReadObjectAt step by step, with the same tokens consumed and the same
+// bounds, but no object made: the kind GetObject gives (a stream's being
+// PDF_STREAM), or 0 where ReadObjectAt gives null. A name's text goes to
+// text when it is not null.
+int CPDFTokenizer::PassObjectAt(int depth, char* text) {
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length)) return 0;
+    int kind = TokenKind(token);
+    if (kind == 0 || kind == PDF_ARRAY_END || kind == PDF_DICTIONARY_END) return 0;
+    if (kind == PDF_INTEGER && ReferenceFollows()) {
+        GetToken(token, sizeof token, &length);
+        GetToken(token, sizeof token, &length);
+        kind = PDF_INDIRECT;
+    }
+    if (++objectsRead > kMaxObjectsPerRead) {
+        stopped = true;
+        return 0;
+    }
+    if (kind == PDF_NAME && text) CPDFName::DecodeToken(token, text);
+    if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return kind;
+    if (depth >= kMaxObjectDepth) {
+        stopped = true;
+        return 0;
+    }
+    if (kind == PDF_ARRAY) {
+        while (!stopped && PassObjectAt(depth + 1, nullptr)) {
+        }
+        return PDF_ARRAY;
+    }
+    bool hasLength = false;
+    while (!stopped) {
+        char key[kTokenBufferSize];
+        if (PassObjectAt(depth + 1, key) != PDF_NAME) break;
+        if (!PassObjectAt(depth + 1, nullptr)) break;
+        if (std::strcmp(key, g_pdfKeys[KEY_Length]) == 0) hasLength = true;
+    }
+    if (stopped || !hasLength || !StreamFollows()) return PDF_DICTIONARY;
+    return PDF_STREAM;
+}
+
+// The dictionary is passed as ReadObject would read it, entry by entry up
+// to its first "Type", with no object made.
+bool CPDFTokenizer::IsOtherDictionary(const char* type) {
+    stopped = false;
+    objectsRead = 0;
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length) || TokenKind(token) != PDF_DICTIONARY) return false;
+    objectsRead = 1;
+    // A key that is not a name, a missing value or a bound reached ends
+    // the dictionary before any "Type".
+    while (!stopped) {
+        char text[kTokenBufferSize];
+        if (PassObjectAt(1, text) != PDF_NAME) return true;
+        if (std::strcmp(text, g_pdfKeys[KEY_Type]) == 0) {
+            return PassObjectAt(1, text) != PDF_NAME || std::strcmp(text, type) != 0;
+        }
+        if (!PassObjectAt(1, nullptr)) return true;
+    }
+    return true;
 }
 
 } // namespace Kestrin

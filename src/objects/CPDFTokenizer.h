@@ -69,11 +69,11 @@ public:
 
     // True when ReadObject would read here a dictionary (or stream) whose
     // first "Type" entry is not the name type: another name, something
-    // else, or no "Type" at all. False for that name, for an object that is
-    // no dictionary, and when an array or dictionary stands in it before
-    // "Type" (telling would mean reading it whole). No object is made; the
-    // bytes read are consumed, so nothing else is read with this tokenizer
-    // afterwards. Throws PDFMemoryException only where ReadObject would.
+    // else, or no "Type" at all. False for that name and for an object that
+    // is no dictionary. No object is made; the bytes read are consumed, so
+    // nothing else is read with this tokenizer afterwards. Throws
+    // PDFMemoryException only for a name that cannot be held, as ReadObject
+    // would.
     bool IsOtherDictionary(const char* type);
 
     ReadFunction read;
@@ -102,6 +102,12 @@ private:
     // After a number token: the next two tokens are a number and "R" alone,
     // within the next kLookaheadSize bytes; none of them is consumed.
     bool ReferenceFollows();
+    // After a dictionary with "Length": the keyword "stream" and its line
+    // end are consumed (true), or the token read instead is pushed back.
+    bool StreamFollows();
+    // See IsOtherDictionary.
+    int PassObjectAt(int depth, char* text);
+    static int TokenKind(const char* token);
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);

@@ -170,12 +170,17 @@ TEST_F(ObjectReaderTest, NamesDecodeOnceAndKeepMalformedEscapes) {
     EXPECT_NE(static_cast<CPDFDictionary*>(clone.get())->Find("/a"), nullptr);
 }
 
-// The look at a dictionary's "Type" must agree with the whole read: it may
-// pass an object over only where ReadObject gives a dictionary (or stream)
-// whose first "Type" is not that name, and it passes nothing else.
+// The look at a dictionary's "Type" must agree with the whole read: it
+// passes an object over exactly where ReadObject gives a dictionary (or
+// stream) whose first "Type" is not that name.
 TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
+    const std::string deep = Repeat("[", kMaxObjectDepth + 1);
+    // Elements that bring "/Pages" to the last object one read makes, and
+    // "/Type" one past it.
+    const std::string full = "<< /A [" + Repeat("1 ", static_cast<int>(kMaxObjectsPerRead) - 5) + "]";
+    const std::string over = "<< /A [" + Repeat("1 ", static_cast<int>(kMaxObjectsPerRead) - 3) + "]";
     const struct {
-        const char* input;
+        std::string input;
         bool other; // passed over when asked for "Pages"
     } cases[] = {
         {"<< /Type /Page /Parent 3 0 R >>", true},
@@ -188,12 +193,22 @@ TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
         {"<< /Type 5 0 R /Type /Pages >>", true},            // the first "Type" counts
         {"<< /Count 3 0 /Type /Pages >>", true},             // "0" is no key: the dictionary ends
         {"<< (key) /Type /Pages >>", true},
+        {"<< [/Type] /Type /Pages >>", true},
         {"<< /A ] /Type /Pages >>", true},                   // no value: the dictionary ends
         {"<< /Type >> /Pages", true},
         {"<< /Length 1 >>\nstream\n/Type /Pages", true},     // a stream without "Type"
         {"<< /A <41> /B true /C null /D BI /Type /Page >>", true},
-        {"<< /MediaBox [0 0 1 1] /Type /Page >>", false},    // an array first: not told
-        {"<< /R << /Type /Pages >> /Type /Page >>", false},
+        {"<< /MediaBox [0 0 1 1] /Type /Page >>", true},
+        {"<< /MediaBox [0 0 1 1] /Type /Pages >>", false},
+        {"<< /R << /Type /Pages >> /Type /Page >>", true},
+        {"<< /K [1 2 >> /Type /Page >>", true},              // ">>" ends the array, not the dictionary
+        {"<< /K [1 2 >> /Type /Pages >>", false},
+        {"<< /A << /Length 1 >> /Type /Pages >>", false},    // the token after it is read again
+        {"<< /A << /Length 1 >> stream\n/Type /Pages >>", false},
+        {"<< /A << /Length 1 >> str /Type /Pages >>", false},
+        {"<< /A " + deep + " /Type /Pages >>", true},        // the depth bound ends every container
+        {full + " /Type /Pages >>", false},
+        {over + " /Type /Pages >>", true},                    // so does the bound on objects
         {"<< /Type /Pages", false},
         {"[ /Type /Page ]", false},
         {"4 0 R", false},
@@ -206,9 +221,7 @@ TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
         EXPECT_EQ(other, c.other);
         const std::unique_ptr<CPDFObject> whole(testing_support::ReadOne(c.input));
         const CPDFDictionary* dictionary = AsDictionary(whole.get());
-        if (other) {
-            EXPECT_TRUE(dictionary && !HasType(dictionary, g_pdfKeys[KEY_Pages]));
-        }
+        EXPECT_EQ(other, dictionary && !HasType(dictionary, g_pdfKeys[KEY_Pages]));
     }
 }
 
