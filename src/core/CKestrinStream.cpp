@@ -111,11 +111,25 @@ int CKestrinStreamImpl::ReadLine(char* buffer) {
         int count = 0;
         bool cut = false;
         for (;;) {
-            // Bytes in the block are taken without a call each; the
-            // counter moves once for them all.
             int byte = -1;
             if (filePosition >= blockStart && filePosition < blockStart + blockLength) {
-                byte = block[filePosition - blockStart];
+                // The bytes before the line end in the block are stored at
+                // once (as far as the buffer holds them); the counter moves
+                // once for all the bytes of the block taken.
+                const unsigned char* p = block + (filePosition - blockStart);
+                const unsigned char* end = block + blockLength;
+                const unsigned char* q = p;
+                while (q != end && *q != '\r' && *q != '\n' && *q != 0xFF) ++q;
+                const int run = static_cast<int>(q - p);
+                const int room = static_cast<int>(Kestrin::kLineBufferSize) - 1 - count;
+                const int kept = run < room ? run : room;
+                std::memcpy(buffer + count, p, static_cast<size_t>(kept));
+                count += kept;
+                if (run > kept) cut = true;
+                filePosition += run;
+                pending += run;
+                if (q == end) continue;
+                byte = *q;
                 ++filePosition;
                 ++pending;
             } else {

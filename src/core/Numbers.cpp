@@ -59,6 +59,13 @@ double ParseDouble(const char* text) {
 
 int64_t ParseInteger(const char* text) {
     if (!text) return 0;
+    // Up to 18 plain digits, the common case, cannot come near the bound.
+    if (*text >= '0' && *text <= '9') {
+        uint64_t value = 0;
+        const char* p = text;
+        for (; *p >= '0' && *p <= '9' && p - text < 18; ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+        if (*p < '0' || *p > '9') return static_cast<int64_t>(value);
+    }
     bool negative = false;
     text = SkipSpaceAndSign(text, &negative);
     uint64_t magnitude = 0;

@@ -90,11 +90,6 @@ void CPDFName::DecodeToken(const char* token, char* text) {
     }
 }
 
-int CPDFName::IsEqual(const char* text) const {
-    if (!text) return 0;
-    return std::strcmp(value, text) == 0 ? 1 : 0;
-}
-
 CPDFOperator::CPDFOperator(const char* text) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
     CPDFOperator::InitValue();
     if (text) CopyText(value, text);

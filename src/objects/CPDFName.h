@@ -4,6 +4,8 @@
 #ifndef KESTRIN_OBJECTS_CPDFNAME_H
 #define KESTRIN_OBJECTS_CPDFNAME_H
 
+#include <cstring>
+
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -24,7 +26,11 @@ public:
     // as SetText stores it; throws PDFMemoryException as SetText does.
     static void DecodeToken(const char* token, char* text);
     // 1 when the text has the same length and bytes, else 0.
-    int IsEqual(const char* text) const;
+    int IsEqual(const char* text) const {
+        // Most keys a look-up passes differ in their first byte.
+        if (!text || value[0] != text[0]) return 0;
+        return std::strcmp(value, text) == 0 ? 1 : 0;
+    }
 
 private:
     // The empty text: the constructors that fill it delegate to it, so the
