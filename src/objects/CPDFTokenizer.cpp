@@ -38,12 +38,18 @@ const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end)
     return p;
 }
 
-// "0 R" at the start of bytes: the two tokens that GetToken would read from
-// them are a number and "R" alone. A token that begins with a delimiter is
-// never a number, and the number's token is a run of regular bytes.
-bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
+// What the bytes say of "0 R" at their start: the two tokens that GetToken
+// would read from them are a number and "R" alone (kTail), or not
+// (kNoTail); or the bytes end before that is known: kCut, or kCutAfterR
+// right after an "R" (a look-ahead that ends there reads "R" alone). A
+// token that begins with a delimiter is never a number, and the number's
+// token is a run of regular bytes.
+enum ReferenceTail { kNoTail, kTail, kCut, kCutAfterR };
+
+ReferenceTail TailOf(const unsigned char* p, const unsigned char* end) {
     p = SkipSpace(p, end);
-    if (p == end || g_charClass[*p] != CHAR_REGULAR) return false;
+    if (p == end) return kCut;
+    if (g_charClass[*p] != CHAR_REGULAR) return kNoTail;
     // The number syntax of IsNumber, tested as the run is passed.
     const unsigned char* const start = p;
     bool number = true;
@@ -57,9 +63,19 @@ bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
         }
         number = false;
     }
-    if (!number) return false;
+    // A run that is no number stays none, however it goes on.
+    if (!number) return kNoTail;
     p = SkipSpace(p, end);
-    return p < end && *p == 'R' && (p + 1 == end || g_charClass[p[1]] != CHAR_REGULAR);
+    if (p == end) return kCut;
+    if (*p != 'R') return kNoTail;
+    if (p + 1 == end) return kCutAfterR;
+    return g_charClass[p[1]] != CHAR_REGULAR ? kTail : kNoTail;
+}
+
+// The answer over the whole look-ahead, whose end is the end of the bytes.
+bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
+    const ReferenceTail tail = TailOf(p, end);
+    return tail == kTail || tail == kCutAfterR;
 }
 
 } // namespace
@@ -102,8 +118,10 @@ int CPDFTokenizer::Refill() {
     return *cursor++;
 }
 
-// "/Type", "612", "obj", "[" and "]": most tokens of a file or a content
-// stream. A comment, a string, "<<" and ">>" are left to ReadToken.
+// "/Type", "612", "obj", "[", "(text)", "<<" and ">>": the tokens of a file
+// or a content stream, read as ReadToken reads them. A comment, a token that
+// begins with another delimiter, one cut by the block's end and one longer
+// than the buffer are left to ReadToken.
 int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
     if (size < 2) return -1;
     const unsigned char* p = cursor;
@@ -112,6 +130,21 @@ int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
     cursor = p;
     if (p == limit) return -1;
     const unsigned char first = *p;
+    if (g_charClass[first] == CHAR_REGULAR || first == '/') {
+        out[0] = static_cast<char>(first);
+        const unsigned char* end = p + 1;
+        size_t n = 1;
+        for (; end != limit && g_charClass[*end] == CHAR_REGULAR; ++end, ++n) {
+            if (n < size - 1) out[n] = static_cast<char>(*end);
+        }
+        // The byte that ends the token goes to peek, as ReadToken leaves it.
+        if (end == limit || n >= size) return -1;
+        out[n] = 0;
+        *length = static_cast<int>(n);
+        peek = *end;
+        cursor = end + 1;
+        return 1;
+    }
     if (first == '[' || first == ']') {
         out[0] = static_cast<char>(first);
         out[1] = 0;
@@ -119,20 +152,48 @@ int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
         cursor = p + 1;
         return 1;
     }
-    if (g_charClass[first] != CHAR_REGULAR && first != '/') return -1;
-    out[0] = static_cast<char>(first);
-    const unsigned char* end = p + 1;
-    size_t n = 1;
-    for (; end != limit && g_charClass[*end] == CHAR_REGULAR; ++end, ++n) {
-        if (n < size - 1) out[n] = static_cast<char>(*end);
+    // Strings, "<<" and ">>" end with a byte of their own, which is part of
+    // the token: nothing is left in peek. A token longer than the buffer is
+    // left to ReadToken.
+    if (first == '(') {
+        // (a\)b) is one token: a backslash escapes the byte after it.
+        const unsigned char* q = p + 1;
+        for (;;) {
+            while (q != limit && *q != ')' && *q != '\\') ++q;
+            if (q == limit) return -1;
+            if (*q == ')') break;
+            if (q + 1 == limit) return -1;
+            q += 2;
+        }
+        ++q;
+        const size_t n = static_cast<size_t>(q - p);
+        if (n >= size) return -1;
+        std::memcpy(out, p, n);
+        out[n] = 0;
+        *length = static_cast<int>(n);
+        cursor = q;
+        return 1;
     }
-    // The byte that ends the token goes to peek, as ReadToken leaves it.
-    if (end == limit || n >= size) return -1;
-    out[n] = 0;
-    *length = static_cast<int>(n);
-    peek = *end;
-    cursor = end + 1;
-    return 1;
+    if (first == '<' || first == '>') {
+        // "<<", ">>", or a hexadecimal string with its white space removed
+        // (a "<" inside it ends it too).
+        out[0] = static_cast<char>(first);
+        size_t n = 1;
+        for (const unsigned char* q = p + 1; q != limit; ++q) {
+            const unsigned char c = *q;
+            if (g_charClass[c] == CHAR_WHITESPACE) continue;
+            if (n >= size - 1) return -1;
+            out[n++] = static_cast<char>(c);
+            if (c == '>' || (c == '<' && first == '<')) {
+                out[n] = 0;
+                *length = static_cast<int>(n);
+                cursor = q + 1;
+                return 1;
+            }
+        }
+        return -1;
+    }
+    return -1;
 }
 
 int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
@@ -274,8 +335,12 @@ void CPDFTokenizer::PushBack(const char* token, int length) {
 }
 
 bool CPDFTokenizer::ReferenceFollows() {
-    if (index == fill && limit - cursor >= kLookaheadSize) {
-        return StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
+    if (index == fill) {
+        // The look-ahead's bytes are looked at where they are when the
+        // block at hand holds them all, or holds enough to tell.
+        if (limit - cursor >= kLookaheadSize) return StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
+        const ReferenceTail tail = TailOf(cursor, limit);
+        if (tail == kTail || tail == kNoTail) return tail == kTail;
     }
     FillLookahead();
     unsigned char bytes[kLookaheadSize];

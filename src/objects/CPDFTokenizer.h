@@ -47,7 +47,7 @@ public:
     // Forgets the rest of the block at hand, as if its bytes had not been
     // handed out (for a source that starts again).
     void DropBlock() { cursor = limit = nullptr; }
-    // Reads the next token into buffer (at most size - 1 bytes and a NUL;
+    // Reads the next token into out (at most size - 1 bytes and a NUL;
     // longer tokens are cut and the rest consumed). 1, or 0 at the end.
     int GetToken(char* out, unsigned size, int* length) {
         if (!hasPending && index == fill && (peek == -1 || (peek >= 0 && g_charClass[peek] == CHAR_WHITESPACE))) {
@@ -93,7 +93,7 @@ private:
     // end, when nothing but white space waits before it: the white space is
     // passed and the token read (1), or -1 when the token is of another
     // kind or runs past the block (the white space before it then passed).
-    int TokenInBlock(char* buffer, unsigned size, int* length);
+    int TokenInBlock(char* out, unsigned size, int* length);
     // GetToken for every token.
     int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.

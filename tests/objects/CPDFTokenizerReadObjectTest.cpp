@@ -441,7 +441,58 @@ std::string ReadAllFrom(ByteSource* source) {
     return out;
 }
 
+// Every token up to the end, each followed by "|".
+std::string TokensFrom(CPDFTokenizer& tokenizer) {
+    std::string out;
+    char token[kTokenBufferSize];
+    int length = 0;
+    while (tokenizer.GetToken(token, sizeof token, &length)) {
+        out += std::string(token, static_cast<size_t>(length)) + "|";
+    }
+    return out;
+}
+
 } // namespace
+
+// Tokens read in blocks of any size are the tokens read byte by byte, and
+// so is what stays in the source: tokens at and across the blocks' edges,
+// strings with escapes, "<<", ">>" and hexadecimal strings with white
+// space, tokens longer than the buffer.
+TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
+    const std::string texts[] = {
+        "<< /Type /Page /Kids [4 0 R] >>",
+        "(a\\)b) (a\\\\) (x\\)",
+        "(unclosed",
+        "<48 65\n6C> <a<b> <<>> > x > >",
+        "<4",
+        "% comment\n/A%B\r12(x)[/y]{z}",
+        "/" + std::string(300, 'n') + " 1",
+        "(" + std::string(300, 's') + ") 2",
+        "<" + std::string(300, 'a') + "> 3",
+        "1 0 R",
+    };
+    // The first token of a source is read before any block is at hand:
+    // each text also stands after another token.
+    std::vector<std::string> inputs;
+    for (const std::string& text : texts) {
+        inputs.push_back(text);
+        inputs.push_back("0 " + text);
+    }
+    for (const std::string& text : inputs) {
+        SCOPED_TRACE(text);
+        TextTokenizer bytes(text);
+        const std::string expected = TokensFrom(bytes.tokenizer);
+        for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{130}, text.size()}) {
+            SCOPED_TRACE("block " + std::to_string(block));
+            BlockSource source(text, block, -1);
+            {
+                CPDFTokenizer tokenizer(&source);
+                EXPECT_EQ(TokensFrom(tokenizer), expected);
+            }
+            EXPECT_EQ(source.at, text.size()); // nothing given back at the end
+        }
+    }
+}
 
 // Read in blocks of any size, objects come out as read byte by byte: a
 // reference's "0 R" is seen within the look-ahead of 130 bytes and not
