@@ -163,12 +163,19 @@ bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, uns
                                                              : Kestrin::kMaxDecodedStreamSize;
             break;
         }
-        const uint64_t need = uint64_t{done} + n;
-        if (capacity >= Kestrin::kMaxDecodedStreamSize || need >= Kestrin::kMaxDecodedStreamSize) {
+        // The room is full at the cap: the output reaches it.
+        if (capacity >= Kestrin::kMaxDecodedStreamSize) {
             *output = out;
             *length = capacity;
             Kestrin::ThrowFilter();
         }
+        // The need is a guess from the ratio so far, which data that packs
+        // well at first and not later belies: the room grows at most
+        // fourfold at once, and a guess at or past the cap fails nothing by
+        // itself; only output that reaches the cap does.
+        uint64_t need = uint64_t{done} + n;
+        if (need > uint64_t{capacity} * 4) need = uint64_t{capacity} * 4;
+        if (need >= Kestrin::kMaxDecodedStreamSize) need = Kestrin::kMaxDecodedStreamSize - 1;
         // Its input is not a work buffer, so it stays where it is.
         done = capacity;
         Grow(NextCapacity(static_cast<unsigned>(need)));
