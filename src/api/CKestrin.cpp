@@ -1,5 +1,6 @@
 #include "api/CKestrin.h"
 
+#include "api/HostTables.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
@@ -31,7 +32,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         theMemory = new CKestrinMemoryImpl(allocator, clientData);
         theStream = new CKestrinStreamImpl(input);
         CKestrinFilterImpl* filter = new CKestrinFilterImpl();
-        filter->SetDecoderSet(decoders);
+        filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
         filter->SetClientData(clientData);
         theFilter = filter;
         theResolver = &resolver;

@@ -107,3 +107,13 @@ void InstallDecoderSet(HostDecoderSet* set) {
     set->dct = nullptr;
     set->jpx = nullptr;
 }
+
+bool IsInstalledDecoderSet(const HostDecoderSet* set) {
+    if (!set) return false;
+    HostDecoderSet installed;
+    InstallDecoderSet(&installed);
+    return set->asciiHex == installed.asciiHex && set->ascii85 == installed.ascii85 &&
+           set->runLength == installed.runLength && set->flate == installed.flate && set->lzw == installed.lzw &&
+           set->ccittFax == installed.ccittFax && set->jbig2 == installed.jbig2 && set->dct == installed.dct &&
+           set->jpx == installed.jpx;
+}

@@ -14,4 +14,9 @@
 void InstallAllocatorTable(HostAllocatorTable* table);
 void InstallDecoderSet(HostDecoderSet* set);
 
+// Whether set holds exactly the tables that InstallDecoderSet puts there.
+// Their decoders answer no failure: damaged data gives the bytes decoded
+// before the damage. Throws nothing.
+bool IsInstalledDecoderSet(const HostDecoderSet* set);
+
 #endif

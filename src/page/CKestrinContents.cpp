@@ -10,7 +10,6 @@
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
 #include "objects/ObjectCasts.h"
-#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
@@ -109,11 +108,22 @@ struct ObjectsRead {
 
 } // namespace
 
-CKestrinContents::CKestrinContent::CKestrinContent() : data(nullptr), dataLength(0) {}
+CKestrinContents::CKestrinContent::CKestrinContent()
+    : data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
 
 CKestrinContents::CKestrinContent::CKestrinContent(const Kestrin::CPDFDictionary& stream)
-    : Kestrin::CPDFStream(stream), data(nullptr), dataLength(0) {
+    : Kestrin::CPDFStream(stream), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
+    if (PlanData(this, &chain, &bound)) {
+        pending = true;
+        return;
+    }
     ReadData(this, &data, &dataLength);
+}
+
+void CKestrinContents::CKestrinContent::Settle() {
+    if (!pending) return;
+    ReadPlannedData(this, chain, &data, &dataLength);
+    pending = false;
 }
 
 CKestrinContents::CKestrinContent::~CKestrinContent() {
@@ -164,12 +174,21 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
         streams = static_cast<Content**>(theMemory->Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
         std::memset(streams, 0, array->count * sizeof(Content*));
         count = array->count;
+        // Every stream is held decoded: one stream named many times must
+        // not multiply the memory without bound. A waiting stream counts
+        // with the most it can decode to; when that passes the bound, the
+        // streams not yet decoded are, to count their real sizes.
         uint64_t total = 0;
+        unsigned settled = 0; // the streams before it are decoded
         for (unsigned i = 0; i < count; ++i) {
             streams[i] = ContentOfElement(array->GetItem(i));
-            total += streams[i]->dataLength;
-            // Every stream is held decoded: one stream named many times must
-            // not multiply the memory without bound.
+            total += streams[i]->Size();
+            if (total <= kMaxPageContentSize) continue;
+            for (; settled <= i; ++settled) {
+                total -= streams[settled]->Size();
+                streams[settled]->Settle();
+                total += streams[settled]->Size();
+            }
             if (total > kMaxPageContentSize) ThrowMemory();
         }
         return;
@@ -220,10 +239,16 @@ void CKestrinContents::Rewind() {
 // "q" ending one stream and "Q" starting the next are two operators, not
 // "qQ", and a comment at the end of one stream does not swallow the first
 // line of the next. Streams without bytes are passed over.
+const CKestrinContents::CKestrinContent* CKestrinContents::StreamAt(unsigned index) {
+    CKestrinContent* stream = streams[index];
+    if (stream) stream->Settle();
+    return stream;
+}
+
 int CKestrinContents::ReadContentByte(void* context) {
     CKestrinContents* self = static_cast<CKestrinContents*>(context);
     while (self->streamIndex < self->count) {
-        const CKestrinContent* stream = self->streams[self->streamIndex];
+        const CKestrinContent* stream = self->StreamAt(self->streamIndex);
         const unsigned length = stream ? stream->dataLength : 0;
         if (self->streamPosition < length) return stream->data[self->streamPosition++];
         if (length > 0 && self->streamPosition == length) {
@@ -239,7 +264,7 @@ int CKestrinContents::ReadContentByte(void* context) {
 unsigned CKestrinContents::Next(const unsigned char** data) {
     static const unsigned char kLineFeed = '\n';
     while (streamIndex < count) {
-        const CKestrinContent* stream = streams[streamIndex];
+        const CKestrinContent* stream = StreamAt(streamIndex);
         const unsigned length = stream ? stream->dataLength : 0;
         if (streamPosition < length) {
             *data = stream->data + streamPosition;

@@ -7,6 +7,7 @@
 #include "objects/CPDFArray.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
+#include "streams/StreamData.h"
 
 // One row of the table of the operators that NextOperator recognises.
 
@@ -23,14 +24,30 @@ class CKestrinContents : public Kestrin::ByteSource {
 public:
     // One content stream's decoded bytes. Both constructors may throw (the
     // failures of InitStream and ReadData).
+    //
+    // A stream whose decoding nothing but memory can stop is decoded when
+    // its bytes are first read, not when the page opens: a page whose
+    // content is never walked costs no inflation. Every other stream is
+    // decoded at once, so a page whose content cannot be decoded still
+    // fails to open.
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
         CKestrinContent();                                               // empty: no data
-        explicit CKestrinContent(const Kestrin::CPDFDictionary& stream); // reads and decodes
+        explicit CKestrinContent(const Kestrin::CPDFDictionary& stream); // reads and decodes, or plans to
         ~CKestrinContent() override;
+
+        // Decodes a planned stream's data now. Throws PDFMemoryException.
+        void Settle();
+        // The decoded size, or while the stream waits the most it can be.
+        uint64_t Size() const { return pending ? bound : dataLength; }
 
         unsigned char* data;
         unsigned dataLength;
+
+    private:
+        bool pending; // planned, not decoded yet
+        StreamChain chain;
+        uint64_t bound;
     };
 
     // contentsValue: the page's "Contents" value, unresolved (borrowed).
@@ -46,11 +63,13 @@ public:
     // appended to operands as copies. Throws only when memory runs out.
     int NextOperator(Kestrin::CPDFArray* operands);
     // The tokenizer's byte source over all streams (context: this object):
-    // 0..255, or -1 at the end.
+    // 0..255, or -1 at the end. Throws PDFMemoryException (a stream decoded
+    // when it is reached).
     static int ReadContentByte(void* context);
     // The same bytes in blocks, as the tokenizer reads them: the rest of a
     // stream, then its line feed. Giving back is not needed (the tokenizer
     // lives as long as this object), and the bytes have no file position.
+    // Throws PDFMemoryException, as ReadContentByte.
     unsigned Next(const unsigned char** data) override;
     void GiveBack(unsigned) override {}
     int32_t Position() override { return -1; }
@@ -66,6 +85,7 @@ private:
     void Load(const Kestrin::CPDFObject* contentsValue);
     void Release();
     bool AtEnd() const;
+    const CKestrinContent* StreamAt(unsigned index); // decoded when it waits
     void SkipInlineImage();
 };
 

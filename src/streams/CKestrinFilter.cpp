@@ -26,6 +26,22 @@ FilterStepParameters PlainStep(int parameter) {
     return FilterStepParameters{parameter, PredictorParameters{1, 1, 8, 1}};
 }
 
+// The set's entry for a decoder kind; null for a kind that has none.
+HostDecoderTable* const* TableOfKind(const HostDecoderSet& set, unsigned kind) {
+    switch (kind) {
+    case FILTER_ASCIIHEX: return &set.asciiHex;
+    case FILTER_ASCII85: return &set.ascii85;
+    case FILTER_RUNLENGTH: return &set.runLength;
+    case FILTER_FLATE: return &set.flate;
+    case FILTER_LZW: return &set.lzw;
+    case FILTER_CCITTFAX: return &set.ccittFax;
+    case FILTER_JBIG2: return &set.jbig2;
+    case FILTER_DCT: return &set.dct;
+    case FILTER_JPX: return &set.jpx;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 unsigned StepCode(unsigned kind) {
@@ -39,7 +55,7 @@ unsigned StepKind(unsigned code) { return code < kCodes ? kKindOfCode[code] : 0;
 
 CKestrinFilterImpl::CKestrinFilterImpl()
     : bufferA(nullptr), bufferB(nullptr), capacity(kFilterBufferSize), client(nullptr), chain(0), current(nullptr),
-      decoders(nullptr), input(nullptr), inputLength(0) {
+      decoders(nullptr), input(nullptr), inputLength(0), trustedSet(false) {
     for (FilterStepParameters& step : steps) step = PlainStep(0);
     // The first buffer is owned until the second exists.
     Kestrin::MemoryOwner<unsigned char> first(static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize)));
@@ -54,24 +70,22 @@ CKestrinFilterImpl::~CKestrinFilterImpl() {
 
 void CKestrinFilterImpl::Select(unsigned kind) {
     if (!decoders) Kestrin::ThrowFilter();
-    HostDecoderTable* table = nullptr;
-    switch (kind) {
-    case FILTER_ASCIIHEX: table = decoders->asciiHex; break;
-    case FILTER_ASCII85: table = decoders->ascii85; break;
-    case FILTER_RUNLENGTH: table = decoders->runLength; break;
-    case FILTER_FLATE: table = decoders->flate; break;
-    case FILTER_LZW: table = decoders->lzw; break;
-    case FILTER_CCITTFAX: table = decoders->ccittFax; break;
-    case FILTER_JBIG2: table = decoders->jbig2; break;
-    case FILTER_DCT: table = decoders->dct; break;
-    case FILTER_JPX: table = decoders->jpx; break;
-    default: Kestrin::ThrowFilter();
-    }
+    HostDecoderTable* const* slot = TableOfKind(*decoders, kind);
+    if (!slot) Kestrin::ThrowFilter();
     // The host's table comes first; the library decodes the text, run and
     // LZW filters itself where the host has none.
-    if (!table) table = OwnDecoder(kind);
+    HostDecoderTable* table = *slot ? *slot : OwnDecoder(kind);
     if (!table) Kestrin::ThrowFilter();
     current = table;
+}
+
+bool CKestrinFilterImpl::DecodesWithoutFailure(unsigned kind) const {
+    if (!decoders) return false;
+    HostDecoderTable* const* slot = TableOfKind(*decoders, kind);
+    if (!slot) return false;
+    // The library's own decoders never fail; a host's table only when the
+    // set is known (the installed one has no image decoders).
+    return *slot ? trustedSet : OwnDecoder(kind) != nullptr;
 }
 
 int CKestrinFilterImpl::Begin(uint32_t chainWord, int parameter) {
@@ -163,12 +177,19 @@ bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, uns
                                                              : Kestrin::kMaxDecodedStreamSize;
             break;
         }
-        const uint64_t need = uint64_t{done} + n;
-        if (capacity >= Kestrin::kMaxDecodedStreamSize || need >= Kestrin::kMaxDecodedStreamSize) {
+        // The room is full at the cap: the output reaches it.
+        if (capacity >= Kestrin::kMaxDecodedStreamSize) {
             *output = out;
             *length = capacity;
             Kestrin::ThrowFilter();
         }
+        // The need is a guess from the ratio so far, which data that packs
+        // well at first and not later belies: the room grows at most
+        // fourfold at once, and a guess at or past the cap fails nothing by
+        // itself; only output that reaches the cap does.
+        uint64_t need = uint64_t{done} + n;
+        if (need > uint64_t{capacity} * 4) need = uint64_t{capacity} * 4;
+        if (need >= Kestrin::kMaxDecodedStreamSize) need = Kestrin::kMaxDecodedStreamSize - 1;
         // Its input is not a work buffer, so it stays where it is.
         done = capacity;
         Grow(NextCapacity(static_cast<unsigned>(need)));

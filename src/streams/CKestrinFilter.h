@@ -60,6 +60,11 @@ public:
     // the memory service that the caller then owns. Throws
     // PDFMemoryException.
     virtual void* TakeOutput(void* output, unsigned length) = 0;
+    // Whether a step of the decoder kind runs a decoder that answers no
+    // failure, decoding damaged data as far as it goes: such a step fails
+    // only when its output reaches kMaxDecodedStreamSize, or for memory.
+    // Throws nothing.
+    virtual bool DecodesWithoutFailure(unsigned kind) const = 0;
 };
 
 class CKestrinFilterImpl : public CKestrinFilter {
@@ -77,7 +82,14 @@ public:
     // size is copied, and the buffers stay for the next decoding.
     void* TakeOutput(void* output, unsigned length) override;
 
-    void SetDecoderSet(HostDecoderSet* set) { decoders = set; }
+    bool DecodesWithoutFailure(unsigned kind) const override;
+
+    // trusted: the set's decoders answer no failure (the set the library
+    // installs), which DecodesWithoutFailure may then rely on.
+    void SetDecoderSet(HostDecoderSet* set, bool trusted = false) {
+        decoders = set;
+        trustedSet = trusted;
+    }
     void SetClientData(void* data) { client = data; }
     void Select(unsigned kind);
 
@@ -105,6 +117,7 @@ private:
     unsigned inputLength;
     // The parameters of each step of the current chain.
     FilterStepParameters steps[kMaxFilterSteps];
+    bool trustedSet;
 };
 
 extern CKestrinFilter* theFilter;

@@ -63,18 +63,10 @@ FilterStepParameters StepParameters(unsigned bit, const CPDFDictionary* paramete
     return step;
 }
 
-// The decoding steps of a stream: the chain word of the filter service, one
-// four-bit step code per filter in "Filter" order, and each step's
-// parameters from "DecodeParms": an array parallel to a "Filter" array
+// The steps come from "DecodeParms": an array parallel to a "Filter" array
 // (null, missing or non-dictionary elements give the defaults), or one
 // dictionary, which serves every filter.
-struct Chain {
-    uint32_t word;
-    unsigned count;
-    FilterStepParameters steps[kMaxFilterSteps];
-};
-
-void BuildChain(const CPDFStream* stream, Chain* chain) {
+void BuildChain(const CPDFStream* stream, StreamChain* chain) {
     chain->word = 0;
     chain->count = 0;
     std::unique_ptr<CPDFObject> parametersHolder;
@@ -95,33 +87,44 @@ void BuildChain(const CPDFStream* stream, Chain* chain) {
     });
 }
 
-} // namespace
+// The most bytes a step of the decoder kind makes from input bytes, from
+// the densest data each format can hold: a zlib stream 1032 bytes a byte
+// (a 258-byte copy in two bits), an LZW code at most 4096 bytes for 9 bits,
+// a run of 128 bytes from 2, four bytes from an ASCII85 "z", one byte from
+// two hex digits. A predictor makes no bytes.
+uint64_t StepBound(unsigned kind, uint64_t input) {
+    switch (kind) {
+    case FILTER_FLATE: return 1032 * input + 1032;
+    case FILTER_LZW: return 4096 * input + 4096;
+    case FILTER_RUNLENGTH: return 64 * input + 128;
+    case FILTER_ASCII85: return 4 * input + 4;
+    default: return input; // FILTER_ASCIIHEX
+    }
+}
 
-void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
-    *data = nullptr;
-    *dataLength = 0;
-    if (stream->length <= 0 || stream->offset <= 0) return;
-
-    // A "Length" that runs past the end of the file is cut to the bytes the
-    // file holds, so a hostile length cannot make the library allocate more
-    // than the file's size.
+// The stored bytes of a stream within the file: the "Length", cut to what
+// the file holds, so a hostile length cannot make the library allocate more
+// than the file's size. 0 when there are none.
+unsigned StoredLength(const CPDFStream* stream) {
+    if (stream->length <= 0 || stream->offset <= 0) return 0;
     const int32_t fileSize = theStream->Size();
-    if (stream->offset >= fileSize) return;
+    if (stream->offset >= fileSize) return 0;
     const unsigned available = static_cast<unsigned>(fileSize - stream->offset);
-    const unsigned storedLength = static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
+    return static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
+}
 
+// The stored bytes, read from the file (zeros when they cannot be read).
+unsigned char* ReadStored(const CPDFStream* stream, unsigned storedLength) {
     MemoryOwner<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(storedLength)));
     theStream->Seek(stream->offset, ORIGIN_BEGIN);
     if (!theStream->Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
+    return raw.release();
+}
 
-    // Decryption of the raw bytes, before any filter runs; AES may shorten
-    // them, to nothing.
-    unsigned rawLength = storedLength;
-    if (theDecryption) theDecryption->DecryptStream(stream, raw.get(), &rawLength);
-    if (rawLength == 0) return;
-
-    Chain chain{};
-    if (stream->filters) BuildChain(stream, &chain);
+// Runs the steps over the rawLength bytes of raw, which it takes over.
+void Decode(const StreamChain& chain, unsigned char* rawBytes, unsigned rawLength, unsigned char** data,
+            unsigned* dataLength) {
+    MemoryOwner<unsigned char> raw(rawBytes);
     if (chain.word == 0) {
         // No filter, or only Crypt: the bytes as read.
         *data = raw.release();
@@ -138,6 +141,56 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     raw.reset();
     *data = static_cast<unsigned char*>(theFilter->TakeOutput(output, outputLength));
     *dataLength = outputLength;
+}
+
+} // namespace
+
+void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
+    *data = nullptr;
+    *dataLength = 0;
+    const unsigned storedLength = StoredLength(stream);
+    if (storedLength == 0) return;
+    MemoryOwner<unsigned char> raw(ReadStored(stream, storedLength));
+
+    // Decryption of the raw bytes, before any filter runs; AES may shorten
+    // them, to nothing.
+    unsigned rawLength = storedLength;
+    if (theDecryption) theDecryption->DecryptStream(stream, raw.get(), &rawLength);
+    if (rawLength == 0) return;
+    StreamChain chain{};
+    if (stream->filters) BuildChain(stream, &chain);
+    Decode(chain, raw.release(), rawLength, data, dataLength);
+}
+
+bool PlanData(const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
+    *chain = StreamChain{};
+    *bound = 0;
+    // Decrypted data may come out empty, which leaves the steps unread: only
+    // a reading at once answers as ReadData does.
+    if (theDecryption) return false;
+    const unsigned storedLength = StoredLength(stream);
+    if (storedLength == 0) return true;
+    if (stream->filters) BuildChain(stream, chain);
+    // Each step's output stays below the cap, and its decoder cannot fail:
+    // then only memory can stop the decoding.
+    uint64_t size = storedLength;
+    for (unsigned i = 0; i < chain->count; ++i) {
+        const unsigned kind = StepKind((chain->word >> (4 * i)) & 0xF);
+        if (!theFilter || !theFilter->DecodesWithoutFailure(kind)) return false;
+        size = StepBound(kind, size);
+        if (size >= kMaxDecodedStreamSize) return false;
+    }
+    *bound = size;
+    return true;
+}
+
+void ReadPlannedData(const CPDFStream* stream, const StreamChain& chain, unsigned char** data,
+                     unsigned* dataLength) {
+    *data = nullptr;
+    *dataLength = 0;
+    const unsigned storedLength = StoredLength(stream);
+    if (storedLength == 0) return;
+    Decode(chain, ReadStored(stream, storedLength), storedLength, data, dataLength);
 }
 
 void DecodeStreamData(CPDFStream* stream, unsigned char** data, unsigned* dataLength) {

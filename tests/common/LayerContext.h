@@ -14,6 +14,7 @@
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "api/HostTables.h"
 #include "core/HostTables.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
@@ -48,7 +49,7 @@ public:
             theStream = new CKestrinStreamImpl(input);
 #if KESTRIN_TEST_LAYER >= 3
             CKestrinFilterImpl* filter = new CKestrinFilterImpl();
-            filter->SetDecoderSet(decoders);
+            filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
             filter->SetClientData(clientData);
             theFilter = filter;
             theStreamDecoder = &DecodeStreamData;

@@ -265,6 +265,34 @@ TEST(CKestrinContents, PageHandleBuildsTheContents) {
     EXPECT_EQ(Walk(*page->contents), (Steps{"1", "2"}));
 }
 
+// A stream whose decoding nothing but memory can stop is decoded when the
+// walk reaches it; one whose bound passes the cap (three FlateDecode steps)
+// is decoded when the page opens, so a failure there still fails the open.
+TEST(CKestrinContents, StreamsAreDecodedWhenFirstRead) {
+    const std::string threeTimes = fixture::Deflate(fixture::Deflate(fixture::Deflate("Q\n")));
+    LibrarySession session(OnePage("/Contents [4 0 R 5 0 R 6 0 R]")
+                               .FlateStream(4, "", "q\n")
+                               .Stream(5, "/Filter [/Fl /Fl /Fl]", threeTimes)
+                               .Stream(6, "", "BT ET\n")
+                               .Build());
+    ASSERT_EQ(session.result, 0);
+    std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);
+    CKestrinContents& contents = *page->contents;
+    ASSERT_EQ(contents.count, 3u);
+    EXPECT_EQ(contents.streams[0]->data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(contents.streams[1]->data), contents.streams[1]->dataLength), "Q\n");
+    EXPECT_EQ(contents.streams[2]->data, nullptr);
+    contents.Rewind();
+    EXPECT_EQ(contents.streams[0]->data, nullptr);
+
+    CPDFArray operands;
+    EXPECT_EQ(contents.NextOperator(&operands), OP_q);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(contents.streams[0]->data), contents.streams[0]->dataLength), "q\n");
+    EXPECT_EQ(contents.streams[2]->data, nullptr);
+    EXPECT_EQ(Walk(contents), (Steps{"2", "4", "5"}));
+    EXPECT_EQ(contents.streams[2]->dataLength, 6u);
+}
+
 // The byte source: each stream's bytes, a line feed after each stream that
 // has any, nothing for a stream without bytes; Rewind starts again.
 TEST(CKestrinContents, ReadContentByteJoinsTheStreams) {

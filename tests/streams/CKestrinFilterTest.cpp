@@ -230,6 +230,24 @@ TEST_F(FilterService, FlateOutputAroundAndBeyondTheFirstRoom) {
     }
 }
 
+// Issue: the need guessed from the ratio of the first room was taken for
+// the size: data that packs well at first and not later (here 640 KiB of
+// zeros, then 300,000 bytes that do not pack) was refused at the cap,
+// though it inflates to under 1 MiB. Nor does a guess make the room grow
+// more than fourfold at once.
+TEST_F(FilterService, AGuessedNeedPastTheCapFailsNothing) {
+    std::string text(640u << 10, '\0');
+    uint32_t state = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += static_cast<char>(state >> 24);
+    }
+    uint32_t code = 1;
+    EXPECT_TRUE(Decode(FILTER_FLATE, fixture::Deflate(text), &code) == text);
+    EXPECT_EQ(code, 0u);
+    EXPECT_LE(filter->capacity, 4 * kFilterBufferSize + 1);
+}
+
 // A decoder that goes on where its room ended: output = input repeated
 // factor times, and a report above the room is the whole size it needs.
 int ResumingBegin(void* client) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../api/LibrarySession.h"
+#include "api/HostTables.h"
 #include "LargeFile.h"
 #include "ThrownCode.h"
 #include "core/CKestrinMemory.h"
@@ -238,6 +239,28 @@ TEST_P(StreamData, InitStreamAndReadData) {
     if (c.readCode == kThrowsNothing) {
         EXPECT_EQ(decoded, c.decoded);
     }
+
+    // A plan for later answers as the reading at once: it fails as that
+    // does, or leaves the stream to it, or decodes later to the same bytes
+    // within its bound. Every stream here that decodes can wait but those of
+    // eight steps, whose bounds multiply past the cap.
+    StreamChain chain{};
+    uint64_t bound = 0;
+    bool planned = false;
+    const uint32_t planCode = ThrownCode([&] { planned = PlanData(stream, &chain, &bound); });
+    if (planCode != kThrowsNothing) {
+        EXPECT_EQ(planCode, c.readCode);
+        return;
+    }
+    const bool eightSteps = std::string(c.name).rfind("EightSteps", 0) == 0;
+    EXPECT_EQ(planned, c.readCode == kThrowsNothing && !eightSteps);
+    if (!planned) return;
+    unsigned char* data = nullptr;
+    unsigned length = 0;
+    EXPECT_EQ(ThrownCode([&] { ReadPlannedData(stream, chain, &data, &length); }), kThrowsNothing);
+    EXPECT_EQ(data ? std::string(reinterpret_cast<char*>(data), length) : std::string(), c.decoded);
+    EXPECT_GE(bound, length);
+    if (data) theMemory->Free(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamData, testing::ValuesIn(kStreamCases),
@@ -288,6 +311,67 @@ std::string Lines(size_t size, char tag) {
     }
     text.resize(size);
     return text;
+}
+
+// A stream waits for its first reading only when nothing but memory can
+// stop its decoding: decoders that answer no failure, each step's bound
+// below the cap. Without a decryption, the rest is read at once.
+TEST(StreamData, PlansOnlyWhatCannotFail) {
+    // About 330,000 bytes deflated: the bound passes 256 MiB.
+    const std::string wide = Lines(1000000, 'W');
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.FlateStream(5, "", kText)
+        .FlateStream(6, "", wide)
+        .Stream(7, "/Filter /LZWDecode", fixture::LzwEncode(kText))
+        .Stream(8, "/Filter /DCTDecode", kText)
+        .Trailer("/Size 9 /Root 1 0 R");
+    LibrarySession opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    CKestrinFilterImpl* filter = static_cast<CKestrinFilterImpl*>(theFilter);
+    HostDecoderSet* installed = filter->decoders;
+    ASSERT_TRUE(IsInstalledDecoderSet(installed));
+    HostDecoderSet other = *installed;
+    HostDecoderTable otherFlate = *installed->flate;
+    other.flate = &otherFlate;
+    EXPECT_FALSE(IsInstalledDecoderSet(&other));
+
+    const struct {
+        unsigned number;
+        bool trusted; // the set's decoders known to answer no failure
+        bool planned;
+        std::string decoded;
+    } cases[] = {
+        {5, true, true, kText},
+        {6, true, false, wide},
+        {7, true, true, kText},
+        {8, true, false, ""},
+        // Another set's FlateDecode may fail; the library's own LZW cannot.
+        {5, false, false, kText},
+        {7, false, true, kText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "object " << c.number << (c.trusted ? "" : ", another set"));
+        filter->SetDecoderSet(installed, c.trusted);
+        SmartPtr<CPDFObject> object = FetchDictionary(c.number);
+        ASSERT_TRUE(object.Get());
+        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+        StreamChain chain{};
+        uint64_t bound = 0;
+        EXPECT_EQ(PlanData(&stream, &chain, &bound), c.planned);
+        if (c.planned) {
+            unsigned char* data = nullptr;
+            unsigned length = 0;
+            ReadPlannedData(&stream, chain, &data, &length);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(data), length), c.decoded);
+            EXPECT_GE(bound, length);
+            theMemory->Free(data);
+        } else if (c.number != 8) {
+            uint32_t code = 1;
+            EXPECT_EQ(Read(stream, &code), c.decoded);
+            EXPECT_EQ(code, 0u);
+        }
+    }
+    filter->SetDecoderSet(installed, true);
 }
 
 // Issue: data beyond 524,288 bytes was cut to its first 524,288 bytes.
