@@ -132,13 +132,18 @@ int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
     const unsigned char first = *p;
     if (g_charClass[first] == CHAR_REGULAR || first == '/') {
         out[0] = static_cast<char>(first);
+        // At most size - 1 bytes are stored: a run that reaches stop still
+        // going is too long, and left to ReadToken.
+        const unsigned char* stop = static_cast<size_t>(limit - p) > size - 1 ? p + (size - 1) : limit;
         const unsigned char* end = p + 1;
         size_t n = 1;
-        for (; end != limit && g_charClass[*end] == CHAR_REGULAR; ++end, ++n) {
-            if (n < size - 1) out[n] = static_cast<char>(*end);
+        for (; end != stop; ++end) {
+            const unsigned char c = *end;
+            if (g_charClass[c] != CHAR_REGULAR) break;
+            out[n++] = static_cast<char>(c);
         }
         // The byte that ends the token goes to peek, as ReadToken leaves it.
-        if (end == limit || n >= size) return -1;
+        if (end == limit || (end == stop && g_charClass[*end] == CHAR_REGULAR)) return -1;
         out[n] = 0;
         *length = static_cast<int>(n);
         peek = *end;
@@ -406,7 +411,8 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     // An integer of at most 15 digits is exact as a double, so its
     // double is the integer itself ("-0" and "-" give -0.0, as the
     // conversion of the text does).
-    const bool integer = std::strchr(token, '.') == nullptr;
+    bool integer = true;
+    for (int i = 0; i < length && integer; ++i) integer = token[i] != '.';
     const bool sign = token[0] == '+' || token[0] == '-';
     int64_t exact = 0;
     if (integer && length - (sign ? 1 : 0) <= 18) {
