@@ -64,6 +64,11 @@ void CPDFName::DecodeToken(const char* token, char* text) {
         ++stored;
     }
     p += stored;
+    // The token's end after the run: the NUL is the name's last byte.
+    if (*p == 0 && stored < kTokenBufferSize - 1) {
+        text[stored] = 0;
+        return;
+    }
     for (;;) {
         unsigned char byte = *p;
         bool escaped = false;
