@@ -49,8 +49,7 @@ public:
     // there. Throws PDFInvalidPDFException for an object stream that is not
     // one, and what decoding its data throws. With a type, a dictionary of
     // another "Type" is not made (see FetchObjectIfType).
-    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry,
-                                                      const char* type) = 0;
+    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) = 0;
 };
 
 class CKestrinXrefImpl : public CKestrinXref {

@@ -65,8 +65,7 @@ CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed)
     type = PDF_STREAM;
 }
 
-CPDFStream::CPDFStream(CPDFDictionary& source, Read)
-    : CPDFDictionary(source, Taking()), filters(0), objectRef(0, 0) {
+CPDFStream::CPDFStream(CPDFDictionary& source, Read) : CPDFDictionary(source, Taking()), filters(0), objectRef(0, 0) {
     type = PDF_STREAM;
 }
 

@@ -433,9 +433,7 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     }
     // A double beyond the float range becomes infinity explicitly: the
     // plain conversion of such a value is undefined.
-    const float number = parsed > FLT_MAX    ? HUGE_VALF
-                         : parsed < -FLT_MAX ? -HUGE_VALF
-                                             : static_cast<float>(parsed);
+    const float number = parsed > FLT_MAX ? HUGE_VALF : parsed < -FLT_MAX ? -HUGE_VALF : static_cast<float>(parsed);
     *out = integer ? new CPDFInteger(number, exact) : new CPDFInteger(number);
     return PDF_INTEGER;
 }

@@ -7,19 +7,19 @@
 // With the address sanitizer a kept shell is poisoned, so that an object
 // used after its deletion is still reported.
 #if defined(__SANITIZE_ADDRESS__)
-#define KESTRIN_ASAN 1
+#  define KESTRIN_ASAN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRIN_ASAN 1
-#endif
+#  if __has_feature(address_sanitizer)
+#    define KESTRIN_ASAN 1
+#  endif
 #endif
 #ifdef KESTRIN_ASAN
-#include <sanitizer/asan_interface.h>
-#define KESTRIN_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
-#define KESTRIN_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#  include <sanitizer/asan_interface.h>
+#  define KESTRIN_POISON(block, size)   ASAN_POISON_MEMORY_REGION(block, size)
+#  define KESTRIN_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
 #else
-#define KESTRIN_POISON(block, size) ((void)(block), (void)(size))
-#define KESTRIN_UNPOISON(block, size) ((void)(block), (void)(size))
+#  define KESTRIN_POISON(block, size)   ((void)(block), (void)(size))
+#  define KESTRIN_UNPOISON(block, size) ((void)(block), (void)(size))
 #endif
 
 namespace Kestrin {
