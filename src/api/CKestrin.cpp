@@ -7,6 +7,7 @@
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
 #include "document/Decryption.h"
+#include "objects/ShellPool.h"
 #include "page/CKestrinFontCache.h"
 #include "page/CKestrinFontInformation.h"
 #include "page/CPDFDocumentImpl.h"
@@ -66,6 +67,8 @@ void CKestrinImpl::Dispose() {
     theStream = nullptr;
     delete theMemory;
     theMemory = nullptr;
+    // The file's objects are gone: the shells kept for them go back too.
+    ReleaseShells();
 }
 
 CPDFDocument* CKestrinImpl::OpenDocument(int index) {

@@ -106,11 +106,37 @@ int CKestrinStreamImpl::ReadBack() {
 // caller's 260-byte buffer is ever overrun. A byte 0xFF ends the line like
 // the end of the file and is not stored.
 int CKestrinStreamImpl::ReadLine(char* buffer) {
+    int64_t pending = 0; // bytes taken from the block, not yet counted
     for (;;) {
         int count = 0;
         bool cut = false;
         for (;;) {
-            const int byte = ReadByte();
+            int byte = -1;
+            if (filePosition >= blockStart && filePosition < blockStart + blockLength) {
+                // The bytes before the line end in the block are stored at
+                // once (as far as the buffer holds them); the counter moves
+                // once for all the bytes of the block taken.
+                const unsigned char* p = block + (filePosition - blockStart);
+                const unsigned char* end = block + blockLength;
+                const unsigned char* q = p;
+                while (q != end && *q != '\r' && *q != '\n' && *q != 0xFF) ++q;
+                const int run = static_cast<int>(q - p);
+                const int room = static_cast<int>(Kestrin::kLineBufferSize) - 1 - count;
+                const int kept = run < room ? run : room;
+                std::memcpy(buffer + count, p, static_cast<size_t>(kept));
+                count += kept;
+                if (run > kept) cut = true;
+                filePosition += run;
+                pending += run;
+                if (q == end) continue;
+                byte = *q;
+                ++filePosition;
+                ++pending;
+            } else {
+                position = AddClamped(position, pending);
+                pending = 0;
+                byte = ReadByte();
+            }
             if ((byte & 0xFF) == 0xFF) break;
             const bool lineEnd = byte == '\r' || byte == '\n';
             if (count < static_cast<int>(Kestrin::kLineBufferSize) - 1) {
@@ -122,6 +148,7 @@ int CKestrinStreamImpl::ReadLine(char* buffer) {
         }
         buffer[count] = 0;
         if (!cut && count == 1 && (buffer[0] == '\r' || buffer[0] == '\n')) continue;
+        position = AddClamped(position, pending);
         return count;
     }
 }

@@ -125,6 +125,13 @@ constexpr unsigned kMaxCachedFonts = 4;
 constexpr unsigned kMaxSharedFonts = 64;
 constexpr unsigned kMaxSharedFontObjects = 32768;
 
+// Freed object shells kept for reuse (objects/ShellPool.h): at most 256 of
+// each size in steps of 8 bytes up to 96 bytes (156 KiB in all), enough for
+// the objects of a page or of a content operator to be made and deleted
+// again without a heap call each.
+constexpr unsigned kMaxPooledShells = 256;
+constexpr unsigned kMaxPooledShellSize = 96;
+
 } // namespace Kestrin
 
 #endif

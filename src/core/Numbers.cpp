@@ -59,13 +59,22 @@ double ParseDouble(const char* text) {
 
 int64_t ParseInteger(const char* text) {
     if (!text) return 0;
+    // Up to 18 plain digits, the common case, cannot come near the bound.
+    if (*text >= '0' && *text <= '9') {
+        uint64_t value = 0;
+        const char* p = text;
+        for (; *p >= '0' && *p <= '9' && p - text < 18; ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+        if (*p < '0' || *p > '9') return static_cast<int64_t>(value);
+    }
     bool negative = false;
     text = SkipSpaceAndSign(text, &negative);
     uint64_t magnitude = 0;
     bool saturated = false;
+    // Up to this magnitude another digit cannot pass INT64_MAX.
+    constexpr uint64_t kSafe = (static_cast<uint64_t>(INT64_MAX) - 9) / 10;
     for (; *text >= '0' && *text <= '9'; ++text) {
         const unsigned digit = static_cast<unsigned>(*text - '0');
-        if (magnitude > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) {
+        if (magnitude > kSafe && magnitude > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) {
             saturated = true;
             continue; // consume the remaining digits
         }

@@ -51,7 +51,7 @@ void CKestrinObjectStreams::Evict(Decoded* slot) {
     *slot = Decoded();
 }
 
-CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index) {
+CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index, const char* type) {
     if (decoding) return nullptr;
     const Pair* found = nullptr;
     const Decoded* decoded = Get(stream);
@@ -66,7 +66,14 @@ CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsign
 
     // The object itself, read from the decoded data as from the file. It is
     // not decrypted: the object stream's data was, as a whole.
-    MemoryByteSource source(decoded->data + found->offset, decoded->length - found->offset);
+    const unsigned char* bytes = decoded->data + found->offset;
+    const unsigned count = decoded->length - found->offset;
+    if (type) {
+        MemoryByteSource source(bytes, count);
+        CPDFTokenizer tokenizer(&source);
+        if (tokenizer.IsOtherDictionary(type)) return nullptr;
+    }
+    MemoryByteSource source(bytes, count);
     CPDFObject* object = nullptr;
     {
         CPDFTokenizer tokenizer(&source);

@@ -32,7 +32,9 @@ public:
     // for an object stream that is not one (not a stream of /Type /ObjStm,
     // "N" or "First" beyond its data, itself in an object stream, or the
     // object's own number), PDFMemoryException, and what decoding throws.
-    Kestrin::CPDFObject* Read(unsigned number, unsigned stream, unsigned index);
+    // With a type, a dictionary whose "Type" is not that name is not made
+    // and null comes back (see FetchObjectIfType).
+    Kestrin::CPDFObject* Read(unsigned number, unsigned stream, unsigned index, const char* type = nullptr);
 
     // Gives every kept stream back. Throws nothing.
     void Clear();

@@ -68,7 +68,8 @@ void CKestrinPages::Build() {
 // The number of pages at and below a node; 0 when the node is not a "Pages"
 // node with children (its parent then counts it as one page).
 int CKestrinPages::Collect(const ObjectRef& reference, int depth) {
-    std::unique_ptr<CPDFObject> nodeObject(FetchObject(reference, 1, 1));
+    // A page ("/Type /Page") comes back as null, unread beyond its "Type".
+    std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(reference, g_pdfKeys[KEY_Pages]));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
     if (!node) return 0;
     if (!HasType(node, g_pdfKeys[KEY_Pages])) return 0;

@@ -68,18 +68,25 @@ CPDFStream* AsXrefStream(CPDFObject* object) {
 // (a header cut by the end of the file reads as no object, as it would read
 // null anyway). Strings of objects read here are the file's own bytes
 // (objects read from object streams take the other path,
-// ReadFromObjectStream).
-CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed) {
-    FileByteSource file(theStream);
-    CPDFTokenizer tokenizer(&file);
-    char token[kTokenBufferSize];
-    int length = 0;
-    theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
-    *framed = tokenizer.GetToken(token, sizeof token, &length) &&
-              static_cast<unsigned>(ParseInt32(token)) == reference.first &&
-              tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
-              tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
-    return *framed ? tokenizer.ReadObject() : nullptr;
+// ReadFromObjectStream). With a type, a dictionary whose "Type" is another
+// name, or that has none, is not made (see FetchObjectIfType).
+CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed, const char* type = nullptr) {
+    {
+        FileByteSource file(theStream);
+        CPDFTokenizer tokenizer(&file);
+        char token[kTokenBufferSize];
+        int length = 0;
+        theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+        *framed = tokenizer.GetToken(token, sizeof token, &length) &&
+                  static_cast<unsigned>(ParseInt32(token)) == reference.first &&
+                  tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
+                  tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
+        if (!*framed) return nullptr;
+        if (!type) return tokenizer.ReadObject();
+        if (tokenizer.IsOtherDictionary(type)) return nullptr;
+    }
+    // Read again, whole: the look at its "Type" went past the start.
+    return ReadObjectInFile(reference, offset, framed);
 }
 
 // The object at the current position of the file: a classic section's
@@ -105,7 +112,8 @@ CPDFObject* ReadObjectHere() {
     return tokenizer.ReadObject();
 }
 
-CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops) {
+// With a type, see FetchObjectIfType.
+CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops, const char* type) {
     CPDFObject* object = nullptr;
     if (byNumber) {
         // While the table is being read there is none to look numbers up
@@ -116,19 +124,19 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         if (entry && entry->kind == XREF_IN_STREAM) {
             // Objects in object streams have generation 0.
             if (reference.second != 0) return nullptr;
-            object = theXref->ReadFromObjectStream(reference.first, *entry);
+            object = theXref->ReadFromObjectStream(reference.first, *entry, type);
         } else if (entry && entry->kind == XREF_NULL) {
             // An entry of an unknown type is a reference to the null object.
             return nullptr;
         } else {
             const unsigned offset = theXref->GetOffset(reference);
             bool framed = false;
-            object = ReadObjectInFile(reference, offset, &framed);
+            object = ReadObjectInFile(reference, offset, &framed, type);
             // An entry that does not lead to its object: where a scan of the
             // file found the object instead.
             unsigned found = 0;
             if (!framed && static_cast<CKestrinXrefImpl*>(theXref)->Relocate(reference, offset, &found)) {
-                object = ReadObjectInFile(reference, found, &framed);
+                object = ReadObjectInFile(reference, found, &framed, type);
             }
             if (object) TakeFromFile(reference, object);
         }
@@ -141,7 +149,7 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         delete object;
         // A longer chain of references is taken as a loop: nothing comes back.
         if (hops >= kMaxReferenceChain) return nullptr;
-        return FetchObjectHops(target, 1, 1, hops + 1);
+        return FetchObjectHops(target, 1, 1, hops + 1, type);
     }
     return object;
 }
@@ -149,7 +157,11 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
 } // namespace
 
 CPDFObject* FetchObject(ObjectRef reference, int byNumber, int resolve) {
-    return FetchObjectHops(reference, byNumber, resolve, 0);
+    return FetchObjectHops(reference, byNumber, resolve, 0, nullptr);
+}
+
+CPDFObject* FetchObjectIfType(ObjectRef reference, const char* type) {
+    return FetchObjectHops(reference, 1, 1, 0, type);
 }
 
 void StripWhitespace(char* text) {
@@ -234,10 +246,10 @@ void CKestrinXrefImpl::NoteListed(uint64_t end) {
 
 // Objects in object streams: a path of their own, since they are never
 // decrypted one by one (their stream is, as a whole).
-CPDFObject* CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry) {
+CPDFObject* CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) {
     // An object stream cannot hold itself.
     if (entry.first == number) ThrowInvalidPDF();
-    return objectStreams.Read(number, entry.first, entry.second);
+    return objectStreams.Read(number, entry.first, entry.second, type);
 }
 
 ObjectRef CKestrinXrefImpl::GetReference(int which) {

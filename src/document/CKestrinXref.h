@@ -47,8 +47,9 @@ public:
     // The object that entry (of kind XREF_IN_STREAM) places in an object
     // stream, a new object that the caller owns, or null when it is not
     // there. Throws PDFInvalidPDFException for an object stream that is not
-    // one, and what decoding its data throws.
-    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry) = 0;
+    // one, and what decoding its data throws. With a type, a dictionary of
+    // another "Type" is not made (see FetchObjectIfType).
+    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) = 0;
 };
 
 class CKestrinXrefImpl : public CKestrinXref {
@@ -64,7 +65,7 @@ public:
     Kestrin::ObjectRef GetReference(int which) override;
     unsigned char* GetFileId(unsigned char* buffer) override;
     const XrefEntry* GetEntry(unsigned number) override;
-    Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry) override;
+    Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) override;
 
     // The one way the table is built. Records the entry of an object number
     // unless a newer section already gave it one (a free entry occupies its
@@ -152,6 +153,12 @@ extern CKestrinXref* theXref;
 // to its target. Throws PDFInvalidPDFException for an object stream that is
 // not one, what decoding an object stream throws, and PDFMemoryException.
 Kestrin::CPDFObject* FetchObject(Kestrin::ObjectRef reference, int byNumber, int resolve);
+// FetchObject(reference, 1, 1) for a reader that wants nothing but a
+// dictionary whose "Type" is the name type: a dictionary whose first "Type"
+// entry is anything else, or that has none, is not made, and null comes
+// back for it (the page tree passes over its pages this way, unparsed).
+// Throws what FetchObject throws.
+Kestrin::CPDFObject* FetchObjectIfType(Kestrin::ObjectRef reference, const char* type);
 
 // Line helpers of the cross-reference parser.
 void StripWhitespace(char* text);

@@ -44,6 +44,11 @@ void CPDFDictionary::CopyFrom(const CPDFDictionary& other) {
     offset = other.offset;
 }
 
+CPDFDictionary::CPDFDictionary(CPDFDictionary& other, Taking)
+    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), entries(value), count(0), capacity(0), length(0), offset(0) {
+    TakeEntries(other);
+}
+
 CPDFDictionary::~CPDFDictionary() { CPDFDictionary::ReleaseValue(); }
 
 CPDFObject* CPDFDictionary::Clone() const { return new CPDFDictionary(*this); }

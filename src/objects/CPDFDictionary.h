@@ -78,6 +78,10 @@ public:
     int offset; // a stream's data offset in the file
 
 protected:
+    struct Taking {};
+    // Takes the entries, length and offset of other without a copy, as
+    // TakeEntries does; allocates nothing and does not throw.
+    CPDFDictionary(CPDFDictionary& other, Taking);
     // Copies the entries, length and offset of other into this (empty) dictionary.
     void CopyFrom(const CPDFDictionary& other);
 

@@ -51,8 +51,24 @@ void CPDFName::SetText(const char* text) {
         CopyText(value, text);
         return;
     }
+    DecodeToken(text, value);
+}
+
+void CPDFName::DecodeToken(const char* token, char* text) {
     unsigned stored = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text) + 1;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(token) + 1;
+    // Most names are printable bytes without "#": copied as they stand,
+    // short of the bound, and the loop below takes the rest.
+    while (stored < kTokenBufferSize - 1 && p[stored] >= 0x21 && p[stored] <= 0x7E && p[stored] != '#') {
+        text[stored] = static_cast<char>(p[stored]);
+        ++stored;
+    }
+    p += stored;
+    // The token's end after the run: the NUL is the name's last byte.
+    if (*p == 0 && stored < kTokenBufferSize - 1) {
+        text[stored] = 0;
+        return;
+    }
     for (;;) {
         unsigned char byte = *p;
         bool escaped = false;
@@ -65,7 +81,7 @@ void CPDFName::SetText(const char* text) {
             // the bytes after it are read normally.
             p += 1;
         }
-        value[stored++] = static_cast<char>(byte);
+        text[stored++] = static_cast<char>(byte);
         if (stored >= kTokenBufferSize) ThrowMemory();
         // An unescaped byte outside 0x21..0x7E (the NUL included) ends the
         // name and stays as its last byte.
@@ -73,15 +89,10 @@ void CPDFName::SetText(const char* text) {
     }
     // The terminating NUL is the last byte stored, or comes after a byte
     // such as 0xE9 that ended the name.
-    if (value[stored - 1] != 0) {
+    if (text[stored - 1] != 0) {
         if (stored >= kTokenBufferSize) ThrowMemory();
-        value[stored] = 0;
+        text[stored] = 0;
     }
-}
-
-int CPDFName::IsEqual(const char* text) const {
-    if (!text) return 0;
-    return std::strcmp(value, text) == 0 ? 1 : 0;
 }
 
 CPDFOperator::CPDFOperator(const char* text) : CPDFObjectImpl<char*>(PDF_OPERATOR) {

@@ -4,6 +4,8 @@
 #ifndef KESTRIN_OBJECTS_CPDFNAME_H
 #define KESTRIN_OBJECTS_CPDFNAME_H
 
+#include <cstring>
+
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -20,8 +22,15 @@ public:
     // A text beginning with "/" is a name token: the slash is dropped and
     // "#xx" escapes are decoded. Any other text is copied as it stands.
     void SetText(const char* text);
+    // The text of the name token "/..." into text (kTokenBufferSize bytes),
+    // as SetText stores it; throws PDFMemoryException as SetText does.
+    static void DecodeToken(const char* token, char* text);
     // 1 when the text has the same length and bytes, else 0.
-    int IsEqual(const char* text) const;
+    int IsEqual(const char* text) const {
+        // Most keys a look-up passes differ in their first byte.
+        if (!text || value[0] != text[0]) return 0;
+        return std::strcmp(value, text) == 0 ? 1 : 0;
+    }
 
 private:
     // The empty text: the constructors that fill it delegate to it, so the

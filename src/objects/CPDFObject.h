@@ -3,7 +3,10 @@
 #ifndef KESTRIN_OBJECTS_CPDFOBJECT_H
 #define KESTRIN_OBJECTS_CPDFOBJECT_H
 
+#include <cstddef>
 #include <memory>
+
+#include "objects/ShellPool.h"
 
 namespace Kestrin {
 
@@ -29,6 +32,10 @@ public:
     explicit CPDFObject(int objectType) : type(objectType) {}
     virtual ~CPDFObject() {}
     virtual CPDFObject* Clone() const = 0; // a deep copy; the caller owns it
+
+    // Shells of every object class come through the shell pool.
+    static void* operator new(size_t size) { return AllocateShell(size); }
+    static void operator delete(void* block, size_t size) noexcept { FreeShell(block, size); }
 
     int type;
 

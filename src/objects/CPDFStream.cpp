@@ -65,6 +65,10 @@ CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed)
     type = PDF_STREAM;
 }
 
+CPDFStream::CPDFStream(CPDFDictionary& source, Read) : CPDFDictionary(source, Taking()), filters(0), objectRef(0, 0) {
+    type = PDF_STREAM;
+}
+
 CPDFStream::CPDFStream(const CPDFStream& other)
     : CPDFDictionary(other), filters(other.filters), objectRef(other.objectRef) {
     type = PDF_STREAM;

@@ -18,6 +18,10 @@ public:
     CPDFStream();                                      // empty, then InitStream
     explicit CPDFStream(const CPDFDictionary& source); // copy, then InitStream
     CPDFStream(const CPDFDictionary& source, Parsed);  // copy, no InitStream
+    // The entries of a dictionary just read taken over, not copied (source
+    // is left empty), no InitStream: what the object reader makes.
+    struct Read {};
+    CPDFStream(CPDFDictionary& source, Read);
     CPDFStream(const CPDFStream& other);               // copy, no InitStream
     ~CPDFStream() override;
     CPDFObject* Clone() const override;

@@ -85,12 +85,20 @@ void CPDFString::DecodeHex(const char* body, const char* end) {
 void CPDFString::DecodeLiteral(const char* body, const char* end) {
     const char* p = body;
     while (p < end) {
+        // A run of plain bytes is stored at once where it fits before the
+        // last slot, as Append would store it byte by byte.
+        const char* run = p;
+        while (p < end && *p != ')' && *p != '\\') ++p;
+        const size_t n = static_cast<size_t>(p - run);
+        if (data && static_cast<uint64_t>(length) + n <= capacity - 1) {
+            std::memcpy(data + length, run, n);
+            length += static_cast<int>(n);
+        } else {
+            for (const char* q = run; q < p; ++q) Append(static_cast<unsigned char>(*q));
+        }
+        if (p >= end) return;
         const unsigned char byte = static_cast<unsigned char>(*p++);
         if (byte == ')') return;
-        if (byte != '\\') {
-            Append(byte);
-            continue;
-        }
         if (p >= end) return; // a backslash as the last byte ends decoding
         const unsigned char escape = static_cast<unsigned char>(*p++);
         switch (escape) {

@@ -38,19 +38,44 @@ const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end)
     return p;
 }
 
-// "0 R" at the start of bytes: the two tokens that GetToken would read from
-// them are a number and "R" alone. A token that begins with a delimiter is
-// never a number, and the number's token is a run of regular bytes.
+// What the bytes say of "0 R" at their start: the two tokens that GetToken
+// would read from them are a number and "R" alone (kTail), or not
+// (kNoTail); or the bytes end before that is known: kCut, or kCutAfterR
+// right after an "R" (a look-ahead that ends there reads "R" alone). A
+// token that begins with a delimiter is never a number, and the number's
+// token is a run of regular bytes.
+enum ReferenceTail { kNoTail, kTail, kCut, kCutAfterR };
+
+ReferenceTail TailOf(const unsigned char* p, const unsigned char* end) {
+    p = SkipSpace(p, end);
+    if (p == end) return kCut;
+    if (g_charClass[*p] != CHAR_REGULAR) return kNoTail;
+    // The number syntax of IsNumber, tested as the run is passed.
+    const unsigned char* const start = p;
+    bool number = true;
+    bool point = false;
+    for (; p < end && g_charClass[*p] == CHAR_REGULAR; ++p) {
+        if (*p >= '0' && *p <= '9') continue;
+        if ((*p == '+' || *p == '-') && p == start) continue;
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        number = false;
+    }
+    // A run that is no number stays none, however it goes on.
+    if (!number) return kNoTail;
+    p = SkipSpace(p, end);
+    if (p == end) return kCut;
+    if (*p != 'R') return kNoTail;
+    if (p + 1 == end) return kCutAfterR;
+    return g_charClass[p[1]] != CHAR_REGULAR ? kTail : kNoTail;
+}
+
+// The answer over the whole look-ahead, whose end is the end of the bytes.
 bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
-    p = SkipSpace(p, end);
-    if (p == end || g_charClass[*p] != CHAR_REGULAR) return false;
-    char number[kLookaheadSize + 1];
-    unsigned n = 0;
-    while (p < end && g_charClass[*p] == CHAR_REGULAR) number[n++] = static_cast<char>(*p++);
-    number[n] = 0;
-    if (!CPDFTokenizer::IsNumber(number)) return false;
-    p = SkipSpace(p, end);
-    return p < end && *p == 'R' && (p + 1 == end || g_charClass[p[1]] != CHAR_REGULAR);
+    const ReferenceTail tail = TailOf(p, end);
+    return tail == kTail || tail == kCutAfterR;
 }
 
 } // namespace
@@ -93,7 +118,90 @@ int CPDFTokenizer::Refill() {
     return *cursor++;
 }
 
-int CPDFTokenizer::GetToken(char* out, unsigned size, int* length) {
+// "/Type", "612", "obj", "[", "(text)", "<<" and ">>": the tokens of a file
+// or a content stream, read as ReadToken reads them. A comment, a token that
+// begins with another delimiter, one cut by the block's end and one longer
+// than the buffer are left to ReadToken.
+int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
+    if (size < 2) return -1;
+    const unsigned char* p = cursor;
+    while (p != limit && g_charClass[*p] == CHAR_WHITESPACE) ++p;
+    peek = -1; // white space, passed
+    cursor = p;
+    if (p == limit) return -1;
+    const unsigned char first = *p;
+    if (g_charClass[first] == CHAR_REGULAR || first == '/') {
+        out[0] = static_cast<char>(first);
+        // At most size - 1 bytes are stored: a run that reaches stop still
+        // going is too long, and left to ReadToken.
+        const unsigned char* stop = static_cast<size_t>(limit - p) > size - 1 ? p + (size - 1) : limit;
+        const unsigned char* end = p + 1;
+        size_t n = 1;
+        for (; end != stop; ++end) {
+            const unsigned char c = *end;
+            if (g_charClass[c] != CHAR_REGULAR) break;
+            out[n++] = static_cast<char>(c);
+        }
+        // The byte that ends the token goes to peek, as ReadToken leaves it.
+        if (end == limit || (end == stop && g_charClass[*end] == CHAR_REGULAR)) return -1;
+        out[n] = 0;
+        *length = static_cast<int>(n);
+        peek = *end;
+        cursor = end + 1;
+        return 1;
+    }
+    if (first == '[' || first == ']') {
+        out[0] = static_cast<char>(first);
+        out[1] = 0;
+        *length = 1;
+        cursor = p + 1;
+        return 1;
+    }
+    // Strings, "<<" and ">>" end with a byte of their own, which is part of
+    // the token: nothing is left in peek. A token longer than the buffer is
+    // left to ReadToken.
+    if (first == '(') {
+        // (a\)b) is one token: a backslash escapes the byte after it.
+        const unsigned char* q = p + 1;
+        for (;;) {
+            while (q != limit && *q != ')' && *q != '\\') ++q;
+            if (q == limit) return -1;
+            if (*q == ')') break;
+            if (q + 1 == limit) return -1;
+            q += 2;
+        }
+        ++q;
+        const size_t n = static_cast<size_t>(q - p);
+        if (n >= size) return -1;
+        std::memcpy(out, p, n);
+        out[n] = 0;
+        *length = static_cast<int>(n);
+        cursor = q;
+        return 1;
+    }
+    if (first == '<' || first == '>') {
+        // "<<", ">>", or a hexadecimal string with its white space removed
+        // (a "<" inside it ends it too).
+        out[0] = static_cast<char>(first);
+        size_t n = 1;
+        for (const unsigned char* q = p + 1; q != limit; ++q) {
+            const unsigned char c = *q;
+            if (g_charClass[c] == CHAR_WHITESPACE) continue;
+            if (n >= size - 1) return -1;
+            out[n++] = static_cast<char>(c);
+            if (c == '>' || (c == '<' && first == '<')) {
+                out[n] = 0;
+                *length = static_cast<int>(n);
+                cursor = q + 1;
+                return 1;
+            }
+        }
+        return -1;
+    }
+    return -1;
+}
+
+int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     if (size == 0) {
         *length = 0;
         return 0;
@@ -231,96 +339,103 @@ void CPDFTokenizer::PushBack(const char* token, int length) {
     hasPending = true;
 }
 
+bool CPDFTokenizer::ReferenceFollows() {
+    if (index == fill) {
+        // The look-ahead's bytes are looked at where they are when the
+        // block at hand holds them all, or holds enough to tell.
+        if (limit - cursor >= kLookaheadSize) return StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
+        const ReferenceTail tail = TailOf(cursor, limit);
+        if (tail == kTail || tail == kNoTail) return tail == kTail;
+    }
+    FillLookahead();
+    unsigned char bytes[kLookaheadSize];
+    for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
+    return StartsWithReferenceTail(bytes, bytes + fill);
+}
+
+// The kind of object a token makes (a number as PDF_INTEGER, whether or
+// not a reference follows it), or the end markers, or 0 for none.
+int CPDFTokenizer::TokenKind(const char* token) {
+    switch (token[0]) {
+    case '(': return PDF_STRING;
+    case '/': return PDF_NAME;
+    case '<': return token[1] == '<' ? PDF_DICTIONARY : PDF_STRING;
+    case '>': return token[1] == '>' ? PDF_DICTIONARY_END : 0;
+    case '[': return PDF_ARRAY;
+    case ']': return PDF_ARRAY_END;
+    default: break;
+    }
+    if (IsNumber(token)) return PDF_INTEGER;
+    if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0 || std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
+        return PDF_BOOLEAN;
+    }
+    if (std::strcmp(token, "null") == 0) return PDF_NULL;
+    return PDF_OPERATOR;
+}
+
 int CPDFTokenizer::GetObject(CPDFObject** out) {
     *out = nullptr;
     char token[kTokenBufferSize];
     int length = 0;
     if (!GetToken(token, sizeof token, &length)) return 0;
 
-    switch (token[0]) {
-    case '(':
-        *out = new CPDFString(token, length);
-        return PDF_STRING;
-    case '/':
-        *out = new CPDFName(token);
-        return PDF_NAME;
-    case '<':
-        if (token[1] == '<') {
-            *out = new CPDFDictionary();
-            return PDF_DICTIONARY;
-        }
-        *out = new CPDFString(token, length);
-        return PDF_STRING;
-    case '>':
-        return token[1] == '>' ? PDF_DICTIONARY_END : 0;
-    case '[':
-        *out = new CPDFArray();
-        return PDF_ARRAY;
-    case ']':
-        return PDF_ARRAY_END;
-    default: break;
+    switch (TokenKind(token)) {
+    case PDF_STRING: *out = new CPDFString(token, length); return PDF_STRING;
+    case PDF_NAME: *out = new CPDFName(token); return PDF_NAME;
+    case PDF_DICTIONARY: *out = new CPDFDictionary(); return PDF_DICTIONARY;
+    case PDF_ARRAY: *out = new CPDFArray(); return PDF_ARRAY;
+    case PDF_DICTIONARY_END: return PDF_DICTIONARY_END;
+    case PDF_ARRAY_END: return PDF_ARRAY_END;
+    case 0: return 0;
+    case PDF_BOOLEAN: *out = new CPDFBoolean(std::strcmp(token, g_pdfKeys[KEY_true]) == 0 ? 1 : 0); return PDF_BOOLEAN;
+    case PDF_NULL: *out = new CPDFNull(); return PDF_NULL;
+    case PDF_OPERATOR: *out = new CPDFOperator(token); return PDF_OPERATOR;
+    default: break; // a number
     }
 
-    if (IsNumber(token)) {
-        // "12 0 R": look at the next two tokens without consuming them. They
-        // must lie within the next kLookaheadSize bytes, which are looked at
-        // where they are when the block at hand holds them all.
-        bool isReference = false;
-        if (index == fill && limit - cursor >= kLookaheadSize) {
-            isReference = StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
-        } else {
-            FillLookahead();
-            unsigned char bytes[kLookaheadSize];
-            for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
-            isReference = StartsWithReferenceTail(bytes, bytes + fill);
+    // "12 0 R": look at the next two tokens without consuming them. They
+    // must lie within the next kLookaheadSize bytes, which are looked at
+    // where they are when the block at hand holds them all.
+    if (ReferenceFollows()) {
+        char first[kTokenBufferSize];
+        char second[kTokenBufferSize];
+        int firstLength = 0;
+        int secondLength = 0;
+        GetToken(first, sizeof first, &firstLength);
+        GetToken(second, sizeof second, &secondLength);
+        ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
+                            static_cast<unsigned short>(ParseInt32(first) & 0xFFFF));
+        *out = new CPDFIndirect(reference);
+        return PDF_INDIRECT;
+    }
+    // An integer of at most 15 digits is exact as a double, so its
+    // double is the integer itself ("-0" and "-" give -0.0, as the
+    // conversion of the text does).
+    bool integer = true;
+    for (int i = 0; i < length && integer; ++i) integer = token[i] != '.';
+    const bool sign = token[0] == '+' || token[0] == '-';
+    int64_t exact = 0;
+    if (integer && length - (sign ? 1 : 0) <= 18) {
+        // Digits alone, too few to come near the bound of ParseInteger.
+        uint64_t magnitude = 0;
+        for (const char* digit = token + (sign ? 1 : 0); *digit; ++digit) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*digit - '0');
         }
-        if (isReference) {
-            char first[kTokenBufferSize];
-            char second[kTokenBufferSize];
-            int firstLength = 0;
-            int secondLength = 0;
-            GetToken(first, sizeof first, &firstLength);
-            GetToken(second, sizeof second, &secondLength);
-            ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
-                                static_cast<unsigned short>(ParseInt32(first) & 0xFFFF));
-            *out = new CPDFIndirect(reference);
-            return PDF_INDIRECT;
-        }
-        // An integer of at most 15 digits is exact as a double, so its
-        // double is the integer itself ("-0" and "-" give -0.0, as the
-        // conversion of the text does).
-        const bool integer = std::strchr(token, '.') == nullptr;
-        const bool sign = token[0] == '+' || token[0] == '-';
-        const int64_t exact = integer ? ParseInteger(token) : 0;
-        double parsed = 0;
-        if (integer && length - (sign ? 1 : 0) <= 15) {
-            parsed = token[0] == '-' ? -static_cast<double>(-exact) : static_cast<double>(exact);
-        } else {
-            parsed = ParseDouble(token);
-        }
-        // A double beyond the float range becomes infinity explicitly: the
-        // plain conversion of such a value is undefined.
-        const float number = parsed > FLT_MAX    ? HUGE_VALF
-                             : parsed < -FLT_MAX ? -HUGE_VALF
-                                                 : static_cast<float>(parsed);
-        *out = integer ? new CPDFInteger(number, exact) : new CPDFInteger(number);
-        return PDF_INTEGER;
+        exact = token[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    } else if (integer) {
+        exact = ParseInteger(token);
     }
-
-    if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0) {
-        *out = new CPDFBoolean(1);
-        return PDF_BOOLEAN;
+    double parsed = 0;
+    if (integer && length - (sign ? 1 : 0) <= 15) {
+        parsed = token[0] == '-' ? -static_cast<double>(-exact) : static_cast<double>(exact);
+    } else {
+        parsed = ParseDouble(token);
     }
-    if (std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
-        *out = new CPDFBoolean(0);
-        return PDF_BOOLEAN;
-    }
-    if (std::strcmp(token, "null") == 0) {
-        *out = new CPDFNull();
-        return PDF_NULL;
-    }
-    *out = new CPDFOperator(token);
-    return PDF_OPERATOR;
+    // A double beyond the float range becomes infinity explicitly: the
+    // plain conversion of such a value is undefined.
+    const float number = parsed > FLT_MAX ? HUGE_VALF : parsed < -FLT_MAX ? -HUGE_VALF : static_cast<float>(parsed);
+    *out = integer ? new CPDFInteger(number, exact) : new CPDFInteger(number);
+    return PDF_INTEGER;
 }
 
 CPDFObject* CPDFTokenizer::ReadObject() {
@@ -378,33 +493,95 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
         keyHolder.release();
         dictionary->AdoptEntry(name, entryValue);
     }
-    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length])) {
+    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length]) || !StreamFollows()) {
         holder.release();
         return dictionary;
     }
-
-    // "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
-    char token[kTokenBufferSize];
-    int length = 0;
-    if (!GetToken(token, sizeof token, &length)) {
-        holder.release();
-        return dictionary;
-    }
-    if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
-        // Not "stream" (nor a leading part of it): the token belongs to the
-        // container around this dictionary, which reads it next.
-        PushBack(token, length);
-        holder.release();
-        return dictionary;
-    }
-    if (GetChar() == '\r') GetChar();
     // The source says where its bytes lie; decoded content and read
     // functions are not the file, and their stream data has no offset.
     const int32_t position = source ? source->Position() : -1;
     const int dataOffset = position < 0 ? 0 : position - Unconsumed();
-    CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Parsed());
+    CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Read());
     stream->offset = dataOffset;
     return stream; // holder deletes the dictionary
+}
+
+// "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
+bool CPDFTokenizer::StreamFollows() {
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length)) return false;
+    if (std::strncmp(token, g_pdfKeys[KEY_stream], static_cast<size_t>(length)) != 0) {
+        // Not "stream" (nor a leading part of it): the token belongs to the
+        // container around this dictionary, which reads it next.
+        PushBack(token, length);
+        return false;
+    }
+    if (GetChar() == '\r') GetChar();
+    return true;
+}
+
+// ReadObjectAt step by step, with the same tokens consumed and the same
+// bounds, but no object made: the kind GetObject gives (a stream's being
+// PDF_STREAM), or 0 where ReadObjectAt gives null. A name's text goes to
+// text when it is not null.
+int CPDFTokenizer::PassObjectAt(int depth, char* text) {
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length)) return 0;
+    int kind = TokenKind(token);
+    if (kind == 0 || kind == PDF_ARRAY_END || kind == PDF_DICTIONARY_END) return 0;
+    if (kind == PDF_INTEGER && ReferenceFollows()) {
+        GetToken(token, sizeof token, &length);
+        GetToken(token, sizeof token, &length);
+        kind = PDF_INDIRECT;
+    }
+    if (++objectsRead > kMaxObjectsPerRead) {
+        stopped = true;
+        return 0;
+    }
+    if (kind == PDF_NAME && text) CPDFName::DecodeToken(token, text);
+    if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return kind;
+    if (depth >= kMaxObjectDepth) {
+        stopped = true;
+        return 0;
+    }
+    if (kind == PDF_ARRAY) {
+        while (!stopped && PassObjectAt(depth + 1, nullptr)) {
+        }
+        return PDF_ARRAY;
+    }
+    bool hasLength = false;
+    while (!stopped) {
+        char key[kTokenBufferSize];
+        if (PassObjectAt(depth + 1, key) != PDF_NAME) break;
+        if (!PassObjectAt(depth + 1, nullptr)) break;
+        if (std::strcmp(key, g_pdfKeys[KEY_Length]) == 0) hasLength = true;
+    }
+    if (stopped || !hasLength || !StreamFollows()) return PDF_DICTIONARY;
+    return PDF_STREAM;
+}
+
+// The dictionary is passed as ReadObject would read it, entry by entry up
+// to its first "Type", with no object made.
+bool CPDFTokenizer::IsOtherDictionary(const char* type) {
+    stopped = false;
+    objectsRead = 0;
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length) || TokenKind(token) != PDF_DICTIONARY) return false;
+    objectsRead = 1;
+    // A key that is not a name, a missing value or a bound reached ends
+    // the dictionary before any "Type".
+    while (!stopped) {
+        char text[kTokenBufferSize];
+        if (PassObjectAt(1, text) != PDF_NAME) return true;
+        if (std::strcmp(text, g_pdfKeys[KEY_Type]) == 0) {
+            return PassObjectAt(1, text) != PDF_NAME || std::strcmp(text, type) != 0;
+        }
+        if (!PassObjectAt(1, nullptr)) return true;
+    }
+    return true;
 }
 
 } // namespace Kestrin

@@ -47,9 +47,15 @@ public:
     // Forgets the rest of the block at hand, as if its bytes had not been
     // handed out (for a source that starts again).
     void DropBlock() { cursor = limit = nullptr; }
-    // Reads the next token into buffer (at most size - 1 bytes and a NUL;
+    // Reads the next token into out (at most size - 1 bytes and a NUL;
     // longer tokens are cut and the rest consumed). 1, or 0 at the end.
-    int GetToken(char* buffer, unsigned size, int* length);
+    int GetToken(char* out, unsigned size, int* length) {
+        if (!hasPending && index == fill && (peek == -1 || (peek >= 0 && g_charClass[peek] == CHAR_WHITESPACE))) {
+            const int found = TokenInBlock(out, size, length);
+            if (found >= 0) return found;
+        }
+        return ReadToken(out, size, length);
+    }
     void FillLookahead();
     static int ReadLookahead(void* tokenizer);
     static int IsNumber(const char* text);
@@ -60,6 +66,15 @@ public:
     // One complete object (arrays and dictionaries filled, a dictionary
     // followed by "stream" made a stream), or null. The caller owns it.
     CPDFObject* ReadObject();
+
+    // True when ReadObject would read here a dictionary (or stream) whose
+    // first "Type" entry is not the name type: another name, something
+    // else, or no "Type" at all. False for that name and for an object that
+    // is no dictionary. No object is made; the bytes read are consumed, so
+    // nothing else is read with this tokenizer afterwards. Throws
+    // PDFMemoryException only for a name that cannot be held, as ReadObject
+    // would.
+    bool IsOtherDictionary(const char* type);
 
     ReadFunction read;
     int peek;
@@ -74,9 +89,25 @@ private:
     // The byte after the block at hand: a new block, or the read function.
     int Refill();
     int SourceByte() { return cursor != limit ? *cursor++ : Refill(); }
+    // GetToken for a token that lies whole in the block at hand, with its
+    // end, when nothing but white space waits before it: the white space is
+    // passed and the token read (1), or -1 when the token is of another
+    // kind or runs past the block (the white space before it then passed).
+    int TokenInBlock(char* out, unsigned size, int* length);
+    // GetToken for every token.
+    int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
     CPDFObject* ReadObjectAt(int depth);
+    // After a number token: the next two tokens are a number and "R" alone,
+    // within the next kLookaheadSize bytes; none of them is consumed.
+    bool ReferenceFollows();
+    // After a dictionary with "Length": the keyword "stream" and its line
+    // end are consumed (true), or the token read instead is pushed back.
+    bool StreamFollows();
+    // See IsOtherDictionary.
+    int PassObjectAt(int depth, char* text);
+    static int TokenKind(const char* token);
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);

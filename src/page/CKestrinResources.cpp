@@ -17,42 +17,33 @@ namespace {
 constexpr int kFirstKind = 1;
 constexpr int kLastKind = 7;
 
-// A copy of resources' sub-dictionary key when it is a direct dictionary.
-// Any other value, a reference included, gives the page no such resources.
-CPDFDictionary* CopySubDictionary(const CPDFDictionary* resources, int key) {
-    const CPDFDictionary* value = AsPlainDictionary(resources->Find(g_pdfKeys[key]));
-    return value ? new CPDFDictionary(*value) : nullptr;
+// Resources' sub-dictionary key when it is a direct dictionary. Any other
+// value, a reference included, gives the page no such resources.
+const CPDFDictionary* SubDictionary(const CPDFDictionary* resources, int key) {
+    return AsPlainDictionary(resources->Find(g_pdfKeys[key]));
 }
 
 } // namespace
 
-CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue) : fonts(nullptr), xobjects(nullptr) {
+CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
+    : fonts(nullptr), xobjects(nullptr), fetchedResources() {
     // "/Resources << /Font << /F1 5 0 R >> >>" or "/Resources 4 0 R".
-    std::unique_ptr<CPDFObject> fetched;
     const CPDFDictionary* resources = AsPlainDictionary(resourcesValue);
     if (!resources) {
         const CPDFIndirect* reference = AsReference(resourcesValue);
         if (!reference) ThrowInvalidPDF();
-        fetched.reset(FetchObject(reference->GetValue(), 1, 1));
+        fetchedResources.reset(FetchObject(reference->GetValue(), 1, 1));
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
-        if (!fetched) return;
-        resources = AsPlainDictionary(fetched.get());
+        if (!fetchedResources) return;
+        resources = AsPlainDictionary(fetchedResources.get());
         if (!resources) ThrowInvalidPDF();
     }
-    std::unique_ptr<CPDFDictionary> fontCopy(CopySubDictionary(resources, KEY_Font));
-    xobjects = CopySubDictionary(resources, KEY_XObject);
-    fonts = fontCopy.release();
+    fonts = SubDictionary(resources, KEY_Font);
+    xobjects = SubDictionary(resources, KEY_XObject);
 }
 
-CKestrinResources::~CKestrinResources() { Release(); }
-
-void CKestrinResources::Release() {
-    delete xobjects;
-    xobjects = nullptr;
-    delete fonts;
-    fonts = nullptr;
-}
+CKestrinResources::~CKestrinResources() {}
 
 const CPDFDictionary* CKestrinResources::Dictionary(int kind) const {
     if (kind == RESOURCE_FONT) return fonts;

@@ -1,17 +1,21 @@
-// The page resources: copies of the "Font" and "XObject" dictionaries of a
-// page's own "Resources", counted, iterated, and turned into resource
-// objects by name.
+// The page resources: the "Font" and "XObject" dictionaries of a page's own
+// "Resources", counted, iterated, and turned into resource objects by name.
 #ifndef KESTRIN_PAGE_CKESTRINRESOURCES_H
 #define KESTRIN_PAGE_CKESTRINRESOURCES_H
+
+#include <memory>
 
 #include "objects/CPDFDictionary.h"
 #include "page/CKestrinResource.h"
 
 class CKestrinResources {
 public:
-    // resourcesValue: the page's "Resources" value as Find gives it
-    // (borrowed). Throws PDFInvalidPDFException when it is neither a
-    // dictionary nor a reference to one, and PDFMemoryException.
+    // resourcesValue: the page's "Resources" value as Find gives it,
+    // borrowed for the life of this object (the page handle's page
+    // dictionary outlives it): the dictionaries in it are read where they
+    // stand, never changed, and not copied. Throws PDFInvalidPDFException
+    // when it is neither a dictionary nor a reference to one, and
+    // PDFMemoryException.
     explicit CKestrinResources(const Kestrin::CPDFObject* resourcesValue);
     virtual ~CKestrinResources();
 
@@ -28,12 +32,15 @@ public:
     // font resource throws.
     CKestrinResource* GetResource(const char* name, int kind) const;
 
-    Kestrin::CPDFDictionary* fonts;    // owned; null when there is none
-    Kestrin::CPDFDictionary* xobjects; // owned; null when there is none
+    // In resourcesValue or in fetchedResources; null when there is none.
+    const Kestrin::CPDFDictionary* fonts;
+    const Kestrin::CPDFDictionary* xobjects;
 
 private:
+    // "Resources" read by its reference, kept while fonts and xobjects
+    // point into it.
+    std::unique_ptr<Kestrin::CPDFObject> fetchedResources;
     const Kestrin::CPDFDictionary* Dictionary(int kind) const;
-    void Release();
 };
 
 #endif

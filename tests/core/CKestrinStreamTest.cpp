@@ -244,7 +244,12 @@ struct ModelStream {
 // against the byte-by-byte model: same bytes, same results, same Tell.
 TEST(CKestrinStream, BlocksReadAsTheFileReadsByteByByte) {
     std::string bytes(3 * kStreamBlockSize + 1234, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251 == 0 ? '\n' : 'a' + i % 23);
+    // Lines shorter and longer than the 259 bytes a line keeps, CR and 0xFF
+    // among them, some of them across the blocks' edges.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const size_t line = i < bytes.size() / 2 ? 251 : 613;
+        bytes[i] = static_cast<char>(i % 1733 == 0 ? 0xFF : i % 997 == 0 ? '\r' : i % line == 0 ? '\n' : 'a' + i % 23);
+    }
     FileStream file(bytes);
     ModelStream model(file.file.Path().c_str());
     uint32_t seed = 12345;

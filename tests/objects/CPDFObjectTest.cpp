@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "ObjectTestSupport.h"
+#include "core/Limits.h"
+#include "objects/ShellPool.h"
 
 using namespace Kestrin;
 using testing_support::Describe;
@@ -106,4 +109,32 @@ TEST(Pair, IsAPlainValue) {
     copy.first = 6;
     EXPECT_EQ(reference.first, 5u);
     EXPECT_EQ(copy.second, 65535);
+}
+
+// A freed shell serves the next object of a size in its step of 8 bytes,
+// and every byte asked for is the object's (the sanitizer build, which
+// poisons kept shells, reports any shell smaller than its object or used
+// while kept).
+using ShellPoolTest = testing_support::MemoryTest;
+
+TEST_F(ShellPoolTest, AFreedShellServesTheNextObjectOfItsSize) {
+    void* first = AllocateShell(17);
+    std::memset(first, 0x11, 17);
+    FreeShell(first, 17);
+    void* second = AllocateShell(24);
+    EXPECT_EQ(second, first);
+    std::memset(second, 0x22, 24);
+    // Past the sizes kept, the heap serves the shell itself.
+    void* large = AllocateShell(kMaxPooledShellSize + 1);
+    std::memset(large, 0x33, kMaxPooledShellSize + 1);
+    FreeShell(large, kMaxPooledShellSize + 1);
+    FreeShell(second, 24);
+    // Objects come through the pool: a deleted name's shell is the next one's.
+    CPDFObject* name = new CPDFName("A");
+    const void* shell = name;
+    delete name;
+    name = new CPDFName("B");
+    EXPECT_EQ(static_cast<const void*>(name), shell);
+    delete name;
+    ReleaseShells();
 }

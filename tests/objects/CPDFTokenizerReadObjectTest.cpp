@@ -15,6 +15,8 @@
 #include "core/Limits.h"
 #include "core/Numbers.h"
 #include "objects/ByteSource.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
 
 using namespace Kestrin;
 using testing_support::Describe;
@@ -93,6 +95,10 @@ TEST_F(ObjectReaderTest, ReadsReferencesNumbersAndKeywords) {
         {"12 R", "12 op(R)"},
         {"1.5 0 R", "1 0 R"},              // the integer conversion stops at the point
         {"7 65541 R", "7 5 R"},            // the generation is cut to 16 bits
+        {"4 +1 R", "4 1 R"},               // the generation has the number syntax
+        {"4 . R", "4 0 R"},
+        {"4 1- R", "4 op(1-) op(R)"},
+        {"4 1.2.3 R", "4 op(1.2.3) op(R)"},
         {"1 2 RG", "1 2 op(RG)"},
         {"1 0 R 2 0 R", "1 0 R 2 0 R"},
         {"1 % a comment\n0 R", "1 0 R"},
@@ -162,6 +168,61 @@ TEST_F(ObjectReaderTest, NamesDecodeOnceAndKeepMalformedEscapes) {
     EXPECT_NE(static_cast<CPDFDictionary*>(dictionary.get())->Find("/a"), nullptr);
     const std::unique_ptr<CPDFObject> clone(dictionary->Clone());
     EXPECT_NE(static_cast<CPDFDictionary*>(clone.get())->Find("/a"), nullptr);
+}
+
+// The look at a dictionary's "Type" must agree with the whole read: it
+// passes an object over exactly where ReadObject gives a dictionary (or
+// stream) whose first "Type" is not that name.
+TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
+    const std::string deep = Repeat("[", kMaxObjectDepth + 1);
+    // Elements that bring "/Pages" to the last object one read makes, and
+    // "/Type" one past it.
+    const std::string full = "<< /A [" + Repeat("1 ", static_cast<int>(kMaxObjectsPerRead) - 5) + "]";
+    const std::string over = "<< /A [" + Repeat("1 ", static_cast<int>(kMaxObjectsPerRead) - 3) + "]";
+    const struct {
+        std::string input;
+        bool other; // passed over when asked for "Pages"
+    } cases[] = {
+        {"<< /Type /Page /Parent 3 0 R >>", true},
+        {"<< /Parent 3 0 R /Count 4 /Type /Page >>", true},
+        {"<< /Type /Pages /Kids [1 0 R] >>", false},
+        {"<< /Typ#65 /Pag#65s >>", false},                   // decoded as the reader decodes
+        {"<< /Type /Pages#20 >>", true},
+        {"<< /Type /Pagess >>", true},
+        {"<< /Type (Pages) >>", true},                        // a "Type" that is no name
+        {"<< /Type 5 0 R /Type /Pages >>", true},            // the first "Type" counts
+        {"<< /Count 3 0 /Type /Pages >>", true},             // "0" is no key: the dictionary ends
+        {"<< (key) /Type /Pages >>", true},
+        {"<< [/Type] /Type /Pages >>", true},
+        {"<< /A ] /Type /Pages >>", true},                   // no value: the dictionary ends
+        {"<< /Type >> /Pages", true},
+        {"<< /Length 1 >>\nstream\n/Type /Pages", true},     // a stream without "Type"
+        {"<< /A <41> /B true /C null /D BI /Type /Page >>", true},
+        {"<< /MediaBox [0 0 1 1] /Type /Page >>", true},
+        {"<< /MediaBox [0 0 1 1] /Type /Pages >>", false},
+        {"<< /R << /Type /Pages >> /Type /Page >>", true},
+        {"<< /K [1 2 >> /Type /Page >>", true},              // ">>" ends the array, not the dictionary
+        {"<< /K [1 2 >> /Type /Pages >>", false},
+        {"<< /A << /Length 1 >> /Type /Pages >>", false},    // the token after it is read again
+        {"<< /A << /Length 1 >> stream\n/Type /Pages >>", false},
+        {"<< /A << /Length 1 >> str /Type /Pages >>", false},
+        {"<< /A " + deep + " /Type /Pages >>", true},        // the depth bound ends every container
+        {full + " /Type /Pages >>", false},
+        {over + " /Type /Pages >>", true},                    // so does the bound on objects
+        {"<< /Type /Pages", false},
+        {"[ /Type /Page ]", false},
+        {"4 0 R", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        TextTokenizer look(c.input);
+        const bool other = look.tokenizer.IsOtherDictionary(g_pdfKeys[KEY_Pages]);
+        EXPECT_EQ(other, c.other);
+        const std::unique_ptr<CPDFObject> whole(testing_support::ReadOne(c.input));
+        const CPDFDictionary* dictionary = AsDictionary(whole.get());
+        EXPECT_EQ(other, dictionary && !HasType(dictionary, g_pdfKeys[KEY_Pages]));
+    }
 }
 
 TEST_F(ObjectReaderTest, IntegerTokensKeepTheirExactValue) {
@@ -380,7 +441,58 @@ std::string ReadAllFrom(ByteSource* source) {
     return out;
 }
 
+// Every token up to the end, each followed by "|".
+std::string TokensFrom(CPDFTokenizer& tokenizer) {
+    std::string out;
+    char token[kTokenBufferSize];
+    int length = 0;
+    while (tokenizer.GetToken(token, sizeof token, &length)) {
+        out += std::string(token, static_cast<size_t>(length)) + "|";
+    }
+    return out;
+}
+
 } // namespace
+
+// Tokens read in blocks of any size are the tokens read byte by byte, and
+// so is what stays in the source: tokens at and across the blocks' edges,
+// strings with escapes, "<<", ">>" and hexadecimal strings with white
+// space, tokens longer than the buffer.
+TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
+    const std::string texts[] = {
+        "<< /Type /Page /Kids [4 0 R] >>",
+        "(a\\)b) (a\\\\) (x\\)",
+        "(unclosed",
+        "<48 65\n6C> <a<b> <<>> > x > >",
+        "<4",
+        "% comment\n/A%B\r12(x)[/y]{z}",
+        "/" + std::string(300, 'n') + " 1",
+        "(" + std::string(300, 's') + ") 2",
+        "<" + std::string(300, 'a') + "> 3",
+        "1 0 R",
+    };
+    // The first token of a source is read before any block is at hand:
+    // each text also stands after another token.
+    std::vector<std::string> inputs;
+    for (const std::string& text : texts) {
+        inputs.push_back(text);
+        inputs.push_back("0 " + text);
+    }
+    for (const std::string& text : inputs) {
+        SCOPED_TRACE(text);
+        TextTokenizer bytes(text);
+        const std::string expected = TokensFrom(bytes.tokenizer);
+        for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{130}, text.size()}) {
+            SCOPED_TRACE("block " + std::to_string(block));
+            BlockSource source(text, block, -1);
+            {
+                CPDFTokenizer tokenizer(&source);
+                EXPECT_EQ(TokensFrom(tokenizer), expected);
+            }
+            EXPECT_EQ(source.at, text.size()); // nothing given back at the end
+        }
+    }
+}
 
 // Read in blocks of any size, objects come out as read byte by byte: a
 // reference's "0 R" is seen within the look-ahead of 130 bytes and not
