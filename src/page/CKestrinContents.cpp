@@ -91,9 +91,9 @@ Content* ContentOfElement(const CPDFObject* element) {
     if (!reference) return new Content();
     std::unique_ptr<CPDFObject> fetched(FetchObject(reference->GetValue(), 1, 1));
     // Nothing there, or not a stream: no bytes either, and no failure.
-    const CPDFStream* stream = AsStream(fetched.get());
+    CPDFStream* stream = AsStream(fetched.get());
     if (!stream) return new Content();
-    return new Content(*stream);
+    return new Content(stream, Content::Taking());
 }
 
 // The objects read before an operator; deleted on every way out.
@@ -113,6 +113,19 @@ CKestrinContents::CKestrinContent::CKestrinContent()
 
 CKestrinContents::CKestrinContent::CKestrinContent(const Kestrin::CPDFDictionary& stream)
     : Kestrin::CPDFStream(stream), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
+    Load();
+}
+
+// As the copy: the entries, "Length" and offset of the stream and the object
+// it was read as, then InitStream.
+CKestrinContents::CKestrinContent::CKestrinContent(Kestrin::CPDFStream* stream, Taking)
+    : Kestrin::CPDFStream(*stream, Read()), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
+    objectRef = stream->objectRef;
+    CPDFStream::InitStream();
+    Load();
+}
+
+void CKestrinContents::CKestrinContent::Load() {
     if (PlanData(this, &chain, &bound)) {
         pending = true;
         return;
@@ -193,14 +206,14 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
         }
         return;
     }
-    const CPDFStream* stream = AsStream(value.get());
+    CPDFStream* stream = AsStream(value.get());
     // A stream dictionary without "Length" is read as a plain dictionary:
     // one content without bytes.
     if (!stream && !AsPlainDictionary(value.get())) ThrowInvalidPDF();
     streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
     streams[0] = nullptr;
     count = 1;
-    streams[0] = stream ? new Content(*stream) : new Content();
+    streams[0] = stream ? new Content(stream, Content::Taking()) : new Content();
 }
 
 // "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image

@@ -34,6 +34,10 @@ public:
     public:
         CKestrinContent();                                               // empty: no data
         explicit CKestrinContent(const Kestrin::CPDFDictionary& stream); // reads and decodes, or plans to
+        // The same from a stream read for this content, whose entries it
+        // takes over instead of copying (stream is left empty).
+        struct Taking {};
+        CKestrinContent(Kestrin::CPDFStream* stream, Taking);
         ~CKestrinContent() override;
 
         // Decodes a planned stream's data now. Throws PDFMemoryException.
@@ -45,6 +49,7 @@ public:
         unsigned dataLength;
 
     private:
+        void Load(); // reads and decodes the data, or plans to
         bool pending; // planned, not decoded yet
         StreamChain chain;
         uint64_t bound;
