@@ -34,6 +34,44 @@ constexpr const char kW[] = "W";
 constexpr const char kIndex[] = "Index";
 constexpr const char kXRefStm[] = "XRefStm";
 
+// A classic entry as writers lay it out, "0000000017 00000 n" and its line
+// end ("\r\n", " \n", " \r", or "\r" or "\n" alone), read straight from the
+// bytes at hand: exactly what ReadLine and StripWhitespace make of it, line
+// ends before it passed over as ReadLine passes lines that hold nothing
+// else. Any other form, or an entry that the bytes at hand do not hold
+// whole, gives false and has the line reader read it.
+bool ReadPlainEntry(int64_t* offset, uint32_t* generation, char* type) {
+    const unsigned char* p = nullptr;
+    const unsigned available = theStream->Borrow(&p);
+    unsigned skipped = 0;
+    while (skipped < available && (p[skipped] == '\r' || p[skipped] == '\n')) ++skipped;
+    if (available - skipped < 20) return false;
+    const unsigned char* e = p + skipped;
+    const auto digits = [e](unsigned from, unsigned to, int64_t* value) {
+        *value = 0;
+        for (unsigned i = from; i < to; ++i) {
+            if (e[i] < '0' || e[i] > '9') return false;
+            *value = *value * 10 + (e[i] - '0');
+        }
+        return true;
+    };
+    int64_t gen = 0;
+    if (!digits(0, 10, offset) || e[10] != ' ' || !digits(11, 16, &gen) || e[16] != ' ') return false;
+    if (e[17] != 'n' && e[17] != 'f') return false;
+    unsigned length = 0;
+    if (e[18] == '\r' || e[18] == '\n') {
+        length = 19;
+    } else if (e[18] == ' ' && (e[19] == '\r' || e[19] == '\n')) {
+        length = 20;
+    } else {
+        return false;
+    }
+    *generation = static_cast<uint32_t>(gen & 0xFFFF);
+    *type = static_cast<char>(e[17]);
+    theStream->Skip(skipped + length);
+    return true;
+}
+
 // "trailer" alone, or followed by white space or a delimiter on its line
 // ("trailer << /Size 7 >>").
 bool IsTrailerLine(const char* line) {
@@ -519,22 +557,27 @@ void CKestrinXrefImpl::ReadSection() {
 
         int64_t number = subsectionFirst;
         for (int64_t remaining = subsectionCount; remaining > 0;) {
-            if (theStream->ReadLine(line) == 0) ThrowInvalidPDF();
-            StripWhitespace(line);
-            if (line[0] == 0) continue; // a blank line is not an entry
-            // "0000000017 00000 n": ten digits of offset, five of generation, the type.
-            if (std::strlen(line) < 16) ThrowInvalidPDF();
-            const char type = line[15];
-            if (type != 'n' && type != 'f') ThrowInvalidPDF();
-            // Entries for numbers at or above "Size" have no slot and are passed over.
-            if (number < size && !entries[number]) {
+            int64_t entryOffset = 0;
+            uint32_t generation = 0;
+            char type = 0;
+            if (!ReadPlainEntry(&entryOffset, &generation, &type)) {
+                if (theStream->ReadLine(line) == 0) ThrowInvalidPDF();
+                StripWhitespace(line);
+                if (line[0] == 0) continue; // a blank line is not an entry
+                // "0000000017 00000 n": ten digits of offset, five of generation, the type.
+                if (std::strlen(line) < 16) ThrowInvalidPDF();
+                type = line[15];
+                if (type != 'n' && type != 'f') ThrowInvalidPDF();
                 char field[11];
                 std::memcpy(field, line, 10);
                 field[10] = 0;
-                const int64_t entryOffset = ParseInteger(field);
+                entryOffset = ParseInteger(field);
                 std::memcpy(field, line + 10, 5);
                 field[5] = 0;
-                const uint32_t generation = static_cast<uint32_t>(ParseInteger(field) & 0xFFFF);
+                generation = static_cast<uint32_t>(ParseInteger(field) & 0xFFFF);
+            }
+            // Entries for numbers at or above "Size" have no slot and are passed over.
+            if (number < size && !entries[number]) {
                 if (type == 'f') {
                     RecordEntry(static_cast<uint64_t>(number), XREF_FREE, 0, generation);
                 } else {

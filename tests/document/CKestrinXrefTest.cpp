@@ -188,6 +188,62 @@ TEST(Xref, SubsectionsWithCountZeroAndGaps) {
     EXPECT_EQ(opened.context.CountPage(), 1);
 }
 
+// Entries in every layout a line reader accepts: the usual 20 bytes with
+// any of their line ends, 19 bytes, blank lines, spaces inside, a line end
+// of its own before an entry. Each reads as the same offsets and
+// generations, also after a subsection of 2,000 free entries (40,000 bytes,
+// across the byte stream's blocks).
+TEST(Xref, EntriesInEveryLayoutReadAlike) {
+    const struct {
+        const char* what;
+        std::string inUse; // after "{n}", the offset: the rest of the line
+        std::string free;  // the entry of object 0
+        uint32_t generation;
+    } layouts[] = {
+        {"space LF", " 00000 n \n", "0000000000 65535 f \n", 0},
+        {"CR LF", " 00000 n\r\n", "0000000000 65535 f\r\n", 0},
+        {"space CR", " 00000 n \r", "0000000000 65535 f \r", 0},
+        {"LF alone", " 00000 n\n", "0000000000 65535 f\n", 0},
+        {"CR alone", " 00000 n\r", "0000000000 65535 f\r", 0},
+        {"blank lines", " 00000 n\r\n\r\n \n", "\n\n0000000000 65535 f\n\n", 0},
+        {"spaces inside", "  00000   n  \n", "0000000000\t65535 f\n", 0},
+        {"generation 7", " 00007 n\n", "0000000000 65535 f\n", 7},
+    };
+    for (const auto& layout : layouts) {
+        for (const bool longTable : {false, true}) {
+            SCOPED_TRACE(testing::Message() << layout.what << (longTable ? ", after 2,000 free entries" : ""));
+            const unsigned extra = longTable ? 2000 : 0; // free objects 5 to 2004
+            std::string block = "xref\n0 1\n" + layout.free;
+            if (longTable) {
+                block += "5 " + std::to_string(extra) + "\n";
+                for (unsigned i = 0; i < extra; ++i) block += "0000000000 00001 f\r\n";
+            }
+            block += "1 4\n";
+            for (unsigned n = 1; n <= 4; ++n) block += "{" + std::to_string(n) + "}" + layout.inUse;
+            block += "trailer\n<< /Size " + std::to_string(5 + extra) + " /Root 1 0 R >>\n";
+            fixture::PdfBuilder pdf = OnePageDocument();
+            LibrarySession opened(WithBlock(pdf, block));
+            ASSERT_EQ(opened.result, 0u);
+            const CKestrinXrefImpl* xref = opened.Xref();
+            EXPECT_EQ(theXref->GetCount(), 5 + extra);
+            ASSERT_TRUE(xref->entries[0]);
+            EXPECT_EQ(xref->entries[0]->second, 65535u);
+            if (longTable) {
+                ASSERT_TRUE(xref->entries[4 + extra]);
+                EXPECT_EQ(xref->entries[4 + extra]->second, 1u);
+            }
+            for (unsigned n = 1; n <= 4; ++n) {
+                ASSERT_TRUE(xref->entries[n]);
+                EXPECT_EQ(xref->entries[n]->first, static_cast<uint32_t>(pdf.OffsetOf(n)));
+                EXPECT_EQ(xref->entries[n]->second, layout.generation);
+            }
+            if (layout.generation == 0) {
+                EXPECT_EQ(opened.context.CountPage(), 1);
+            }
+        }
+    }
+}
+
 // Entries at or above "Size" have no slot: they are passed over, and the
 // count stops at "Size".
 TEST(Xref, EntriesAtOrAboveSizeAreIgnored) {
