@@ -137,8 +137,11 @@ CPDFObject* ReadObjectHere() {
     int length = 0;
     if (tokenizer.GetToken(token, sizeof token, &length)) {
         if (std::strcmp(token, g_pdfKeys[KEY_xref]) == 0) {
-            // Skip the table up to its trailer dictionary.
-            while (tokenizer.GetToken(token, sizeof token, &length)) {
+            // Skip the table up to its trailer dictionary; runs of entries
+            // hold no such keyword and are passed over without tokens.
+            for (;;) {
+                tokenizer.PassTableRun();
+                if (!tokenizer.GetToken(token, sizeof token, &length)) break;
                 if (std::strcmp(token, g_pdfKeys[KEY_trailer]) == 0) break;
             }
         } else if (tokenizer.GetToken(token, sizeof token, &length) &&

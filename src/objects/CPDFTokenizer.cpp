@@ -562,6 +562,30 @@ int CPDFTokenizer::PassObjectAt(int depth, char* text) {
     return PDF_STREAM;
 }
 
+namespace {
+
+// The bytes of a table run: the six white-space bytes, digits, n and f.
+struct TableBytes {
+    bool in[256];
+    constexpr TableBytes() : in() {
+        const unsigned char others[] = {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20, 'n', 'f'};
+        for (unsigned char c : others) in[c] = true;
+        for (int c = '0'; c <= '9'; ++c) in[c] = true;
+    }
+};
+constexpr TableBytes kTableBytes;
+
+} // namespace
+
+void CPDFTokenizer::PassTableRun() {
+    if (hasPending || index != fill || (peek != -1 && (peek < 0 || g_charClass[peek] != CHAR_WHITESPACE))) return;
+    const unsigned char* p = cursor;
+    while (p != limit && kTableBytes.in[*p]) ++p;
+    // The token the run ends in may go on after it: it is read whole.
+    while (p != cursor && g_charClass[p[-1]] != CHAR_WHITESPACE) --p;
+    cursor = p;
+}
+
 // The dictionary is passed as ReadObject would read it, entry by entry up
 // to its first "Type", with no object made.
 bool CPDFTokenizer::IsOtherDictionary(const char* type) {

@@ -56,6 +56,13 @@ public:
         }
         return ReadToken(out, size, length);
     }
+    // Passes over the bytes of the block at hand that can only make tokens
+    // of digits and the letters n and f (a cross-reference table's entries,
+    // "0000000017 00000 n") and white space, up to the start of the token
+    // that may go on past them: the tokens passed are none that a search
+    // for a keyword such as "trailer" could stop at. Does nothing while a
+    // token or a byte other than white space waits. Throws nothing.
+    void PassTableRun();
     void FillLookahead();
     static int ReadLookahead(void* tokenizer);
     static int IsNumber(const char* text);

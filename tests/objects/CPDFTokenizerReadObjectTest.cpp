@@ -494,6 +494,41 @@ TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
     }
 }
 
+// A search for "trailer" that passes over the runs of a table's entries
+// stops where the token-by-token search stops, whatever the blocks, and
+// the tokens after it are the same: "ntrailer" or "trailerx" are no
+// keyword, nor is "trailer" inside a string or a comment.
+TEST_F(ObjectReaderTest, PassingTableRunsFindsTheSameTrailer) {
+    const std::string texts[] = {
+        "0 3\n0000000000 65535 f\r\n0000000017 00000 n \n0000000081 00000 n\ntrailer\n<< /Size 3 >>",
+        "1 2 ntrailer 0000000017 00000 n trailerx trailer<</A 1>>",
+        "0 1\n0000000000 65535 f\n% trailer here\n12 trailer [1 2]",
+        "5 6 (trailer) 7 n\x00f\t8 trailer/Size 9",
+        "0000000017 00000 n\r\n0000000017 00000 n\r\n",
+        "trailer << >>",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const auto search = [](CPDFTokenizer& tokenizer, bool passRuns) {
+            char token[kTokenBufferSize];
+            int length = 0;
+            for (;;) {
+                if (passRuns) tokenizer.PassTableRun();
+                if (!tokenizer.GetToken(token, sizeof token, &length)) return std::string("(end)");
+                if (std::strcmp(token, "trailer") == 0) return "trailer|" + TokensFrom(tokenizer);
+            }
+        };
+        TextTokenizer bytes(text);
+        const std::string expected = search(bytes.tokenizer, false);
+        for (size_t block : {size_t{1}, size_t{5}, size_t{19}, size_t{20}, text.size()}) {
+            SCOPED_TRACE("block " + std::to_string(block));
+            BlockSource source(text, block, -1);
+            CPDFTokenizer tokenizer(&source);
+            EXPECT_EQ(search(tokenizer, true), expected);
+        }
+    }
+}
+
 // Read in blocks of any size, objects come out as read byte by byte: a
 // reference's "0 R" is seen within the look-ahead of 130 bytes and not
 // beyond, whatever the blocks; stream data offsets come from the source.
