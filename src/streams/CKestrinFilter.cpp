@@ -183,12 +183,11 @@ bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, uns
             *length = capacity;
             Kestrin::ThrowFilter();
         }
-        // The need is a guess from the ratio so far, which data that packs
-        // well at first and not later belies: the room grows at most
-        // fourfold at once, and a guess at or past the cap fails nothing by
+        // The need is a guess: the room grows at most kMaxGuessedGrowth
+        // times at once, and a guess at or past the cap fails nothing by
         // itself; only output that reaches the cap does.
         uint64_t need = uint64_t{done} + n;
-        if (need > uint64_t{capacity} * 4) need = uint64_t{capacity} * 4;
+        if (need > uint64_t{capacity} * kMaxGuessedGrowth) need = uint64_t{capacity} * kMaxGuessedGrowth;
         if (need >= Kestrin::kMaxDecodedStreamSize) need = Kestrin::kMaxDecodedStreamSize - 1;
         // Its input is not a work buffer, so it stays where it is.
         done = capacity;

@@ -11,6 +11,10 @@
 
 // The output space every step is first offered.
 constexpr unsigned kFilterBufferSize = 0x80000;
+// The most a decoder's guessed need grows the room at once: the guess comes
+// from the ratio so far, which data that packs well at first and not later
+// belies, while a stream of some MiB still gets its room in one step.
+constexpr unsigned kMaxGuessedGrowth = 16;
 
 // The four-bit step codes of a chain word. The decoder kinds 1, 2, 4 and 8
 // are their own codes; the kinds that do not fit in four bits take the codes

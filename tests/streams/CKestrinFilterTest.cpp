@@ -234,7 +234,7 @@ TEST_F(FilterService, FlateOutputAroundAndBeyondTheFirstRoom) {
 // the size: data that packs well at first and not later (here 640 KiB of
 // zeros, then 300,000 bytes that do not pack) was refused at the cap,
 // though it inflates to under 1 MiB. Nor does a guess make the room grow
-// more than fourfold at once.
+// more than kMaxGuessedGrowth times at once (it guessed 164 MB).
 TEST_F(FilterService, AGuessedNeedPastTheCapFailsNothing) {
     std::string text(640u << 10, '\0');
     uint32_t state = 12345;
@@ -245,7 +245,7 @@ TEST_F(FilterService, AGuessedNeedPastTheCapFailsNothing) {
     uint32_t code = 1;
     EXPECT_TRUE(Decode(FILTER_FLATE, fixture::Deflate(text), &code) == text);
     EXPECT_EQ(code, 0u);
-    EXPECT_LE(filter->capacity, 4 * kFilterBufferSize + 1);
+    EXPECT_LE(filter->capacity, kMaxGuessedGrowth * kFilterBufferSize + 1);
 }
 
 // A decoder that goes on where its room ended: output = input repeated
