@@ -93,7 +93,7 @@ Content* ContentOfElement(const CPDFObject* element) {
     // Nothing there, or not a stream: no bytes either, and no failure.
     CPDFStream* stream = AsStream(fetched.get());
     if (!stream) return new Content();
-    return new Content(stream, Content::Taking());
+    return new Content(stream);
 }
 
 // The objects read before an operator; deleted on every way out.
@@ -111,21 +111,12 @@ struct ObjectsRead {
 CKestrinContents::CKestrinContent::CKestrinContent()
     : data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
 
-CKestrinContents::CKestrinContent::CKestrinContent(const Kestrin::CPDFDictionary& stream)
-    : Kestrin::CPDFStream(stream), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
-    Load();
-}
-
-// As the copy: the entries, "Length" and offset of the stream and the object
-// it was read as, then InitStream.
-CKestrinContents::CKestrinContent::CKestrinContent(Kestrin::CPDFStream* stream, Taking)
+// The entries, "Length" and offset of the stream and the object it was read
+// as, then InitStream, as a copy would have them.
+CKestrinContents::CKestrinContent::CKestrinContent(Kestrin::CPDFStream* stream)
     : Kestrin::CPDFStream(*stream, Read()), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
     objectRef = stream->objectRef;
     CPDFStream::InitStream();
-    Load();
-}
-
-void CKestrinContents::CKestrinContent::Load() {
     if (PlanData(this, &chain, &bound)) {
         pending = true;
         return;
@@ -213,7 +204,7 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
     streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
     streams[0] = nullptr;
     count = 1;
-    streams[0] = stream ? new Content(stream, Content::Taking()) : new Content();
+    streams[0] = stream ? new Content(stream) : new Content();
 }
 
 // "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image
@@ -247,17 +238,17 @@ void CKestrinContents::Rewind() {
     tokenizer->DropBlock();
 }
 
-// The streams' bytes one after the other. After each stream that has bytes
-// comes one line feed: streams divide the content only between tokens, so
-// "q" ending one stream and "Q" starting the next are two operators, not
-// "qQ", and a comment at the end of one stream does not swallow the first
-// line of the next. Streams without bytes are passed over.
 const CKestrinContents::CKestrinContent* CKestrinContents::StreamAt(unsigned index) {
     CKestrinContent* stream = streams[index];
     if (stream) stream->Settle();
     return stream;
 }
 
+// The streams' bytes one after the other. After each stream that has bytes
+// comes one line feed: streams divide the content only between tokens, so
+// "q" ending one stream and "Q" starting the next are two operators, not
+// "qQ", and a comment at the end of one stream does not swallow the first
+// line of the next. Streams without bytes are passed over.
 int CKestrinContents::ReadContentByte(void* context) {
     CKestrinContents* self = static_cast<CKestrinContents*>(context);
     while (self->streamIndex < self->count) {

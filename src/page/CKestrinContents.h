@@ -32,12 +32,10 @@ public:
     // fails to open.
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
-        CKestrinContent();                                               // empty: no data
-        explicit CKestrinContent(const Kestrin::CPDFDictionary& stream); // reads and decodes, or plans to
-        // The same from a stream read for this content, whose entries it
-        // takes over instead of copying (stream is left empty).
-        struct Taking {};
-        CKestrinContent(Kestrin::CPDFStream* stream, Taking);
+        CKestrinContent(); // empty: no data
+        // From a stream read for this content, whose entries it takes over
+        // (stream is left empty); reads and decodes, or plans to.
+        explicit CKestrinContent(Kestrin::CPDFStream* stream);
         ~CKestrinContent() override;
 
         // Decodes a planned stream's data now. Throws PDFMemoryException.
@@ -49,7 +47,6 @@ public:
         unsigned dataLength;
 
     private:
-        void Load(); // reads and decodes the data, or plans to
         bool pending; // planned, not decoded yet
         StreamChain chain;
         uint64_t bound;
