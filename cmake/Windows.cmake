@@ -1,8 +1,9 @@
-# The 32-bit Windows build (toolchain cmake/i686-windows-msvc.cmake): the DLL
-# kestrin.dll with its import library kestrin.lib, built from the same
-# sources as the Linux library, and the Windows test programs, which CTest
-# runs under Wine. Everything lands in the top of the build folder, so each
-# program finds kestrin.dll beside it.
+# The Windows build, 32-bit (toolchain cmake/i686-windows-msvc.cmake) or
+# 64-bit (cmake/x86_64-windows-msvc.cmake): the DLL kestrin.dll with its
+# import library kestrin.lib, built from the same sources as the Linux
+# library, and the Windows test programs, which CTest runs under Wine.
+# Everything lands in the top of the build folder, so each program finds
+# kestrin.dll beside it.
 enable_language(C)
 set(CMAKE_C_STANDARD 11)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -21,40 +22,67 @@ endif()
 
 set(KESTRIN_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
-# The runtime DLLs every Windows has, msvcrt.dll and ntdll.dll: import
-# libraries for exactly the names the DLL and the test programs use
-# (windows/*.def).
+# What differs between the two processors. x86: C names carry a leading
+# underscore and stdcall names an "@N" suffix, 64-bit arithmetic comes from
+# ntdll.dll's helpers, and exception handlers are registered in the SafeSEH
+# table. x64: plain names, and exceptions unwind by the .pdata tables.
+if(KESTRIN_WINDOWS_ARCH STREQUAL "x64")
+  set(KESTRIN_DLLTOOL_MACHINE i386:x86-64)
+  set(KESTRIN_C_PREFIX "")
+  set(KESTRIN_IMPORT_DLLS msvcrt)
+  set(KESTRIN_SAFESEH "")
+else()
+  set(KESTRIN_DLLTOOL_MACHINE i386)
+  set(KESTRIN_C_PREFIX _)
+  set(KESTRIN_IMPORT_DLLS msvcrt ntdll)
+  set(KESTRIN_SAFESEH -Wl,/safeseh)
+endif()
+
+# The runtime DLLs every Windows has, msvcrt.dll and, on x86, ntdll.dll:
+# import libraries for exactly the names the DLL and the test programs use
+# (windows/*.def, spelled for x86; the x64 copy drops the "@N" suffixes).
 set(KESTRIN_IMPORT_LIBS)
-foreach(dll msvcrt ntdll)
+foreach(dll ${KESTRIN_IMPORT_DLLS})
+  set(def ${KESTRIN_WINDOWS_DIR}/${dll}.def)
+  if(KESTRIN_WINDOWS_ARCH STREQUAL "x64")
+    file(READ ${def} names)
+    string(REGEX REPLACE "@[0-9]+" "" names "${names}")
+    set(def ${CMAKE_BINARY_DIR}/${dll}.def)
+    file(WRITE ${def} "${names}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTRIN_WINDOWS_DIR}/${dll}.def)
+  endif()
   set(lib ${CMAKE_BINARY_DIR}/${dll}.lib)
   add_custom_command(OUTPUT ${lib}
-    COMMAND llvm-dlltool -k -m i386 -d ${KESTRIN_WINDOWS_DIR}/${dll}.def -l ${lib}
-    DEPENDS ${KESTRIN_WINDOWS_DIR}/${dll}.def
+    COMMAND llvm-dlltool -k -m ${KESTRIN_DLLTOOL_MACHINE} -d ${def} -l ${lib}
+    DEPENDS ${def}
     COMMENT "Import library for ${dll}.dll")
   list(APPEND KESTRIN_IMPORT_LIBS ${lib})
 endforeach()
 add_custom_target(kestrin_msvcrt_lib DEPENDS ${KESTRIN_IMPORT_LIBS})
 
 # What MSVC's static runtime would add: operator new and delete, _purecall,
-# type_info's virtual table, and a load configuration that points at the
-# SafeSEH table. The DLL and every test program link their own copy.
+# type_info's virtual table, and on x86 a load configuration that points at
+# the SafeSEH table. The DLL and every test program link their own copy.
 # An object library: the load configuration is referenced by no code, so it
 # could not come from an archive.
-add_library(kestrin_msvc_runtime OBJECT
-  ${KESTRIN_WINDOWS_DIR}/Runtime.cpp ${KESTRIN_WINDOWS_DIR}/LoadConfig.c)
+set(KESTRIN_RUNTIME_SOURCES ${KESTRIN_WINDOWS_DIR}/Runtime.cpp)
+if(KESTRIN_WINDOWS_ARCH STREQUAL "x86")
+  list(APPEND KESTRIN_RUNTIME_SOURCES ${KESTRIN_WINDOWS_DIR}/LoadConfig.c)
+endif()
+add_library(kestrin_msvc_runtime OBJECT ${KESTRIN_RUNTIME_SOURCES})
 target_include_directories(kestrin_msvc_runtime PRIVATE include)
 add_dependencies(kestrin_msvc_runtime kestrin_msvcrt_lib)
 target_link_libraries(kestrin_msvc_runtime INTERFACE ${KESTRIN_IMPORT_LIBS}
-  "-Wl,/alternatename:??_7type_info@@6B@=_KestrinTypeInfoTable")
+  "-Wl,/alternatename:??_7type_info@@6B@=${KESTRIN_C_PREFIX}KestrinTypeInfoTable")
 
 # The start-up code of the Windows test programs (console programs); they
 # link kestrin_msvc_runtime beside it.
 add_library(kestrin_msvc_program OBJECT ${KESTRIN_WINDOWS_DIR}/ProgramEntry.c)
 target_link_libraries(kestrin_msvc_program INTERFACE
-  -Wl,/entry:mainCRTStartup -Wl,/subsystem:console -Wl,/safeseh)
+  -Wl,/entry:mainCRTStartup -Wl,/subsystem:console ${KESTRIN_SAFESEH})
 
 # zlib, compiled by clang for the target so that its objects carry the
-# SafeSEH marker like ours (a GCC-built zlib would force /safeseh:no). Its
+# SafeSEH marker like ours on x86 (a GCC-built zlib would force /safeseh:no). Its
 # sources come from Debian's binutils-source package, whose binutils tarball
 # holds zlib; only the inflating half is built.
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsZlib.cmake)
@@ -75,8 +103,8 @@ target_include_directories(kestrin SYSTEM PRIVATE ${KESTRIN_FAST_FLOAT_INCLUDE})
 target_compile_definitions(kestrin PRIVATE KESTRIN_BUILDING_LIBRARY)
 target_link_libraries(kestrin PRIVATE kestrin_zlib kestrin_msvc_runtime)
 # No entry point: nothing in the library needs one (it has no static
-# constructors, which tests/windows/check_pe.sh checks); SafeSEH kept.
-target_link_options(kestrin PRIVATE -Wl,/noentry -Wl,/safeseh)
+# constructors, which tests/windows/check_pe.sh checks); SafeSEH kept on x86.
+target_link_options(kestrin PRIVATE -Wl,/noentry ${KESTRIN_SAFESEH})
 set_target_properties(kestrin PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
 if(KESTRIN_TESTS)

@@ -46,16 +46,28 @@ size_t __cdecl strnlen(const char* text, size_t limit) {
     return end ? static_cast<size_t>(static_cast<const char*>(end) - text) : limit;
 }
 
+// The name of a C function in the object file: x86 puts an underscore before
+// it, x64 does not.
+#if defined(_M_IX86)
+#  define KESTRIN_C_SYMBOL(name) "_" name
+#else
+#  define KESTRIN_C_SYMBOL(name) name
+#endif
+
 // mingw-w64's stdio.h reaches stdin, stdout and stderr through the UCRT's
 // __acrt_iob_func; msvcrt.dll has __iob_func for the same table.
-FILE* __cdecl KestrinIobFunc(void) __asm__("___iob_func");
+FILE* __cdecl KestrinIobFunc(void) __asm__(KESTRIN_C_SYMBOL("__iob_func"));
 FILE* __cdecl __acrt_iob_func(unsigned index) { return &KestrinIobFunc()[index]; }
 
 // The stack probe that the compiler calls in the prologue of a function
 // whose frame exceeds a page: touches each page from the stack pointer down
 // to the new frame in turn (Windows grows the stack one guard page at a
-// time), then lowers the stack pointer by EAX. Keeps every other register.
-// msvcrt.dll's own export cannot be relied on (Wine has none).
+// time). The frame's size comes in EAX (RAX). On x86 the probe also lowers
+// the stack pointer by EAX and keeps every other register; on x64 the caller
+// lowers it, and the probe keeps every register but R10 and R11.
+// msvcrt.dll's own export cannot be relied on (Wine has none; on x64 Windows
+// and Wine export it from ntdll.dll).
+#if defined(_M_IX86)
 __asm__(".text\n"
         ".globl __chkstk\n"
         "__chkstk:\n"
@@ -76,6 +88,23 @@ __asm__(".text\n"
         "    pushl (%eax)\n"
         "    subl %esp, %eax\n" // EAX as it came
         "    ret\n");
+#else
+__asm__(".text\n"
+        ".globl __chkstk\n"
+        "__chkstk:\n"
+        "    movq %rax, %r11\n"
+        "    leaq 8(%rsp), %r10\n" // the stack pointer before the call
+        "    cmpq $0x1000, %r11\n"
+        "    jb 1f\n"
+        "2:  subq $0x1000, %r10\n"
+        "    testq %r10, (%r10)\n"
+        "    subq $0x1000, %r11\n"
+        "    cmpq $0x1000, %r11\n"
+        "    ja 2b\n"
+        "1:  subq %r11, %r10\n"
+        "    testq %r10, (%r10)\n"
+        "    ret\n");
+#endif
 
 // Tells the linker that floating point is used; nothing reads it.
 int _fltused = 0;

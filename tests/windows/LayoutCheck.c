@@ -1,7 +1,8 @@
 /*
  * The table layout as a host built by an MSVC-ABI compiler sees it, checked
  * in C without kestrin.h: the exports declared by hand, every slot called
- * through the raw virtual table at its slot number with a thiscall pointer,
+ * through the raw virtual table at its slot number with a thiscall pointer
+ * (x86; x64 has one calling convention),
  * each object released through slot 0 (the scalar deleting destructor) with
  * flags 1. Records are read at their byte offsets.
  *
@@ -11,7 +12,11 @@
 #include <stdio.h>
 #include <string.h>
 
-#define THISCALL __attribute__((thiscall))
+#if defined(_M_IX86)
+#  define THISCALL __attribute__((thiscall))
+#else
+#  define THISCALL
+#endif
 
 /* An object starts with the pointer to its virtual table. */
 typedef struct KestrinObject {

@@ -3,9 +3,10 @@
 # exports exactly the functions the .def file names (the seven), imports
 # only from DLLs that Windows ships, and its objects hold no static
 # constructors (the DLL has no entry point to run them). The DLL and each
-# PROGRAM given (those that catch exceptions) keep their SafeSEH table: a
-# load configuration that names it, and no NO_SEH mark (which would make
-# Windows refuse every exception handler of the image).
+# PROGRAM given (those that catch exceptions) can handle exceptions: a
+# 32-bit image keeps its SafeSEH table (a load configuration that names it,
+# and no NO_SEH mark, which would make Windows refuse every exception
+# handler of the image); a 64-bit one has its unwind tables (.pdata).
 set -eu
 dll=$1 objects=$2 def=$3
 shift 3
@@ -30,8 +31,16 @@ for name in $imports; do
   esac
 done
 
-# seh IMAGE: prints its handler count, or fails.
+# seh IMAGE: prints its handler count (32-bit) or the size of its unwind
+# table (64-bit), or fails.
 seh() {
+  if llvm-objdump -p "$1" | grep -q '^Magic.*PE32+'; then
+    pdata=$(llvm-objdump -p "$1" | awk '/^Entry 3 / {print $3}')
+    if [ -z "$pdata" ] || [ $(( 0x$pdata )) -eq 0 ]; then
+      echo "$1 has no exception directory (.pdata)" >&2; return 1
+    fi
+    echo "$(( 0x$pdata / 12 )) unwind entries"; return 0
+  fi
   flags=$(llvm-objdump -p "$1" | awk '/^DllCharacteristics/ {print $2}')
   if [ $(( 0x$flags & 0x400 )) -ne 0 ]; then
     echo "$1 is marked NO_SEH (DllCharacteristics $flags)" >&2; return 1
@@ -40,7 +49,7 @@ seh() {
   if [ -z "$handlers" ] || [ "$handlers" -eq 0 ]; then
     echo "$1 has no SafeSEH table in its load configuration" >&2; return 1
   fi
-  echo "$handlers"
+  echo "$handlers SafeSEH handlers"
 }
 count=$(seh "$dll") || fail=1
 for program in "$@"; do
@@ -59,4 +68,4 @@ fi
 [ $fail -eq 0 ] || exit 1
 echo "exports:" $exports
 echo "imports:" $imports
-echo "SafeSEH handlers: $count in the DLL; the programs keep theirs too"
+echo "exception handling: $count in the DLL; the programs keep theirs too"

@@ -3,11 +3,12 @@
 # the private prefix PREFIX, quietly, and exits with the program's status.
 # wine-run.sh PREFIX --boot: makes the prefix (once; later calls find it).
 # The first call in a new prefix makes it; a lock keeps parallel tests from
-# making it twice.
+# making it twice. WINEARCH names the kind of prefix it makes: win32 (the
+# default) for the 32-bit programs, win64 for the 64-bit ones.
 set -eu
 prefix=$1
 shift
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH="${WINEARCH:-win32}"
 unset DISPLAY
 mkdir -p "$(dirname "$prefix")"
 flock "$prefix.lock" sh -c '
