@@ -20,6 +20,19 @@ if(KESTRIN_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# Hardened as Microsoft's build rules make a DLL, in every image of the build
+# (the DLL, zlib inside it, the test programs): stack cookies (/GS: functions
+# with arrays or address-taken locals check __security_cookie on return) and
+# Control Flow Guard (/guard:cf: indirect calls go through the guard's check,
+# and the image lists its valid call targets). lld-link sets DYNAMIC_BASE,
+# NX_COMPAT and, on x64, HIGH_ENTROPY_VA by default; windows/LoadConfig.c
+# names the cookie and the guard's pointers and tables for the loader.
+add_compile_options(-fstack-protector-strong "SHELL:-Xclang -cfguard")
+add_link_options(-Wl,/guard:cf -Wl,/dynamicbase -Wl,/nxcompat)
+if(KESTRIN_WINDOWS_ARCH STREQUAL "x64")
+  add_link_options(-Wl,/highentropyva)
+endif()
+
 set(KESTRIN_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 
 # What differs between the two processors. x86: C names carry a leading
@@ -61,15 +74,13 @@ endforeach()
 add_custom_target(kestrin_msvcrt_lib DEPENDS ${KESTRIN_IMPORT_LIBS})
 
 # What MSVC's static runtime would add: operator new and delete, _purecall,
-# type_info's virtual table, and on x86 a load configuration that points at
-# the SafeSEH table. The DLL and every test program link their own copy.
-# An object library: the load configuration is referenced by no code, so it
-# could not come from an archive.
-set(KESTRIN_RUNTIME_SOURCES ${KESTRIN_WINDOWS_DIR}/Runtime.cpp)
-if(KESTRIN_WINDOWS_ARCH STREQUAL "x86")
-  list(APPEND KESTRIN_RUNTIME_SOURCES ${KESTRIN_WINDOWS_DIR}/LoadConfig.c)
-endif()
-add_library(kestrin_msvc_runtime OBJECT ${KESTRIN_RUNTIME_SOURCES})
+# type_info's virtual table, the stack cookie and the guard's pointers, and a
+# load configuration that names them and, on x86, the SafeSEH table. The DLL
+# and every test program link their own copy. An object library: the load
+# configuration is referenced by no code, so it could not come from an
+# archive.
+add_library(kestrin_msvc_runtime OBJECT
+  ${KESTRIN_WINDOWS_DIR}/Runtime.cpp ${KESTRIN_WINDOWS_DIR}/LoadConfig.c)
 target_include_directories(kestrin_msvc_runtime PRIVATE include)
 add_dependencies(kestrin_msvc_runtime kestrin_msvcrt_lib)
 target_link_libraries(kestrin_msvc_runtime INTERFACE ${KESTRIN_IMPORT_LIBS}
