@@ -4,7 +4,7 @@
 # library, and the Windows test programs, which CTest runs under Wine.
 # Everything lands in the top of the build folder, so each program finds
 # kestrin.dll beside it.
-enable_language(C)
+enable_language(C RC)
 set(CMAKE_C_STANDARD 11)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -28,6 +28,8 @@ endif()
 # NX_COMPAT and, on x64, HIGH_ENTROPY_VA by default; windows/LoadConfig.c
 # names the cookie and the guard's pointers and tables for the loader.
 add_compile_options(-fstack-protector-strong "SHELL:-Xclang -cfguard")
+# CodeView debug information in every object, for the DLL's kestrin.pdb.
+add_compile_options(-g)
 add_link_options(-Wl,/guard:cf -Wl,/dynamicbase -Wl,/nxcompat)
 if(KESTRIN_WINDOWS_ARCH STREQUAL "x64")
   add_link_options(-Wl,/highentropyva)
@@ -40,22 +42,25 @@ set(KESTRIN_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/windows)
 # ntdll.dll's helpers, and exception handlers are registered in the SafeSEH
 # table. x64: plain names, and exceptions unwind by the .pdata tables.
 if(KESTRIN_WINDOWS_ARCH STREQUAL "x64")
+  set(KESTRIN_WINDOWS_BITS 64)
   set(KESTRIN_DLLTOOL_MACHINE i386:x86-64)
   set(KESTRIN_C_PREFIX "")
   set(KESTRIN_IMPORT_DLLS msvcrt)
   set(KESTRIN_SAFESEH "")
 else()
+  set(KESTRIN_WINDOWS_BITS 32)
   set(KESTRIN_DLLTOOL_MACHINE i386)
   set(KESTRIN_C_PREFIX _)
   set(KESTRIN_IMPORT_DLLS msvcrt ntdll)
   set(KESTRIN_SAFESEH -Wl,/safeseh)
 endif()
 
-# The runtime DLLs every Windows has, msvcrt.dll and, on x86, ntdll.dll:
-# import libraries for exactly the names the DLL and the test programs use
-# (windows/*.def, spelled for x86; the x64 copy drops the "@N" suffixes).
+# The runtime DLLs every Windows has, msvcrt.dll and, on x86, ntdll.dll, and
+# version.dll for the version test: import libraries for exactly the names
+# the DLL and the test programs use (windows/*.def, spelled for x86; the x64
+# copy drops the "@N" suffixes). KESTRIN_IMPORT_LIBS: the runtime's.
 set(KESTRIN_IMPORT_LIBS)
-foreach(dll ${KESTRIN_IMPORT_DLLS})
+foreach(dll ${KESTRIN_IMPORT_DLLS} version)
   set(def ${KESTRIN_WINDOWS_DIR}/${dll}.def)
   if(KESTRIN_WINDOWS_ARCH STREQUAL "x64")
     file(READ ${def} names)
@@ -69,9 +74,12 @@ foreach(dll ${KESTRIN_IMPORT_DLLS})
     COMMAND llvm-dlltool -k -m ${KESTRIN_DLLTOOL_MACHINE} -d ${def} -l ${lib}
     DEPENDS ${def}
     COMMENT "Import library for ${dll}.dll")
-  list(APPEND KESTRIN_IMPORT_LIBS ${lib})
+  if(NOT dll STREQUAL "version")
+    list(APPEND KESTRIN_IMPORT_LIBS ${lib})
+  endif()
 endforeach()
-add_custom_target(kestrin_msvcrt_lib DEPENDS ${KESTRIN_IMPORT_LIBS})
+set(KESTRIN_VERSION_LIB ${CMAKE_BINARY_DIR}/version.lib)
+add_custom_target(kestrin_msvcrt_lib DEPENDS ${KESTRIN_IMPORT_LIBS} ${KESTRIN_VERSION_LIB})
 
 # What MSVC's static runtime would add: operator new and delete, _purecall,
 # type_info's virtual table, the stack cookie and the guard's pointers, and a
@@ -108,7 +116,9 @@ file(CREATE_LINK ${KESTRIN_FAST_FLOAT_DIR} ${KESTRIN_FAST_FLOAT_INCLUDE}/fast_fl
 # The library: every source of the layers, the same files the Linux build globs.
 file(GLOB KESTRIN_WINDOWS_SOURCES CONFIGURE_DEPENDS
   src/core/*.cpp src/objects/*.cpp src/document/*.cpp src/streams/*.cpp src/page/*.cpp src/api/*.cpp)
-add_library(kestrin SHARED ${KESTRIN_WINDOWS_SOURCES} src/api/kestrin.def)
+# The version resource, from the project's version (windows/kestrin.rc.in).
+configure_file(${KESTRIN_WINDOWS_DIR}/kestrin.rc.in ${CMAKE_BINARY_DIR}/kestrin.rc @ONLY)
+add_library(kestrin SHARED ${KESTRIN_WINDOWS_SOURCES} src/api/kestrin.def ${CMAKE_BINARY_DIR}/kestrin.rc)
 target_include_directories(kestrin PUBLIC include PRIVATE src)
 target_include_directories(kestrin SYSTEM PRIVATE ${KESTRIN_FAST_FLOAT_INCLUDE})
 target_compile_definitions(kestrin PRIVATE KESTRIN_BUILDING_LIBRARY)
@@ -116,6 +126,10 @@ target_link_libraries(kestrin PRIVATE kestrin_zlib kestrin_msvc_runtime)
 # No entry point: nothing in the library needs one (it has no static
 # constructors, which tests/windows/check_pe.sh checks); SafeSEH kept on x86.
 target_link_options(kestrin PRIVATE -Wl,/noentry ${KESTRIN_SAFESEH})
+# Debug symbols: kestrin.pdb beside the DLL (every object carries CodeView
+# debug information, -g above), so a host's debugger shows the library's
+# frames; the DLL names it without the build folder's path.
+target_link_options(kestrin PRIVATE -Wl,/debug -Wl,/pdbaltpath:%_PDB%)
 set_target_properties(kestrin PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
 if(KESTRIN_TESTS)
