@@ -24,13 +24,7 @@ install(TARGETS kestrin EXPORT KestrinTargets
 install(FILES ${PROJECT_SOURCE_DIR}/include/kestrin/kestrin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin)
 
 set(KESTRIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kestrin)
-install(EXPORT KestrinTargets NAMESPACE Kestrin:: FILE KestrinTargets.cmake DESTINATION ${KESTRIN_CMAKE_DIR})
-configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KestrinConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/KestrinConfig.cmake INSTALL_DESTINATION ${KESTRIN_CMAKE_DIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/KestrinConfigVersion.cmake
-  COMPATIBILITY SameMinorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/KestrinConfig.cmake ${PROJECT_BINARY_DIR}/KestrinConfigVersion.cmake
-  DESTINATION ${KESTRIN_CMAKE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/KestrinCMakeConfig.cmake)
 
 # kestrin.pc names the prefix relative to itself, so it holds wherever the
 # tree is installed ("cmake --install --prefix" included).

@@ -132,6 +132,8 @@ target_link_options(kestrin PRIVATE -Wl,/noentry ${KESTRIN_SAFESEH})
 target_link_options(kestrin PRIVATE -Wl,/debug -Wl,/pdbaltpath:%_PDB%)
 set_target_properties(kestrin PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+
 if(KESTRIN_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)
