@@ -128,8 +128,10 @@ target_link_libraries(kestrin PRIVATE kestrin_zlib kestrin_msvc_runtime)
 target_link_options(kestrin PRIVATE -Wl,/noentry ${KESTRIN_SAFESEH})
 # Debug symbols: kestrin.pdb beside the DLL (every object carries CodeView
 # debug information, -g above), so a host's debugger shows the library's
-# frames; the DLL names it without the build folder's path.
-target_link_options(kestrin PRIVATE -Wl,/debug -Wl,/pdbaltpath:%_PDB%)
+# frames; the DLL names it without the build folder's path. /debug would
+# keep unreferenced and identical functions: /opt:ref and /opt:icf drop and fold
+# them as without it.
+target_link_options(kestrin PRIVATE -Wl,/debug -Wl,/pdbaltpath:%_PDB% -Wl,/opt:ref -Wl,/opt:icf)
 set_target_properties(kestrin PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
