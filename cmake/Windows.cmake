@@ -24,9 +24,10 @@ endif()
 # (the DLL, zlib inside it, the test programs): stack cookies (/GS: functions
 # with arrays or address-taken locals check __security_cookie on return) and
 # Control Flow Guard (/guard:cf: indirect calls go through the guard's check,
-# and the image lists its valid call targets). lld-link sets DYNAMIC_BASE,
-# NX_COMPAT and, on x64, HIGH_ENTROPY_VA by default; windows/LoadConfig.c
-# names the cookie and the guard's pointers and tables for the loader.
+# and the image lists its valid call targets); DYNAMIC_BASE, NX_COMPAT and,
+# on x64, HIGH_ENTROPY_VA, named although lld-link sets them by default.
+# windows/LoadConfig.c names the cookie and the guard's pointers and tables
+# for the loader.
 add_compile_options(-fstack-protector-strong "SHELL:-Xclang -cfguard")
 # CodeView debug information in every object, for the DLL's kestrin.pdb.
 add_compile_options(-g)
