@@ -7,14 +7,11 @@
 # without the corpus or the Windows build.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-corpus=../shared/corpus/qpdf-tests
+. tools/ci/lib/corpus.sh
 build=build-windows
-if [ ! -d "$corpus" ]; then
-  echo "compare_windows: skipped ($corpus is absent)"; exit 0
-fi
-if [ ! -f "$build/kestrin-drive.exe" ] || [ ! -x "$build/native/tests/fuzz/kestrin-drive" ]; then
-  echo "compare_windows: skipped ($build is not built)"; exit 0
-fi
+require_corpus compare_windows
+[ -f "$build/kestrin-drive.exe" ] || skip compare_windows "$build/kestrin-drive.exe is not built (README.md, \"The 32-bit Windows DLL\")"
+require_file compare_windows "$build/native/tests/fuzz/kestrin-drive" "the Windows build makes it"
 windows=$(realpath "$build/kestrin-drive.exe")
 native=$(realpath "$build/native/tests/fuzz/kestrin-drive")
 wine_run=$(realpath tests/windows/wine-run.sh)
