@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <kestrin/kestrin.h>
+
 #include "KestrinInfoRun.h"
 #include "PdfBuilder.h"
 
@@ -107,8 +109,8 @@ TEST(KestrinInfoCommandLine, AFileThatCannotBeReadFailsAloneAmongGoodOnes) {
     arguments.insert(arguments.begin(), {"--json", "--pages", "1"});
     const auto run = RunKestrinInfo(arguments);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kestrin-info: " + missing + ": 0x80a00005 (cannot open the file)\n" + "kestrin-info: " +
-                           broken.Path() + ": 0x80a00007 (invalid PDF)\n");
+    EXPECT_EQ(run.err, "kestrin-info: " + missing + ": 0x80a00005 (cannot open the file)\n" +
+                           "kestrin-info: " + broken.Path() + ": 0x80a00007 (invalid PDF)\n");
     // JSON Lines: one document a line, in the order of the arguments.
     std::istringstream lines(run.out);
     std::vector<json> reports;
@@ -154,7 +156,11 @@ TEST(KestrinInfoCommandLine, HelpIsTheManualAndTheManPageNamesTheSameOptions) {
     }
     const auto version = RunKestrinInfo({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("kestrin-info ") + KESTRIN_VERSION_TEXT + "\n");
+    // The header's version, which configuring checks against the project's.
+    EXPECT_EQ(std::string(KESTRIN_VERSION_STRING), KESTRIN_VERSION_TEXT);
+    EXPECT_EQ(version.out, std::string("kestrin-info ") + KESTRIN_VERSION_TEXT + " (Kestrin library " +
+                               KESTRIN_VERSION_TEXT + ")\nLicensed under the Apache License, Version 2.0 " +
+                               "(SPDX-License-Identifier: Apache-2.0).\n");
 }
 
 } // namespace

@@ -13,10 +13,6 @@
 #include "options.h"
 #include "report.h"
 
-#ifndef KESTRIN_VERSION
-#define KESTRIN_VERSION "unknown"
-#endif
-
 namespace {
 
 constexpr int kExitRead = 0;
@@ -148,14 +144,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (command) {
-    case info::Command::kHelp:
-        std::fputs(info::kHelpText, stdout);
-        return kExitRead;
+    case info::Command::kHelp: std::fputs(info::kHelpText, stdout); return kExitRead;
     case info::Command::kVersion:
-        std::printf("kestrin-info %s\n", KESTRIN_VERSION);
+        std::printf("kestrin-info %s (Kestrin library %s)\n"
+                    "Licensed under the Apache License, Version 2.0 (SPDX-License-Identifier: Apache-2.0).\n",
+                    KESTRIN_VERSION_STRING, KESTRIN_VERSION_STRING);
         return kExitRead;
-    case info::Command::kReport:
-        break;
+    case info::Command::kReport: break;
     }
     try {
         return Run(options);
