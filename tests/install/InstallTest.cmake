@@ -5,20 +5,7 @@
 #   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DHOST_FLAGS= -DCXX= -DPKG_CONFIG=
 cmake_minimum_required(VERSION 3.16)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect text what)
-  string(FIND "${output}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${what}: no '${text}' in:\n${output}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/TestSteps.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
 set(sample ${SOURCE_DIR}/samples/hello.pdf)
