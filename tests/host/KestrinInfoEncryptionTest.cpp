@@ -131,6 +131,26 @@ TEST(KestrinInfoEncryption, AnEmptyOwnerPasswordOpensTheFileAsOwner) {
     EXPECT_EQ(RunKestrinInfo({"--json", "--password=user", file.Path()}).Json()["encryption"]["password"], "user");
 }
 
+// A handler other than the Standard one cannot check a password: the file
+// fails, as a wrong password does, and says why.
+TEST(KestrinInfoEncryption, APasswordThatCannotBeCheckedFailsTheFile) {
+    fixture::PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>")
+        .Object(4, "<< /Filter /Other /V 1 /R 2 /P -4 >>")
+        .Trailer("/Size 5 /Root 1 0 R /Encrypt 4 0 R");
+    fixture::TempFile file(pdf.Build());
+    const auto run = RunKestrinInfo({"--password", "x", file.Path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kestrin-info: " + file.Path() + ": password not checked: unknown security handler\n");
+    EXPECT_NE(run.out.find("Password:             not checked (unknown handler)\n"), std::string::npos) << run.out;
+    const json e = RunKestrinInfo({"--json", file.Path()}).Json()["encryption"];
+    EXPECT_EQ(e["cipher"], nullptr);
+    EXPECT_EQ(e["emptyPassword"], "unknown handler");
+    EXPECT_EQ(RunKestrinInfo({file.Path()}).status, 0) << "without a password nothing fails";
+}
+
 // A right password does not make the library decrypt a file that needs one;
 // the report says that the file is read as stored.
 TEST(KestrinInfoEncryption, ARightPasswordOfAFileThatNeedsOneSaysItIsReadAsStored) {
