@@ -16,11 +16,20 @@
 #
 # The CTest test DebianPackages makes them so and checks each with lintian.
 
-# Relocations resolved at load time and then made read-only, as Debian builds
-# its own binaries.
+# Hardened as Debian builds its own binaries: relocations resolved at load
+# time and then made read-only; in optimised builds the C library's checked
+# forms of the string and memory functions (a compiler that defines
+# _FORTIFY_SOURCE itself is overruled, not warned about).
 foreach(target kestrin kestrin-info)
   target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
 endforeach()
+if(NOT KESTRIN_SANITIZE AND NOT KESTRIN_FUZZ)
+  foreach(target kestrin_core kestrin_objects kestrin_document kestrin_streams kestrin_page kestrin_frame
+                 kestrin_host_tables kestrin kestrin-info)
+    set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS
+      $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  endforeach()
+endif()
 
 set(KESTRIN_DEB_RUNTIME libkestrin${KESTRIN_SOVERSION})
 set(KESTRIN_DEB_DOCS ${PROJECT_BINARY_DIR}/debian-docs)

@@ -20,7 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/TestSteps.cmake)
 
 # The tags lintian still reports (all informational), each with its reason
 # in README.md ("Debian packages"). Anything else fails the test.
-set(accepted binary-has-unneeded-section hardening-no-fortify-functions no-symbols-control-file)
+set(accepted hardening-no-fortify-functions no-symbols-control-file)
 
 set(build ${WORK_DIR}/build)
 set(root ${WORK_DIR}/root)
