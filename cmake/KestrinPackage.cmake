@@ -7,7 +7,11 @@
 #
 #   c++ host.cpp $(pkg-config --cflags --libs kestrin)
 #
-# "cpack -G DEB" in the build folder makes a Debian package of the same.
+# Each file belongs to one install component, the unit of the packages:
+#   runtime      the shared library (libkestrin.so.0 and its versioned file)
+#   development  the header, the libkestrin.so link, the CMake package, kestrin.pc
+#   tools        kestrin-info and its man page
+# cmake/KestrinDebian.cmake makes a Debian package of each on Linux.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -18,44 +22,37 @@ set_property(TARGET kestrin PROPERTY INTERFACE_INCLUDE_DIRECTORIES
 set_target_properties(kestrin PROPERTIES EXPORT_NAME kestrin)
 
 install(TARGETS kestrin EXPORT KestrinTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/kestrin/kestrin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+install(FILES ${PROJECT_SOURCE_DIR}/include/kestrin/kestrin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin
+  COMPONENT development)
 
+# A host may ask for any version of the same major version: the SONAME's
+# number, which changes with the ABI (CMakeLists.txt, KESTRIN_SOVERSION).
 set(KESTRIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kestrin)
 include(${CMAKE_CURRENT_LIST_DIR}/KestrinCMakeConfig.cmake)
 
-# kestrin.pc names the prefix relative to itself, so it holds wherever the
-# tree is installed ("cmake --install --prefix" included).
-file(RELATIVE_PATH KESTRIN_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-string(REGEX REPLACE "/$" "" KESTRIN_PC_TO_PREFIX "${KESTRIN_PC_TO_PREFIX}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/kestrin.pc.in ${PROJECT_BINARY_DIR}/kestrin.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kestrin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# kestrin.pc names the prefix that it is installed under ("cmake --install
+# --prefix" included), written when it is installed, so that its paths are
+# plain absolute ones: prefix=/usr, libdir=${prefix}/lib/x86_64-linux-gnu.
+install(CODE "
+  set(KESTRIN_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(PROJECT_VERSION ${PROJECT_VERSION})
+  set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/kestrin.pc.in ${PROJECT_BINARY_DIR}/pc/kestrin.pc @ONLY)
+  " COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/pc/kestrin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# The Debian package.
-set(CPACK_PACKAGE_NAME kestrin)
-set(CPACK_PACKAGE_VENDOR "The Kestrin developers")
-set(CPACK_PACKAGE_CONTACT "The Kestrin developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Read-only PDF library, with its header and the kestrin-info tool")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The dependencies from the binaries where dpkg-shlibdeps exists, else the
-# libraries they link.
-find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(KESTRIN_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(${CMAKE_CURRENT_LIST_DIR}/KestrinDebian.cmake)
 endif()
-set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-include(CPack)
 
 # The install test: installs into a temporary prefix, then builds a tiny host
 # against the installed tree with find_package and with pkg-config, and runs
-# both and the installed kestrin-info on the sample; and makes the Debian
-# package where cpack and dpkg-deb exist.
+# both and the installed kestrin-info on the sample; DebianPackages
+# (tests/install/DebianTest.cmake) makes and checks the Debian packages.
 if(KESTRIN_TESTS)
   # A host of a sanitizer build needs the sanitizer runtime first.
   set(KESTRIN_HOST_FLAGS "")
@@ -65,7 +62,16 @@ if(KESTRIN_TESTS)
   add_test(NAME InstallTree COMMAND ${CMAKE_COMMAND}
     -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DWORK_DIR=${PROJECT_BINARY_DIR}/install-test -DHOST_FLAGS=${KESTRIN_HOST_FLAGS}
-    -DCXX=${CMAKE_CXX_COMPILER} -DCPACK=${CMAKE_CPACK_COMMAND}
+    -DCXX=${CMAKE_CXX_COMPILER} -DPKG_CONFIG=${KESTRIN_PKG_CONFIG}
     -P ${PROJECT_SOURCE_DIR}/tests/install/InstallTest.cmake)
   set_tests_properties(InstallTree PROPERTIES TIMEOUT 300)
+  # The packages do not depend on the sanitizers: made once, by the plain build.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT KESTRIN_SANITIZE AND NOT KESTRIN_FUZZ)
+    add_test(NAME DebianPackages COMMAND ${CMAKE_COMMAND}
+      -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DWORK_DIR=${PROJECT_BINARY_DIR}/debian-test
+      -DCXX=${CMAKE_CXX_COMPILER} -DCPACK=${CMAKE_CPACK_COMMAND} -DJOBS=4
+      -P ${PROJECT_SOURCE_DIR}/tests/install/DebianTest.cmake)
+    # Its own build of the library and kestrin-info takes a minute or two.
+    set_tests_properties(DebianPackages PROPERTIES TIMEOUT 900 SKIP_REGULAR_EXPRESSION "Skipped:")
+  endif()
 endif()

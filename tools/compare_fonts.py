@@ -566,8 +566,9 @@ def expected_page(page_obj):
 # "none" for an absent answer, "error 0x... (name)" for a slot that threw.
 
 def json_text(value):
-    """A text field of the report: Latin-1 characters, one per byte."""
-    return escaped(value.encode("latin-1"))
+    """A text field of the report: Latin-1 characters, one per byte; null for
+    a field that the library left empty."""
+    return "" if value is None else escaped(value.encode("latin-1"))
 
 
 def json_numbers(values):

@@ -27,6 +27,15 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The version of this header and of the library built with it. The shared
+ * library's SONAME carries the major version (libkestrin.so.0): within one
+ * major version exports, slots and records are only added, never changed or
+ * removed, so a host built against an older minor version runs unchanged. */
+#define KESTRIN_VERSION_MAJOR 0
+#define KESTRIN_VERSION_MINOR 1
+#define KESTRIN_VERSION_PATCH 0
+#define KESTRIN_VERSION_STRING "0.1.0"
+
 /* KESTRIN_API marks the seven exports, KESTRIN_CLASS the exception classes.
  * On Windows the classes carry no dllexport: it would export their member
  * functions (the assignment operators); a host's catch matches them by their

@@ -1,12 +1,17 @@
-// kestrin-info's command line: exit codes, page ranges, several files,
-// --help against the man page, --version.
+// kestrin-info's command line: exit codes, page ranges, several files, the
+// reasons of input failures, --opt=value, --help against the man page,
+// --version.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <kestrin/kestrin.h>
 
 #include "KestrinInfoRun.h"
 #include "PdfBuilder.h"
@@ -87,6 +92,11 @@ TEST(KestrinInfoCommandLine, UsageErrorsExitWithTwoAndReportNothing) {
         {{"-x", file.Path()}, "unknown option -x"},
         {{"--json"}, "no file given"},
         {{}, "no file given"},
+        {{"--pages=", file.Path()}, "bad page range ''"},
+        {{"--json=yes", file.Path()}, "option --json takes no value"},
+        {{"--json", "--tsv", file.Path()}, "give at most one of --json and --tsv"},
+        {{"--pretty", file.Path()}, "--pretty goes with --json"},
+        {{"-x=secretword", file.Path()}, "unknown option -x\n"},
     };
     for (const auto& c : cases) {
         const auto run = RunKestrinInfo(c.arguments);
@@ -107,8 +117,8 @@ TEST(KestrinInfoCommandLine, AFileThatCannotBeReadFailsAloneAmongGoodOnes) {
     arguments.insert(arguments.begin(), {"--json", "--pages", "1"});
     const auto run = RunKestrinInfo(arguments);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kestrin-info: " + missing + ": 0x80a00005 (cannot open the file)\n" + "kestrin-info: " +
-                           broken.Path() + ": 0x80a00007 (invalid PDF)\n");
+    EXPECT_EQ(run.err, "kestrin-info: " + missing + ": 0x80a00005 (cannot open the file): No such file or directory\n" +
+                           "kestrin-info: " + broken.Path() + ": 0x80a00007 (invalid PDF)\n");
     // JSON Lines: one document a line, in the order of the arguments.
     std::istringstream lines(run.out);
     std::vector<json> reports;
@@ -126,10 +136,62 @@ TEST(KestrinInfoCommandLine, AFileThatCannotBeReadFailsAloneAmongGoodOnes) {
     const auto text = RunKestrinInfo({"--boxes", "--pages", "2", good.Path(), missing});
     EXPECT_EQ(text.status, 1);
     EXPECT_NE(text.out.find("Page 2\n  MediaBox:  0 0 2 2\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("Result:               0x80a00005 (cannot open the file)\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Result:               0x80a00005 (cannot open the file: No such file or directory)\n"),
+              std::string::npos);
     EXPECT_EQ(RunKestrinInfo({good.Path(), good.Path()}).status, 0);
     // "--" ends the options: a file may begin with "-".
-    EXPECT_EQ(RunKestrinInfo({"--", "--json"}).err, "kestrin-info: --json: 0x80a00005 (cannot open the file)\n");
+    EXPECT_EQ(RunKestrinInfo({"--", "--json"}).err,
+              "kestrin-info: --json: 0x80a00005 (cannot open the file): No such file or directory\n");
+}
+
+// The tool says why a file cannot be opened; the library itself gives only
+// 0x80a00005. Paths are refused from 260 bytes on.
+TEST(KestrinInfoCommandLine, InputFailuresSayWhy) {
+    fixture::TempFile good(TwelvePages());
+    const std::string folder = good.Path().substr(0, good.Path().rfind('/'));
+    // A path of exactly 259 bytes is tried (and is missing); one byte more is refused.
+    std::string at259 = folder + "/";
+    at259 += std::string(259 - at259.size() - 4, 'a') + ".pdf";
+    fixture::TempFile unreadable(TwelvePages(), "unreadable.pdf");
+    chmod(unreadable.Path().c_str(), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {good.Path() + ".missing", "No such file or directory"},
+        {good.Path() + "/inside.pdf", "Not a directory"},
+        {folder, "Is a directory"},
+        {at259, "No such file or directory"},
+        {at259 + "x", "the path is 260 bytes long; the library opens paths of at most 259 bytes"},
+        {unreadable.Path(), geteuid() == 0 ? nullptr : "Permission denied"}, // root reads it all the same
+    };
+    for (const auto& c : cases) {
+        if (!c.reason) continue;
+        const auto run = RunKestrinInfo({"--json", c.path});
+        EXPECT_EQ(run.status, 1) << c.path;
+        EXPECT_EQ(run.err, "kestrin-info: " + c.path + ": 0x80a00005 (cannot open the file): " + c.reason + "\n");
+        EXPECT_EQ(run.Json()["result"]["reason"], c.reason);
+    }
+    // Other results have no reason; a file name is escaped on the terminal.
+    EXPECT_FALSE(RunKestrinInfo({"--json", good.Path()}).Json()["result"].contains("reason"));
+    const std::string odd = good.Path() + "\x1b[2J";
+    EXPECT_EQ(RunKestrinInfo({odd}).err.find('\x1b'), std::string::npos);
+}
+
+TEST(KestrinInfoCommandLine, JsonIsOneDocumentALineWithItsVersionOrIndentedOnRequest) {
+    fixture::TempFile file(TwelvePages());
+    const auto single = RunKestrinInfo({"--json", "--pages=7", file.Path()});
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(single.out.find('\n'), single.out.size() - 1) << "one file, one line";
+    const json report = single.Json();
+    EXPECT_EQ(nlohmann::ordered_json::parse(single.out).begin().key(), "version");
+    EXPECT_EQ(report["version"], KESTRIN_VERSION_STRING);
+    EXPECT_EQ(ReportedPages(report), std::vector<int>{7});
+
+    const auto pretty = RunKestrinInfo({"--json", "--pretty", "--pages", "7", file.Path()});
+    EXPECT_EQ(json::parse(pretty.out), report);
+    EXPECT_NE(pretty.out.find("\n  \"file\": "), std::string::npos) << pretty.out;
+    EXPECT_EQ(RunKestrinInfo({"--json", "--pages=7", file.Path(), file.Path()}).out, single.out + single.out);
 }
 
 TEST(KestrinInfoCommandLine, HelpIsTheManualAndTheManPageNamesTheSameOptions) {
@@ -139,8 +201,9 @@ TEST(KestrinInfoCommandLine, HelpIsTheManualAndTheManPageNamesTheSameOptions) {
     std::ifstream file(KESTRIN_INFO_MAN_PAGE);
     const std::string man((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(man.empty());
-    for (const std::string option : {"--boxes", "--fonts", "--text", "--json", "--pages", "--password",
-                                     "--password-file", "KESTRIN_PASSWORD", "--version", "--help", "Exit status"}) {
+    for (const std::string option :
+         {"--boxes", "--fonts", "--text", "--json", "--tsv", "--pretty", "--pages", "--password", "--password-file",
+          "KESTRIN_PASSWORD", "--version", "--help", "Exit status"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
         std::string roff; // the man page writes "-" as "\-"
         for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
@@ -148,13 +211,25 @@ TEST(KestrinInfoCommandLine, HelpIsTheManualAndTheManPageNamesTheSameOptions) {
         for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
         EXPECT_TRUE(man.find(roff) != std::string::npos || man.find(upper) != std::string::npos) << option;
     }
-    for (const char* code : {"0x80a00005", "0x80a00007", "0x80a00008", "0x80a00009"}) {
-        EXPECT_NE(help.out.find(code), std::string::npos) << code;
-        EXPECT_NE(man.find(code), std::string::npos) << code;
+    // Every result code, every kind of --tsv row and the "none" operator.
+    for (const char* word :
+         {"0x80a00005", "0x80a00007", "0x80a00008", "0x80a00009", "result", "pages", "encryption", "permission", "page",
+          "box", "font", "text", "error", "none", "password incorrect", "259 bytes"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+        EXPECT_NE(man.find(word), std::string::npos) << word;
+    }
+    for (const std::string kind :
+         {"result", "pages", "encryption", "permission", "page", "box", "font", "text", "error"}) {
+        EXPECT_NE(help.out.find("\n  " + kind + " "), std::string::npos) << kind;
+        EXPECT_NE(man.find(".B " + kind + "\n"), std::string::npos) << kind;
     }
     const auto version = RunKestrinInfo({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("kestrin-info ") + KESTRIN_VERSION_TEXT + "\n");
+    // The header's version, which configuring checks against the project's.
+    EXPECT_EQ(std::string(KESTRIN_VERSION_STRING), KESTRIN_VERSION_TEXT);
+    EXPECT_EQ(version.out, std::string("kestrin-info ") + KESTRIN_VERSION_TEXT + " (Kestrin library " +
+                               KESTRIN_VERSION_TEXT + ")\nLicensed under the Apache License, Version 2.0 " +
+                               "(SPDX-License-Identifier: Apache-2.0).\n");
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 # Installs the build into a temporary prefix and builds the host in
 # tests/install/host against it twice: with find_package(Kestrin) and with
-# pkg-config. Runs both hosts and the installed kestrin-info on the sample,
-# then, where cpack and dpkg-deb exist, makes the Debian package and checks
-# what it holds. Run by CTest as InstallTree with
-#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DHOST_FLAGS= -DCXX= -DCPACK=
+# pkg-config. Runs both hosts and the installed kestrin-info on the sample.
+# Run by CTest as InstallTree with
+#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DHOST_FLAGS= -DCXX= -DPKG_CONFIG=
 cmake_minimum_required(VERSION 3.16)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/ScriptCommands.cmake)
@@ -17,7 +16,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 file(GLOB_RECURSE config ${prefix}/*/KestrinConfig.cmake)
 file(GLOB_RECURSE pc ${prefix}/*/kestrin.pc)
 foreach(installed ${prefix}/include/kestrin/kestrin.h ${prefix}/bin/kestrin-info
-                  ${prefix}/share/man/man1/kestrin-info.1 "${config}" "${pc}")
+                  ${prefix}/share/man/man1/kestrin-info.1.gz "${config}" "${pc}")
   if(NOT EXISTS "${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -36,28 +35,26 @@ run(${WORK_DIR}/host-cmake/host ${sample})
 expect("result 0 pages 1" "host built with find_package")
 expect("font F1 Helvetica" "host built with find_package")
 
-# pkg-config.
-find_program(PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+# pkg-config: kestrin.pc names the prefix it was installed under.
 get_filename_component(pc_dir "${pc}" DIRECTORY)
+get_filename_component(lib_dir "${pc_dir}" DIRECTORY)
+file(READ "${pc}" pc_text)
+if(NOT pc_text MATCHES "\nprefix=${prefix}\n")
+  message(FATAL_ERROR "kestrin.pc does not name the prefix ${prefix}:\n${pc_text}")
+endif()
 set(ENV{PKG_CONFIG_PATH} ${pc_dir})
 run(${PKG_CONFIG} --cflags --libs kestrin)
+expect("-I${prefix}/include" "pkg-config --cflags")
+expect("-L${lib_dir} -lkestrin" "pkg-config --libs")
 separate_arguments(flags UNIX_COMMAND "${output} ${HOST_FLAGS}")
-get_filename_component(lib_dir "${pc_dir}" DIRECTORY)
-run(${CXX} -std=c++17 ${SOURCE_DIR}/tests/install/host/host.cpp -o ${WORK_DIR}/host-pc ${flags}
-    -Wl,-rpath,${lib_dir})
+run(${CXX} -std=c++17 ${SOURCE_DIR}/tests/install/host/host.cpp -o ${WORK_DIR}/host-pc ${flags})
+# A host linked through pkg-config has no run path: the loader finds the
+# library only in the folders it searches (after ldconfig, for a system
+# prefix such as /usr/local), or through LD_LIBRARY_PATH.
+execute_process(COMMAND ${WORK_DIR}/host-pc ${sample} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+if(status EQUAL 0 OR NOT err MATCHES "libkestrin\\.so\\.0")
+  message(FATAL_ERROR "the host ran without the library on the loader's path (${status}): ${err}")
+endif()
+set(ENV{LD_LIBRARY_PATH} ${lib_dir})
 run(${WORK_DIR}/host-pc ${sample})
 expect("font F1 Helvetica" "host built with pkg-config")
-
-# The Debian package.
-find_program(DPKG_DEB dpkg-deb)
-if(CPACK AND DPKG_DEB)
-  run(${CPACK} -G DEB -B ${WORK_DIR}/deb --config ${BUILD_DIR}/CPackConfig.cmake)
-  file(GLOB deb ${WORK_DIR}/deb/*.deb)
-  run(${DPKG_DEB} --contents ${deb})
-  foreach(path ./usr/bin/kestrin-info ./usr/include/kestrin/kestrin.h share/man/man1/kestrin-info.1
-               libkestrin.so.0 cmake/Kestrin/KestrinConfig.cmake pkgconfig/kestrin.pc)
-    expect("${path}" "Debian package")
-  endforeach()
-else()
-  message(STATUS "cpack or dpkg-deb absent: no Debian package made")
-endif()

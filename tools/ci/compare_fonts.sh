@@ -7,7 +7,7 @@
 # disagreement.
 set -u
 cd "$(dirname "$0")/../.."
-corpus=../shared/corpus/qpdf-tests
+. tools/ci/lib/corpus.sh
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
 
 # An interpreter that has pikepdf: the one on PATH, else the system one.
@@ -18,10 +18,10 @@ for candidate in python3 /usr/bin/python3; do
     break
   fi
 done
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ -z "$python" ] || [ ! -x "$info" ]; then
-  echo "compare_fonts: skipped (corpus, qpdf, pikepdf or kestrin-info absent)"
-  exit 0
-fi
+require_corpus compare_fonts
+require_commands compare_fonts qpdf
+[ -n "$python" ] || skip compare_fonts "no python3 with pikepdf (Debian's python3-pikepdf)"
+require_file compare_fonts "$info" "the README's first command builds it; KESTRIN_INFO names another"
 timeout 600 "$python" tools/compare_fonts.py "$info" "$corpus"
 status=$?
 [ "$status" -eq 0 ] || echo "compare_fonts: the comparison itself failed (status $status)"

@@ -8,12 +8,11 @@
 # Prints the figures; fails only on a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
-corpus=../shared/corpus/qpdf-tests
+. tools/ci/lib/corpus.sh
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_pages: skipped (corpus, qpdf, jq or kestrin-info absent)"
-  exit 0
-fi
+require_corpus compare_pages
+require_commands compare_pages qpdf jq
+require_file compare_pages "$info" "the README's first command builds it; KESTRIN_INFO names another"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -8,12 +8,11 @@
 # figures with and without those files; fails below 95%.
 set -u
 cd "$(dirname "$0")/../.."
-corpus=../shared/corpus/qpdf-tests
+. tools/ci/lib/corpus.sh
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
-if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || ! command -v jq >/dev/null 2>&1 || [ ! -x "$info" ]; then
-  echo "compare_repair: skipped (corpus, qpdf, jq or kestrin-info absent)"
-  exit 0
-fi
+require_corpus compare_repair
+require_commands compare_repair qpdf jq
+require_file compare_repair "$info" "the README's first command builds it; KESTRIN_INFO names another"
 # Refused by the page tree's rules: the catalog has no "Pages" reference
 # (issue-120.pdf: none at all; fuzz-16214.pdf: "<< 2 0 R /Pages 11 0 R >>",
 # a dictionary that ends at its first key that is no name). qpdf reports 0

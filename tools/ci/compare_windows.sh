@@ -8,10 +8,8 @@
 # without the corpus, and skips a Windows build that is not built.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-corpus=../shared/corpus/qpdf-tests
-if [ ! -d "$corpus" ]; then
-  echo "compare_windows: skipped ($corpus is absent)"; exit 0
-fi
+. tools/ci/lib/corpus.sh
+require_corpus compare_windows
 corpus=$(realpath "$corpus")
 wine_run=$(realpath tests/windows/wine-run.sh)
 classic=$(mktemp -d)
@@ -28,7 +26,8 @@ status=0
 compare_build() {
   local build=$1 arch=$2 windows native prefix out total=0 same=0 opened=0 failed=0
   if [ ! -f "$build/kestrin-drive.exe" ] || [ ! -x "$build/native/tests/fuzz/kestrin-drive" ]; then
-    echo "compare_windows: $build skipped (not built)"; return 0
+    echo "compare_windows: $build skipped: $build/kestrin-drive.exe and its native drive are not built (README.md, \"Windows\")"
+    return 0
   fi
   windows=$(realpath "$build/kestrin-drive.exe")
   native=$(realpath "$build/native/tests/fuzz/kestrin-drive")

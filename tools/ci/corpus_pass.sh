@@ -7,11 +7,8 @@
 # Logs and the inputs that failed stay in build-asan/corpus-pass.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-corpus=../shared/corpus/qpdf-tests
-if [ ! -d "$corpus" ]; then
-  echo "corpus_pass: skipped ($corpus is absent)"
-  exit 0
-fi
+. tools/ci/lib/corpus.sh
+require_corpus corpus_pass
 
 build=build-asan
 if [ ! -f "$build/CMakeCache.txt" ]; then

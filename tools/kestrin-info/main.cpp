@@ -1,7 +1,8 @@
 // kestrin-info [OPTIONS] FILE...
-// Prints what the library reports about each PDF file, as text or JSON
-// (kestrin-info --help, and the man page kestrin-info.1). It is written over
-// the public header alone, as a host would be.
+// Prints what the library reports about each PDF file, as text, as
+// tab-separated rows or as JSON (kestrin-info --help, and the man page
+// kestrin-info.1). It is written over the public header alone, as a host
+// would be.
 #include <kestrin/kestrin.h>
 
 #include <cstdio>
@@ -12,10 +13,6 @@
 
 #include "options.h"
 #include "report.h"
-
-#ifndef KESTRIN_VERSION
-#define KESTRIN_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -29,9 +26,10 @@ public:
     void Begin(const info::Json& head) override {
         if (!first_) std::printf("\n");
         first_ = false;
+        readAsStored_ = info::ReadAsStored(head);
         info::PrintSummary(head);
     }
-    void BeginPage(const info::Json& page) override { info::PrintPage(page, options_); }
+    void BeginPage(const info::Json& page) override { info::PrintPage(page, options_, readAsStored_); }
     void TextEntry(const info::Json& entry) override { info::PrintTextEntry(entry); }
     void EndPage(const info::Json* textError) override {
         if (textError) info::PrintTextError(*textError);
@@ -41,13 +39,14 @@ public:
 private:
     const info::Options& options_;
     bool first_ = true;
+    bool readAsStored_ = false;
 };
 
 // One JSON document a file, written as it comes: the head's fields, then
 // "pages", each page's fields, then its "text" one operator at a time, and
-// "errors" of the walk after it. Alone, the document is indented as
-// nlohmann::json indents; with several files each takes one line (JSON
-// Lines). Invalid UTF-8 (only a file name can hold it) becomes U+FFFD.
+// "errors" of the walk after it. Each document takes one line (JSON Lines),
+// however many files; with --pretty it is indented as nlohmann::json
+// indents. Invalid UTF-8 (only a file name can hold it) becomes U+FFFD.
 class JsonSink : public info::Sink {
 public:
     JsonSink(const info::Options& options, bool lines) : options_(options), lines_(lines) {}
@@ -120,15 +119,36 @@ private:
     int entryCount_ = 0;
 };
 
+// What went wrong with a file, for standard error: its result code and
+// why, or a password that is not the file's. Empty when nothing did.
+std::string Failure(const info::Json& head) {
+    const info::Json& result = head["result"];
+    if (result["code"] != PDF_S_OK) {
+        std::string text = result["hex"].get<std::string>() + " (" + result["name"].get<std::string>() + ")";
+        if (result.contains("reason") && result["reason"].is_string())
+            text += ": " + result["reason"].get<std::string>();
+        return text;
+    }
+    const info::Json& encryption = head["encryption"];
+    if (!encryption.is_object() || !encryption.contains("password")) return "";
+    if (encryption["password"] == "failed") return "password incorrect";
+    if (encryption["password"] == "unknown handler") return "password not checked: unknown security handler";
+    return "";
+}
+
 int Run(const info::Options& options) {
     TextSink text(options);
-    JsonSink json(options, options.files.size() > 1);
-    info::Sink& sink = options.json ? static_cast<info::Sink&>(json) : text;
+    JsonSink json(options, !options.pretty);
+    info::TsvSink tsv;
+    info::Sink* sink = &text;
+    if (options.format == info::Format::kJson) sink = &json;
+    if (options.format == info::Format::kTsv) sink = &tsv;
     int status = kExitRead;
     for (const std::string& file : options.files) {
-        const unsigned result = info::ReportFile(file, options, sink);
-        if (result != PDF_S_OK) {
-            std::fprintf(stderr, "kestrin-info: %s: 0x%08x (%s)\n", file.c_str(), result, info::ResultName(result));
+        const std::string failure = Failure(info::ReportFile(file, options, *sink));
+        if (!failure.empty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "kestrin-info: %s: %s\n", info::Escaped(file).c_str(), failure.c_str());
             status = kExitFailed;
         }
     }
@@ -148,14 +168,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (command) {
-    case info::Command::kHelp:
-        std::fputs(info::kHelpText, stdout);
-        return kExitRead;
+    case info::Command::kHelp: std::fputs(info::kHelpText, stdout); return kExitRead;
     case info::Command::kVersion:
-        std::printf("kestrin-info %s\n", KESTRIN_VERSION);
+        std::printf("kestrin-info %s (Kestrin library %s)\n"
+                    "Licensed under the Apache License, Version 2.0 (SPDX-License-Identifier: Apache-2.0).\n",
+                    KESTRIN_VERSION_STRING, KESTRIN_VERSION_STRING);
         return kExitRead;
-    case info::Command::kReport:
-        break;
+    case info::Command::kReport: break;
     }
     try {
         return Run(options);

@@ -62,50 +62,64 @@ PageRange ParsePageRange(const std::string& text) {
 }
 
 Command ParseArguments(const std::vector<std::string>& arguments, const char* environmentPassword, Options* options) {
-    bool sectionChosen = false, passwordGiven = false, optionsEnd = false;
+    bool sectionChosen = false, passwordGiven = false, optionsEnd = false, formatChosen = false;
     auto choose = [&](bool* section) {
         if (!sectionChosen) options->boxes = options->fonts = options->text = false;
         sectionChosen = true;
         *section = true;
     };
+    auto format = [&](Format chosen) {
+        if (formatChosen && options->format != chosen) throw UsageError{"give at most one of --json and --tsv"};
+        formatChosen = true;
+        options->format = chosen;
+    };
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&]() -> const std::string& {
+        const std::string& argument = arguments[i];
+        if (optionsEnd || argument.empty() || argument[0] != '-' || argument == "-") {
+            options->files.push_back(argument);
+            continue;
+        }
+        // "--name=value": the name alone is the option. Nothing after "=" is
+        // ever echoed: it may be a password.
+        const size_t equals = argument.find('=');
+        const std::string a = argument.substr(0, equals);
+        const bool inlineValue = equals != std::string::npos;
+        auto value = [&]() -> std::string {
+            if (inlineValue) return argument.substr(equals + 1);
             if (i + 1 >= arguments.size()) throw UsageError{"option " + a + " needs a value"};
             return arguments[++i];
+        };
+        auto flag = [&]() {
+            if (inlineValue) throw UsageError{"option " + a + " takes no value"};
         };
         auto setPassword = [&](std::string password) {
             if (passwordGiven) throw UsageError{"give at most one of --password and --password-file"};
             passwordGiven = true;
             options->password = std::move(password);
         };
-        if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
-            options->files.push_back(a);
-        } else if (a == "--") {
-            optionsEnd = true;
-        } else if (a == "--help" || a == "-h") {
-            return Command::kHelp;
-        } else if (a == "--version") {
-            return Command::kVersion;
-        } else if (a == "--json") {
-            options->json = true;
-        } else if (a == "--boxes") {
-            choose(&options->boxes);
-        } else if (a == "--fonts") {
-            choose(&options->fonts);
-        } else if (a == "--text") {
-            choose(&options->text);
-        } else if (a == "--pages") {
+        if (a == "--pages") {
             options->pages = ParsePageRange(value());
         } else if (a == "--password") {
             setPassword(value());
         } else if (a == "--password-file") {
             setPassword(ReadPasswordFile(value()));
+        } else if (a == "--" || a == "--help" || a == "-h" || a == "--version" || a == "--json" || a == "--tsv" ||
+                   a == "--pretty" || a == "--boxes" || a == "--fonts" || a == "--text") {
+            flag();
+            if (a == "--") optionsEnd = true;
+            if (a == "--help" || a == "-h") return Command::kHelp;
+            if (a == "--version") return Command::kVersion;
+            if (a == "--json") format(Format::kJson);
+            if (a == "--tsv") format(Format::kTsv);
+            if (a == "--pretty") options->pretty = true;
+            if (a == "--boxes") choose(&options->boxes);
+            if (a == "--fonts") choose(&options->fonts);
+            if (a == "--text") choose(&options->text);
         } else {
-            // Never echo what follows "=": it may be a password.
-            throw UsageError{"unknown option " + a.substr(0, a.find('='))};
+            throw UsageError{"unknown option " + a};
         }
     }
+    if (options->pretty && options->format != Format::kJson) throw UsageError{"--pretty goes with --json"};
     if (options->files.empty()) throw UsageError{"no file given"};
     if (!passwordGiven && environmentPassword) options->password = std::string(environmentPassword);
     return Command::kReport;

@@ -17,10 +17,14 @@ struct PageRange {
     bool Contains(int page) const;
 };
 
+// Plain text for people, tab-separated rows for scripts, JSON documents.
+enum class Format { kText, kTsv, kJson };
+
 struct Options {
     std::vector<std::string> files;
-    bool json = false;
-    bool boxes = true; // the sections; by default boxes and fonts
+    Format format = Format::kText;
+    bool pretty = false; // --json: indented documents instead of one a line
+    bool boxes = true;   // the sections; by default boxes and fonts
     bool fonts = true;
     bool text = false;
     PageRange pages;
@@ -35,7 +39,8 @@ struct UsageError {
     std::string message;
 };
 
-// Reads the arguments (without argv[0]); the environment variable
+// Reads the arguments (without argv[0]); an option's value follows it as the
+// next argument or after "=" (--pages=1-3). The environment variable
 // KESTRIN_PASSWORD counts when no password option is given. Throws UsageError.
 Command ParseArguments(const std::vector<std::string>& arguments, const char* environmentPassword, Options* options);
 

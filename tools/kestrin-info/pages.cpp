@@ -28,9 +28,6 @@ struct FontInformationDeleter {
 };
 using FontInformation = std::unique_ptr<CKestrinFontInformation, FontInformationDeleter>;
 
-// A text field: the bytes up to its NUL, within the field.
-std::string Field(const char* field, size_t size) { return Latin1(field, strnlen(field, size)); }
-
 Json Numbers(const float* values, size_t count) {
     Json out = Json::array();
     for (size_t i = 0; i < count; ++i) out.push_back(Number(values[i]));
@@ -80,7 +77,7 @@ Json Box(const float* box) {
 }
 
 Json Descriptor(const FontDescriptorBlock& d) {
-    return Json{{"fontName", Field(d.fontName, sizeof d.fontName)},
+    return Json{{"fontName", TextOrNull(d.fontName, sizeof d.fontName)},
                 {"fontBBox", Numbers(d.fontBBox, 4)},
                 {"flags", d.flags},
                 {"stemV", d.stemV},
@@ -97,15 +94,15 @@ Json FontInfo(CKestrinFontInformation* info, const char* font) {
     Json out{{"answer", answer},
              {"fontType", record.fontType},
              {"fontTypeName", FontTypeName(record.fontType)},
-             {"baseFont", Field(record.baseFont, sizeof record.baseFont)},
-             {"encoding", Field(record.encoding, sizeof record.encoding)}};
+             {"baseFont", TextOrNull(record.baseFont, sizeof record.baseFont)},
+             {"encoding", TextOrNull(record.encoding, sizeof record.encoding)}};
     if (record.fontType == FONT_TYPE0) {
         const auto& cid = record.u.cid;
         out["cid"] = Json{{"cidFontType", cid.cidFontType},
-                          {"cidBaseFont", Field(cid.cidBaseFont, sizeof cid.cidBaseFont)},
+                          {"cidBaseFont", TextOrNull(cid.cidBaseFont, sizeof cid.cidBaseFont)},
                           {"defaultWidth", cid.defaultWidth},
-                          {"registry", Field(cid.registry, sizeof cid.registry)},
-                          {"ordering", Field(cid.ordering, sizeof cid.ordering)},
+                          {"registry", TextOrNull(cid.registry, sizeof cid.registry)},
+                          {"ordering", TextOrNull(cid.ordering, sizeof cid.ordering)},
                           {"supplement", cid.supplement}};
         out["descriptor"] = Descriptor(cid.descriptor);
     } else {
@@ -131,7 +128,8 @@ int AskCIDWidths(CKestrinFontInformation* info, const char* font, unsigned index
 
 // "W" rebuilt: the skeleton's numbers, and each -1 replaced by the list at
 // its position ([1 [500 600] 10 20 300]); an element that is the number -1
-// stays -1, one that cannot be read is null. Null without a "W".
+// stays -1, one that cannot be read is null. Null without a "W" (so for
+// every font but a Type0 one).
 Json CIDWidths(CKestrinFontInformation* info, const char* font) {
     std::vector<int> skeleton;
     if (AskCIDWidths(info, font, kWholeArray, &skeleton) != 1) return nullptr;
@@ -154,12 +152,15 @@ Json CIDWidths(CKestrinFontInformation* info, const char* font) {
     return out;
 }
 
+// The fields of a font, each a slot's answer.
+const char* const kFontFields[] = {"baseFont", "charRange", "widths", "fontBBox", "info", "cidWidths"};
+
 Json Font(CKestrinFontInformation* info, const char* name) {
-    Json font{{"resourceName", Field(name, 260)}};
+    Json font{{"resourceName", TextOrNull(name, 260)}};
     Slot(font, "baseFont", [&]() -> Json {
         char baseFont[260] = {};
         if (!info->GetBaseFont(name, baseFont)) return nullptr;
-        return Field(baseFont, sizeof baseFont);
+        return TextOrNull(baseFont, sizeof baseFont);
     });
     int first = 0, last = 0, ranged = 0;
     Slot(font, "charRange", [&]() -> Json {
@@ -179,13 +180,13 @@ Json Font(CKestrinFontInformation* info, const char* name) {
         if (!info->GetFontBBox(name, box)) return nullptr;
         return Numbers(box, 4);
     });
-    if (Slot(font, "info", [&] { return FontInfo(info, name); }) && font["info"]["fontType"] == FONT_TYPE0)
-        Slot(font, "cidWidths", [&] { return CIDWidths(info, name); });
+    Slot(font, "info", [&] { return FontInfo(info, name); });
+    Slot(font, "cidWidths", [&] { return CIDWidths(info, name); });
     return font;
 }
 
 Json State(const TextStateRecord& s) {
-    return Json{{"fontName", Field(s.fontName, sizeof s.fontName)},
+    return Json{{"fontName", TextOrNull(s.fontName, sizeof s.fontName)},
                 {"fontSize", Number(s.fontSize)},
                 {"charSpacing", Number(s.charSpacing)},
                 {"leading", Number(s.leading)},
@@ -242,6 +243,12 @@ void ReportPage(int index, const Options& options, Sink& sink) {
     CPDFDocument* document = info ? info->GetDocument() : nullptr;
     page["opened"] = document != nullptr;
     if (!document) {
+        // The chosen sections apply, but the page gives none of their values.
+        for (const char* field : {"mediaBox", "cropBox"})
+            if (options.boxes) page[field] = nullptr;
+        for (const char* field : {"fontCount", "fonts"})
+            if (options.fonts) page[field] = nullptr;
+        if (options.text) page["text"] = nullptr;
         sink.BeginPage(page);
         sink.EndPage(nullptr);
         return;
@@ -262,10 +269,14 @@ void ReportPage(int index, const Options& options, Sink& sink) {
         for (int i = 0; i < count; ++i) {
             char name[260] = {};
             Json entry;
-            if (!Slot(entry, "resourceName", [&]() -> Json {
-                    if (!info->GetResourceName(static_cast<unsigned>(i), name)) return nullptr;
-                    return Field(name, sizeof name);
-                }) || entry["resourceName"].is_null()) {
+            if (!Slot(entry, "resourceName",
+                      [&]() -> Json {
+                          if (!info->GetResourceName(static_cast<unsigned>(i), name)) return nullptr;
+                          return TextOrNull(name, sizeof name);
+                      }) ||
+                entry["resourceName"].is_null()) {
+                // Without a name no slot can be asked about the font.
+                for (const char* field : kFontFields) entry[field] = nullptr;
                 fonts.push_back(std::move(entry));
                 continue;
             }

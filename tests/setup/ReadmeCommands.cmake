@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: Apache-2.0
+# The two commands at the top of README.md: the first builds without the
+# tests, the second with them, and .ci/run runs the second word for word.
+# Run by CTest as ReadmeCommands with -DSOURCE_DIR=.
+file(READ ${SOURCE_DIR}/README.md readme)
+file(READ ${SOURCE_DIR}/.ci/run ci)
+string(FIND "${readme}" "```sh\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "README.md has no sh block")
+endif()
+math(EXPR start "${start} + 6")
+string(SUBSTRING "${readme}" ${start} -1 block)
+string(REGEX MATCH "^([^\n]*)\n([^\n]*)\n```" commands "${block}")
+set(build "${CMAKE_MATCH_1}")
+set(test "${CMAKE_MATCH_2}")
+if(NOT build MATCHES "^apt-get .* -DKESTRIN_TESTS=OFF .*kestrin-info samples/hello\\.pdf$")
+  message(FATAL_ERROR "README.md's first command does not build without the tests and run kestrin-info:\n${build}")
+endif()
+if(NOT test MATCHES "^apt-get .* -DKESTRIN_TESTS=ON .*ctest ")
+  message(FATAL_ERROR "README.md's second command does not build and run the tests:\n${test}")
+endif()
+string(FIND "${ci}" "\n${test}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR ".ci/run does not run README.md's test command word for word:\n${test}")
+endif()
