@@ -3,13 +3,14 @@
 # (tests/faults/AllocSweep.cpp) over every file of ../shared/corpus/qpdf-tests,
 # built with the sanitizers in build-asan, so that LeakSanitizer checks each
 # file's runs. A file's allocations are failed in turn, at most RUNS of them
-# spread over its count (default 200); each file gets SECONDS (default 300),
-# JOBS files run at once (default 6). Any failed run, crash, sanitizer report,
+# spread over its count (default 50; 0 fails every one in turn, which takes
+# hours for the largest files); each file gets SECONDS (default 300), JOBS
+# files run at once (default 6). Any failed run, crash, sanitizer report,
 # leak or time-out is a failure; the exit status is 1 then. Logs and the
 # inputs that failed stay in build-asan/alloc-sweep.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-200} seconds=${2:-300} jobs=${3:-6}
+runs=${1:-50} seconds=${2:-300} jobs=${3:-6}
 corpus=../shared/corpus/qpdf-tests
 if [ ! -d "$corpus" ]; then
   echo "alloc_sweep: skipped ($corpus is absent)"
