@@ -16,6 +16,13 @@
  * hand out catch nothing: a failure inside one of them leaves it as a
  * Kestrin::exception (one of the six classes below), which the host catches
  * by reference. Each slot below says whether it can throw.
+ *
+ * Memory: running out of memory, in the heap functions the library is given
+ * or in its own heap, is PDFMemoryException (PDF_E_MEMORY) on every
+ * platform: KestrinInitialize answers PDF_E_MEMORY, the exports that make an
+ * object answer null, and a slot throws it. No other exception (no
+ * std::bad_alloc) leaves the library. The library's operator new is its own
+ * and does not replace the host's.
  */
 #ifndef KESTRIN_KESTRIN_H
 #define KESTRIN_KESTRIN_H
@@ -190,9 +197,8 @@ public:
     /* Slot 4. The "P" value, or -1 without one. Does not throw. */
     virtual int GetPermissions() = 0;
     /* Slot 5. A KestrinAuth for the password (null: the empty password). The
-     * password is neither kept nor copied beyond the check. Throws only when
-     * the heap is exhausted: std::bad_alloc on Linux, PDFMemoryException from
-     * the Windows DLL (which has no C++ runtime). */
+     * password is neither kept nor copied beyond the check. Throws only
+     * PDFMemoryException, when memory runs out. */
     virtual int Authenticate(const char* password) = 0;
 };
 
@@ -250,7 +256,8 @@ KESTRIN_API int KESTRIN_CALL KestrinCountPage(void);
 /* The security-handler object, or null. */
 KESTRIN_API CKestrinEncryption* KESTRIN_CALL CreateEncryption(void);
 /* The font-information object for page index; one without a page (every
- * slot answers 0) when the page cannot be opened; null when nothing is open. */
+ * slot answers 0) when the page cannot be opened; null when nothing is open
+ * or memory runs out. */
 KESTRIN_API CKestrinFontInformation* KESTRIN_CALL CreateFontInformation(int index);
 }
 

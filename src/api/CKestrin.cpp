@@ -72,13 +72,17 @@ void CKestrinImpl::Dispose() {
 }
 
 CPDFDocument* CKestrinImpl::OpenDocument(int index) {
-    if (!pages) return nullptr;
-    CPDFDocument* handle = nullptr;
-    TrapErrors([&] {
-        const ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
-        handle = new CPDFDocumentImpl(reference);
-    });
+    CPDFDocumentImpl* handle = nullptr;
+    OpenPage(index, &handle);
     return handle;
+}
+
+uint32_t CKestrinImpl::OpenPage(int index, CPDFDocumentImpl** handle) {
+    if (!pages) return PDF_E_INVALID_PDF;
+    return TrapErrors([&] {
+        const ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
+        *handle = new CPDFDocumentImpl(reference);
+    });
 }
 
 int CKestrinImpl::CloseDocument(CPDFDocument* handle) {
@@ -107,7 +111,11 @@ CKestrinFontInformation* CKestrinImpl::CreateFontInformation(int index) {
     CKestrinFontInformationImpl* information = nullptr;
     const uint32_t result = TrapErrors([&] {
         information = new CKestrinFontInformationImpl();
-        information->SetDocument(static_cast<CPDFDocumentImpl*>(OpenDocument(index)));
+        // A page that cannot be opened gives an object without a page; one
+        // that memory could not hold gives null, not that answer.
+        CPDFDocumentImpl* handle = nullptr;
+        if (OpenPage(index, &handle) == PDF_E_MEMORY) ThrowMemory();
+        information->SetDocument(handle);
     });
     if (result != 0) {
         delete information;

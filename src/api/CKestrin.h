@@ -1,6 +1,8 @@
 // The library context: creates and owns the services for one PDF file.
 // Nothing here throws: Initialize answers a result code, and OpenDocument,
-// CreateEncryption and CreateFontInformation answer null on any failure.
+// CreateEncryption and CreateFontInformation answer null on any failure
+// (CreateFontInformation gives an object without a page for a page that
+// cannot be opened, and null when memory runs out).
 #ifndef KESTRIN_API_CKESTRIN_H
 #define KESTRIN_API_CKESTRIN_H
 
@@ -11,6 +13,7 @@
 #include "document/XrefResolver.h"
 
 class CKestrinPages;
+class CPDFDocumentImpl;
 
 class CKestrin {
 public:
@@ -39,6 +42,10 @@ public:
     int Reserved(uint32_t a, uint32_t b, uint32_t c) override;
     CKestrinEncryption* CreateEncryption() override;
     CKestrinFontInformation* CreateFontInformation(int index) override;
+
+    // Opens page index into *handle; 0, or the code of the failure (the
+    // handle then stays null). Throws nothing.
+    uint32_t OpenPage(int index, CPDFDocumentImpl** handle);
 
     CKestrinPages* pages;
     void* clientData;

@@ -42,12 +42,12 @@ KESTRIN_API int KESTRIN_CALL KestrinInitialize(const char* path) {
     theDecoderSet = new (std::nothrow) HostDecoderSet();
     theInput = new (std::nothrow) CInputStreamImpl(path);
     theClientBlock = new (std::nothrow) ClientBlock();
-    if (!theAllocatorTable || !theDecoderSet || !theInput || !theClientBlock) return static_cast<int>(PDF_E_OTHER);
+    if (!theAllocatorTable || !theDecoderSet || !theInput || !theClientBlock) return static_cast<int>(PDF_E_MEMORY);
     InstallAllocatorTable(theAllocatorTable);
     InstallDecoderSet(theDecoderSet);
 
     theContext = new (std::nothrow) CKestrinImpl();
-    if (!theContext) return static_cast<int>(PDF_E_OTHER);
+    if (!theContext) return static_cast<int>(PDF_E_MEMORY);
     // The client block goes first: reading cross-reference streams decodes
     // data during Initialize already.
     theContext->SetClientData(theClientBlock);

@@ -22,6 +22,12 @@ void HostFree(void* block, void*) { std::free(block); }
 z_stream inflation;
 bool inflating = false;
 
+// zlib's blocks come from the same heap functions as the allocator table's.
+voidpf InflationAlloc(voidpf, uInt items, uInt size) {
+    return uint64_t{items} * size > UINT32_MAX ? Z_NULL : std::malloc(static_cast<size_t>(items) * size);
+}
+void InflationFree(voidpf, voidpf block) { std::free(block); }
+
 void StopInflation() {
     if (inflating) inflateEnd(&inflation);
     inflating = false;
@@ -44,16 +50,21 @@ int FlateSetInput(const void* data, unsigned length, void* client) {
 // inflated before the damage. When the room is full and the data goes on,
 // *length goes out above the room, as the room the whole output may need
 // (guessed from the ratio so far), and the next decode without a begin goes
-// on from there.
+// on from there. PDF_E_MEMORY when zlib runs out of memory.
 int FlateDecode(void* output, unsigned* length, void* client) {
     const ClientBlock* block = static_cast<const ClientBlock*>(client);
     const unsigned room = *length;
     *length = 0;
     if (!inflating) {
         inflation = z_stream{};
+        inflation.zalloc = InflationAlloc;
+        inflation.zfree = InflationFree;
         inflation.next_in = static_cast<Bytef*>(const_cast<void*>(block->data));
         inflation.avail_in = static_cast<uInt>(block->length);
-        if (inflateInit(&inflation) != Z_OK) return static_cast<int>(DECODER_OK);
+        // Memory running out is no damage of the data: it is told as such.
+        const int begun = inflateInit(&inflation);
+        if (begun == Z_MEM_ERROR) return static_cast<int>(PDF_E_MEMORY);
+        if (begun != Z_OK) return static_cast<int>(DECODER_OK);
         inflating = true;
         // A damaged checksum gives the data all the same, so it is not
         // computed (half the cost of the inflation).
@@ -76,7 +87,8 @@ int FlateDecode(void* output, unsigned* length, void* client) {
         return static_cast<int>(DECODER_OK);
     }
     StopInflation();
-    *length = status == Z_MEM_ERROR ? 0 : static_cast<unsigned>(produced);
+    if (status == Z_MEM_ERROR) return static_cast<int>(PDF_E_MEMORY);
+    *length = static_cast<unsigned>(produced);
     return static_cast<int>(DECODER_OK);
 }
 

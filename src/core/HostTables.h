@@ -24,7 +24,10 @@ struct HostAllocatorTable {
 // More than the room means the room is full and the whole output needs
 // about that much: the service grows the room and calls decode again,
 // without a begin, with output just past the bytes written (in a later step
-// of a chain it runs the step again from its begin instead).
+// of a chain it runs the step again from its begin instead). An answer of
+// begin, decode or end other than DECODER_OK ends the decoding: PDF_E_MEMORY
+// (the decoder ran out of memory) with PDFMemoryException, any other with
+// PDFFilterException.
 struct HostDecoderTable {
     int (*begin)(void* client);
     int (*setup)(int parameter, void* client);

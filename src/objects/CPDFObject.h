@@ -82,7 +82,7 @@ typedef pair<unsigned int, unsigned short> ObjectRef;
 
 // Shared ownership with an external count. Share only by copying another
 // SmartPtr: a second SmartPtr made from the same raw pointer starts a second
-// count. Making one allocates the count (and can throw std::bad_alloc, the
+// count. Making one allocates the count (and throws when memory runs out, the
 // object then deleted); a sole owner is std::unique_ptr.
 template <class T>
 class SmartPtr {

@@ -26,6 +26,9 @@ CPDFDocumentImpl::CPDFDocumentImpl(ObjectRef reference) : page(nullptr), content
     });
     if (result != 0) {
         Release();
+        // Memory running out stays what it is; any other failure means a
+        // page that cannot be read.
+        if (result == PDF_E_MEMORY) ThrowMemory();
         ThrowInvalidPDF();
     }
 }

@@ -14,7 +14,8 @@ class CKestrinResources;
 class CPDFDocumentImpl : public CPDFDocument {
 public:
     // Reads the page; throws PDFInvalidPDFException when it cannot be read,
-    // has no "Contents", or its contents or resources cannot be made.
+    // has no "Contents", or its contents or resources cannot be made, and
+    // PDFMemoryException when memory runs out.
     explicit CPDFDocumentImpl(Kestrin::ObjectRef reference);
     ~CPDFDocumentImpl() override;
     void GetBoxes(float* mediaBox, float* cropBox) override;

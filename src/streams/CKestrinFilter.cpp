@@ -153,24 +153,26 @@ struct StepEnd {
     ~StepEnd() {
         if (table) table->end(client);
     }
-    bool Finish() {
+    int Finish() {
         HostDecoderTable* ending = table;
         table = nullptr;
-        return ending->end(client) == static_cast<int>(DECODER_OK);
+        return ending->end(client);
     }
 };
 
 } // namespace
 
-bool CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, unsigned* length) {
-    if (current->begin(client) != static_cast<int>(DECODER_OK)) return false;
+int CKestrinFilterImpl::RunStep(bool outIsA, bool resumable, void** output, unsigned* length) {
+    const int begun = current->begin(client);
+    if (begun != static_cast<int>(DECODER_OK)) return begun;
     StepEnd ending{current, client};
     unsigned done = 0;
     for (;;) {
         unsigned char* out = outIsA ? bufferA : bufferB;
         const unsigned room = capacity - done;
         unsigned n = room;
-        if (current->decode(out + done, &n, client) != static_cast<int>(DECODER_OK)) return false;
+        const int answer = current->decode(out + done, &n, client);
+        if (answer != static_cast<int>(DECODER_OK)) return answer;
         if (n <= room || !resumable) {
             const uint64_t total = uint64_t{done} + n;
             *length = total < Kestrin::kMaxDecodedStreamSize ? static_cast<unsigned>(total)
@@ -211,7 +213,7 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
     bool first = true;
     bool outIsA = true;
     unsigned previousLength = 0;
-    bool failed = false;
+    int failed = static_cast<int>(DECODER_OK);
     for (unsigned shift = 0;;) {
         unsigned char* out = outIsA ? bufferA : bufferB;
         const FilterStepParameters& step = steps[shift / 4];
@@ -223,10 +225,8 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
         for (;;) {
             *length = 0;
             unsigned produced = 0;
-            if (!RunStep(outIsA, first, output, &produced)) {
-                failed = true;
-                break;
-            }
+            failed = RunStep(outIsA, first, output, &produced);
+            if (failed != static_cast<int>(DECODER_OK)) break;
             if (produced < capacity) {
                 *length = produced;
                 break;
@@ -246,7 +246,10 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
         }
         out = outIsA ? bufferA : bufferB;
         *output = out;
-        if (failed) Kestrin::ThrowFilter();
+        // A decoder that ran out of memory says so; any other answer is a
+        // failure of the filter.
+        if (failed == static_cast<int>(PDF_E_MEMORY)) Kestrin::ThrowMemory();
+        if (failed != static_cast<int>(DECODER_OK)) Kestrin::ThrowFilter();
         // The predictor undoes itself in place: its output is never longer
         // than its input.
         if (step.predictor.predictor != 1) {

@@ -54,8 +54,9 @@ public:
     virtual int SetInput(const void* data, unsigned length) = 0;
     virtual int Spare(uint32_t value) = 0;
     // *output points into a work buffer (valid until the next Begin, Run or
-    // TakeOutput)
-    // and *length is the decoded size. Throws PDFFilterException.
+    // TakeOutput) and *length is the decoded size. Throws
+    // PDFFilterException, and PDFMemoryException also when a decoder
+    // answers PDF_E_MEMORY.
     virtual int Run(void** output, unsigned* length) = 0;
     // Begin with parameters of its own for each step: steps holds one entry
     // per step of chain. Throws PDFFilterException.
@@ -107,12 +108,12 @@ public:
 
 private:
     // Runs begin, decode and end of the current table into the work buffer
-    // outIsA names; false when one of them does not answer DECODER_OK.
+    // outIsA names; DECODER_OK, or the first other answer of one of them.
     // *length is the bytes produced, or when above capacity the room the
     // whole output needs. A resumable step's decoder that reports a need
     // goes on in grown buffers. Throws PDFFilterException (the cap) and
     // PDFMemoryException.
-    bool RunStep(bool outIsA, bool resumable, void** output, unsigned* length);
+    int RunStep(bool outIsA, bool resumable, void** output, unsigned* length);
     unsigned NextCapacity(unsigned need) const;
     void Grow(unsigned size); // both work buffers to size, contents kept
 

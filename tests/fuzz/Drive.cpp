@@ -162,6 +162,7 @@ public:
             const uint32_t classCode = CodeOfClass();
             if (classCode != 0 && classCode != e.code) Fail("exception whose class and code disagree");
             ++stats.exceptions;
+            lastCode = e.code;
             Line("  %s threw 0x%08x", what, (unsigned)e.code);
             return false;
         }
@@ -200,11 +201,16 @@ public:
         const char* passwords[] = {nullptr,           "", "user", "owner", "0123456789012345678901234567890123456789",
                                    longPassword.get()};
         for (const char* password : passwords) {
-            int auth = enc->Authenticate(password);
+            const char* shownPassword = password ? (strlen(password) > 40 ? "long" : Shown(password)) : "null";
+            int auth = AUTH_FAILED;
+            // Authenticate throws only when memory runs out.
+            if (!Slot("authenticate", [&] { auth = enc->Authenticate(password); })) {
+                if (lastCode != PDF_E_MEMORY) Fail("Authenticate threw for another cause than memory");
+                continue;
+            }
             if (auth != AUTH_FAILED && auth != AUTH_USER && auth != AUTH_OWNER && auth != AUTH_UNKNOWN_HANDLER)
                 Fail("Authenticate gave no KestrinAuth");
-            Line("  authenticate [%s] %d", password ? (strlen(password) > 40 ? "long" : Shown(password)) : "null",
-                 auth);
+            Line("  authenticate [%s] %d", shownPassword, auth);
         }
         delete enc;
     }
@@ -356,7 +362,8 @@ public:
                 Fail("two walks over one page differ");
             if (opA == OP_END) break;
         }
-        Line("twin %ld", steps);
+        // Either object is null only when memory ran out.
+        Line("twin %ld%s", steps, a && b ? "" : " null");
         delete a;
         delete b;
     }
@@ -386,8 +393,9 @@ public:
         delete info;
     }
 
-    void Run(const char* path) {
+    void Run(const char* path, void (*change)(void*), void* context) {
         stats.initResult = (uint32_t)KestrinInitialize(path);
+        if (change) change(context);
         if (stats.initResult != 0 && !IsResultCode(stats.initResult)) Fail("KestrinInitialize gave no result code");
         int pages = KestrinCountPage();
         stats.pages = pages;
@@ -434,17 +442,22 @@ public:
 private:
     DriveStats& stats;
     FILE* report;
+    uint32_t lastCode = 0; // of the last exception a slot threw
     char shown[4 * 260 + 8];
 };
 
 } // namespace
 
-uint32_t DriveFile(const char* path, DriveStats* stats, FILE* report) {
+uint32_t DriveChangingFile(const char* path, void (*change)(void*), void* context, DriveStats* stats, FILE* report) {
     DriveStats local;
     DriveStats& s = stats ? *stats : local;
     s = DriveStats();
     drivenPath = path;
-    Driver(s, report).Run(path);
+    Driver(s, report).Run(path, change, context);
     drivenPath = nullptr;
     return s.initResult;
+}
+
+uint32_t DriveFile(const char* path, DriveStats* stats, FILE* report) {
+    return DriveChangingFile(path, nullptr, nullptr, stats, report);
 }

@@ -27,4 +27,9 @@ struct DriveStats {
 // records and the text walk as digests of their bytes).
 uint32_t DriveFile(const char* path, DriveStats* stats = nullptr, FILE* report = nullptr);
 
+// The same, with change(context) called right after KestrinInitialize: the
+// tests of a file that changes under the library.
+uint32_t DriveChangingFile(const char* path, void (*change)(void*), void* context, DriveStats* stats = nullptr,
+                           FILE* report = nullptr);
+
 #endif

@@ -25,12 +25,12 @@ namespace {
 // ClientBlock.
 struct Client {
     ClientBlock block;
-    unsigned factor = 1;           // Repeat: output = input repeated factor times
-    unsigned largestRoom = 0;      // the most room any decode was offered
-    size_t offset = 0;             // ResumingDecode: the next byte to write
-    unsigned begins = 0;           // ResumingBegin: the begins so far
-    unsigned decodes = 0;          // NeedOneMoreDecode: the decodes so far
-    unsigned ends = 0;             // FakeEnd: the ends so far
+    unsigned factor = 1;      // Repeat: output = input repeated factor times
+    unsigned largestRoom = 0; // the most room any decode was offered
+    size_t offset = 0;        // ResumingDecode: the next byte to write
+    unsigned begins = 0;      // ResumingBegin: the begins so far
+    unsigned decodes = 0;     // NeedOneMoreDecode: the decodes so far
+    unsigned ends = 0;        // FakeEnd: the ends so far
     int beginResult = static_cast<int>(DECODER_OK);
     int decodeResult = static_cast<int>(DECODER_OK);
     int endResult = static_cast<int>(DECODER_OK);
@@ -76,7 +76,6 @@ HostDecoderTable fillTable = {FakeBegin, FakeSetup, FakeSetInput, nullptr, FillD
 
 class FilterService : public testing::Test {
 protected:
-
     // Runs one decoding; the decoded bytes, or "" with *code set.
     std::string Decode(uint32_t chain, const std::string& input, uint32_t* code, void** output = nullptr) {
         void* out = nullptr;
@@ -161,18 +160,22 @@ TEST_F(FilterService, ChainsWithoutADecoderFail) {
     EXPECT_EQ(ThrownCode([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);
 }
 
+// Any answer other than DECODER_OK fails the filter; PDF_E_MEMORY, a decoder
+// out of memory, is memory running out.
 TEST_F(FilterService, DecoderAnswersOtherThanOkFail) {
     HostDecoderSet set{};
     set.flate = &repeatTable;
     filter->SetDecoderSet(&set);
-    for (int* answer : {&client.beginResult, &client.decodeResult, &client.endResult}) {
-        client = Client();
-        *answer = 0;
-        uint32_t code = 0;
-        void* output = nullptr;
-        Decode(FILTER_FLATE, "abc", &code, &output);
-        EXPECT_EQ(code, PDF_E_FILTER);
-        EXPECT_TRUE(output == filter->bufferA) << "output is set before the failure";
+    for (const uint32_t given : {0u, PDF_E_FILTER, PDF_E_MEMORY}) {
+        for (int* answer : {&client.beginResult, &client.decodeResult, &client.endResult}) {
+            client = Client();
+            *answer = static_cast<int>(given);
+            uint32_t code = 0;
+            void* output = nullptr;
+            Decode(FILTER_FLATE, "abc", &code, &output);
+            EXPECT_EQ(code, given == PDF_E_MEMORY ? PDF_E_MEMORY : PDF_E_FILTER);
+            EXPECT_TRUE(output == filter->bufferA) << "output is set before the failure";
+        }
     }
 }
 
