@@ -214,19 +214,20 @@ id20=000102030405060708090a0b0c0d0e0f10111213
 id32=f0e1d2c3b4a5968778695a4b3c2d1e0f0123456789abcdeffedcba9876543210
 with_id plain.pdf $id20 plain-id20.pdf
 with_id plain.pdf $id32 plain-id32.pdf
+# encrypt_id OUTPUT INPUT USER OWNER BITS [OPTIONS...]
 encrypt_id() {
-    input=$1
-    shift
-    qpdf --allow-weak-crypto --static-id --object-streams=disable --encrypt "$@" -- "$input" "$file"
+    output=$1 input=$2
+    shift 2
+    qpdf --allow-weak-crypto --static-id --object-streams=disable --encrypt "$@" -- "$input" "$output"
 }
-file=r3-128-id20.pdf encrypt_id plain-id20.pdf user owner 128 --use-aes=n
-file=r2-40-id32.pdf encrypt_id plain-id32.pdf user owner 40
-for id in id8 id20 id32; do
-    eval "with_id open.pdf \$$id open-$id.pdf"
-done
-file=open-r2-40-id8.pdf encrypt_id open-id8.pdf "" owner 40
-file=open-r3-128-id20.pdf encrypt_id open-id20.pdf "" owner 128 --use-aes=n
-file=open-r4-aes-id32.pdf encrypt_id open-id32.pdf "" owner 128 --use-aes=y
+encrypt_id r3-128-id20.pdf plain-id20.pdf user owner 128 --use-aes=n
+encrypt_id r2-40-id32.pdf plain-id32.pdf user owner 40
+with_id open.pdf $id8 open-id8.pdf
+with_id open.pdf $id20 open-id20.pdf
+with_id open.pdf $id32 open-id32.pdf
+encrypt_id open-r2-40-id8.pdf open-id8.pdf "" owner 40
+encrypt_id open-r3-128-id20.pdf open-id20.pdf "" owner 128 --use-aes=n
+encrypt_id open-r4-aes-id32.pdf open-id32.pdf "" owner 128 --use-aes=y
 rm -f plain-id20.pdf plain-id32.pdf open-id8.pdf open-id20.pdf open-id32.pdf
 
 # Every other file must keep classic cross-reference tables.
