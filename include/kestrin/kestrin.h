@@ -72,7 +72,12 @@
 #define PDF_E_FILTER           0x80a00009u
 #define PDF_E_OTHER            0x80afffffu
 
-/* Content operator codes, as NextText returns them. */
+/* Content operator codes, as NextText returns them. The quote operators
+ * come as the operators they stand for, one per call: ' (operand s) as
+ * OP_TStar, then OP_Tj with s; " (operands aw ac s) as OP_Tw with aw, OP_Tc
+ * with ac, OP_TStar, then OP_Tj with s. A " whose aw or ac is not a number,
+ * or whose s is not a string, is one OP_NONE, as is any operator whose
+ * operands do not fit. */
 enum KestrinOperator {
     OP_END = -1, /* no operator left */
     OP_NONE = 0, /* an operator outside the table, or operands that do not fit */
@@ -235,9 +240,15 @@ public:
      * A count too small, or a null buffer, only reports the count needed. */
     virtual int GetCIDWidths(const char* font, int* values, unsigned* count, unsigned index) = 0;
     /* Slot 10. The next content operator's code (0 for one not recognised),
-     * or -1 at the end; the text state after it goes into state. For Tj with
-     * a non-empty string, *text and *length give its bytes (valid until the
-     * next such call, the end, or the object's destruction). After the end,
+     * or -1 at the end; the text state after it goes into state. For an
+     * operator that shows bytes, *text and *length give them, followed by a
+     * NUL that *length does not count, exactly as the content holds them:
+     * Tj its string; TJ the strings of its array joined in order (numbers,
+     * and any other element, show nothing), at most 1,048,576 bytes (the
+     * rest is cut off). They stay valid until the next call that shows
+     * bytes, the end, or the object's destruction. *length is 0 after every
+     * other call, and after a Tj or TJ that shows nothing (an empty string,
+     * a TJ of numbers only), which leaves *text as it was. After the end,
      * -1 with *length 0 and nothing else written. */
     virtual int NextText(char** text, int* length, TextStateRecord* state) = 0;
 };

@@ -64,6 +64,12 @@ constexpr unsigned kMaxFilterSteps = 8;
 // Objects read in one NextOperator call at most: an operator and up to 32
 // operands before it; a longer run of objects is passed over.
 constexpr int kMaxOperatorObjects = 33;
+
+// Bytes of the text that one TJ shows, its strings joined into one new
+// copy: real arrays show a line, some hundred bytes, while one array of a
+// content may hold up to a million strings; the rest is cut off.
+constexpr unsigned kMaxShownTextBytes = 1u << 20;
+
 // Parameters of a FlateDecode or LZWDecode predictor. A pixel has at most
 // 32 colour components (the most a DeviceN space names); a row of more than
 // 16,777,216 pixels is no real image or table, and with 16 bits per

@@ -219,9 +219,8 @@ void TrimTrailingWhitespace(char* text) {
 }
 
 CKestrinXrefImpl::CKestrinXrefImpl()
-    : entries(nullptr), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(),
-      entryBlock(), records(), subsectionFirst(0), subsectionCount(0), objectStreams(), scan(),
-      repairStreamOffset(0) {
+    : entries(nullptr), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0),
+      entryBlock(), records(), subsectionFirst(0), subsectionCount(0), objectStreams(), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -302,9 +301,9 @@ ObjectRef CKestrinXrefImpl::GetReference(int which) {
     }
 }
 
-unsigned char* CKestrinXrefImpl::GetFileId(unsigned char* buffer) {
-    std::memcpy(buffer, fileId, sizeof fileId);
-    return buffer;
+const unsigned char* CKestrinXrefImpl::GetFileId(unsigned* length) {
+    *length = fileIdLength;
+    return fileId.get();
 }
 
 // The offset on the first line after "startxref" that is a number:
@@ -611,11 +610,18 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
         if (value && r.field->first == 0) *r.field = value->GetValue();
     }
     // Every trailer of the chain may set the identifier: the oldest decides.
-    // A string shorter than 16 bytes fills the rest with zeros.
+    // The string is kept whole, whatever its length: the file key of the
+    // standard security handler hashes every byte of it.
     if (const CPDFArray* id = AsArray(trailer->Find(g_pdfKeys[KEY_ID]))) {
         if (const CPDFString* text = AsString(id->GetItem(0))) {
-            std::memset(fileId, 0, sizeof fileId);
-            std::memcpy(fileId, text->data, text->length < 16 ? static_cast<size_t>(text->length) : 16);
+            fileId.reset();
+            fileIdLength = 0;
+            if (text->data && text->length > 0) {
+                const unsigned length = static_cast<unsigned>(text->length);
+                fileId.reset(static_cast<unsigned char*>(theMemory->Allocate(length)));
+                std::memcpy(fileId.get(), text->data, length);
+                fileIdLength = length;
+            }
         }
     }
     int64_t previous = 0;

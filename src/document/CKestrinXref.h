@@ -41,7 +41,9 @@ public:
     virtual unsigned GetCount() = 0;
     virtual unsigned GetOffset(Kestrin::ObjectRef reference) = 0; // 0 when there is none
     virtual Kestrin::ObjectRef GetReference(int which) = 0;
-    virtual unsigned char* GetFileId(unsigned char* buffer) = 0;  // 16 bytes
+    // The bytes of the first "ID" string of the trailers, lent while the
+    // reader lives, and their number in *length; null and 0 without one.
+    virtual const unsigned char* GetFileId(unsigned* length) = 0;
     // The entry of an object number, or null when the table has none.
     virtual const XrefEntry* GetEntry(unsigned number) = 0;
     // The object that entry (of kind XREF_IN_STREAM) places in an object
@@ -63,7 +65,7 @@ public:
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
     Kestrin::ObjectRef GetReference(int which) override;
-    unsigned char* GetFileId(unsigned char* buffer) override;
+    const unsigned char* GetFileId(unsigned* length) override;
     const XrefEntry* GetEntry(unsigned number) override;
     Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) override;
 
@@ -84,7 +86,9 @@ public:
     Kestrin::ObjectRef root;
     Kestrin::ObjectRef info;
     Kestrin::ObjectRef encrypt;
-    unsigned char fileId[16];
+    // The first "ID" string whole (from the memory service; null without one).
+    Kestrin::MemoryOwner<unsigned char> fileId;
+    unsigned fileIdLength;
 
     // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
     // reference's number that the scan of the file found, for an entry

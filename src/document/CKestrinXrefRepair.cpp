@@ -68,7 +68,8 @@ void CKestrinXrefImpl::Rebuild() {
     listed = 0;
     size = 0;
     root = info = encrypt = ObjectRef(0, 0);
-    std::memset(fileId, 0, sizeof fileId);
+    fileId.reset();
+    fileIdLength = 0;
 
     const CKestrinXrefScan* found = Scan();
     // The cross-reference streams the scan met, newest first: their objects

@@ -50,7 +50,27 @@ constexpr ContentOperator g_contentOperators[18] = {
     {"q", 0, {}, OP_q},
 };
 
+// The quote operators, as the format defines them: ' (operand s) is T*
+// then Tj with s; " (aw ac s) is Tw with aw, Tc with ac, then ' with s.
+// Each is handed out as those operators, so that the text state follows.
+struct CKestrinContents::QuoteOperator {
+    // One operator that the quote operator stands for, and the position of
+    // its one operand among the quote operator's (-1: it has none).
+    struct Step {
+        int operatorCode;
+        int operand;
+    };
+    ContentOperator row; // operatorCode unused
+    Step steps[4];
+    unsigned stepCount;
+};
+
 namespace {
+
+constexpr CKestrinContents::QuoteOperator kQuoteOperators[] = {
+    {{"\"", 3, {N, N, PDF_STRING}, OP_NONE}, {{OP_Tw, 0}, {OP_Tc, 1}, {OP_TStar, -1}, {OP_Tj, 2}}, 4},
+    {{"'", 1, {PDF_STRING}, OP_NONE}, {{OP_TStar, -1}, {OP_Tj, 0}}, 2},
+};
 
 constexpr unsigned kOperatorCount = sizeof g_contentOperators / sizeof g_contentOperators[0];
 
@@ -79,6 +99,13 @@ const ContentOperator* FindOperator(const char* text) {
     return nullptr;
 }
 
+const CKestrinContents::QuoteOperator* FindQuoteOperator(const char* text) {
+    for (const auto& quote : kQuoteOperators) {
+        if (std::strcmp(text, quote.row.name) == 0) return &quote;
+    }
+    return nullptr;
+}
+
 typedef CKestrinContents::CKestrinContent Content;
 
 // The content for one element of a "Contents" array, "[4 0 R 5 0 R]".
@@ -103,6 +130,16 @@ struct ObjectsRead {
 
     ~ObjectsRead() {
         for (int i = 0; i < count; ++i) delete items[i];
+    }
+
+    // Whether the objects fit the row: the first operandCount objects are
+    // the operands, of the row's types; any further ones are dropped.
+    bool Fit(const ContentOperator& row) const {
+        if (count < row.operandCount) return false;
+        for (int i = 0; i < row.operandCount; ++i) {
+            if (items[i]->type != row.operandTypes[i]) return false;
+        }
+        return true;
     }
 };
 
@@ -135,7 +172,8 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
 }
 
 CKestrinContents::CKestrinContents()
-    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0) {
+    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0), quote(nullptr), quoteStep(0),
+      quoteOperands() {
     tokenizer = new CPDFTokenizer(this);
 }
 
@@ -148,6 +186,7 @@ CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : C
 CKestrinContents::~CKestrinContents() { Release(); }
 
 void CKestrinContents::Release() {
+    DropQuote();
     if (streams) {
         for (unsigned i = 0; i < count; ++i) delete streams[i];
         theMemory->Free(streams);
@@ -236,6 +275,31 @@ void CKestrinContents::Rewind() {
     streamIndex = 0;
     streamPosition = 0;
     tokenizer->DropBlock();
+    DropQuote();
+}
+
+void CKestrinContents::DropQuote() {
+    for (CPDFObject*& operand : quoteOperands) {
+        delete operand;
+        operand = nullptr;
+    }
+    quote = nullptr;
+    quoteStep = 0;
+}
+
+int CKestrinContents::NextQuoteStep(Kestrin::CPDFArray* operands) {
+    const QuoteOperator::Step& step = quote->steps[quoteStep];
+    if (++quoteStep == quote->stepCount) quote = nullptr;
+    if (step.operand >= 0) {
+        CPDFObject* operand = quoteOperands[step.operand];
+        quoteOperands[step.operand] = nullptr;
+        if (operands) {
+            operands->Adopt(operand);
+        } else {
+            delete operand;
+        }
+    }
+    return step.operatorCode;
 }
 
 const CKestrinContents::CKestrinContent* CKestrinContents::StreamAt(unsigned index) {
@@ -290,6 +354,7 @@ unsigned CKestrinContents::Next(const unsigned char** data) {
 // "BT /F1 12 Tf (Hi) Tj ET": the objects up to the next operator are read,
 // then the operator is checked against its row of g_contentOperators.
 int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
+    if (quote) return NextQuoteStep(operands);
     ObjectsRead read;
     std::unique_ptr<CPDFObject> keyword;
     for (;;) {
@@ -316,13 +381,21 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
         SkipInlineImage();
         return OP_NONE;
     }
-    const ContentOperator* row = FindOperator(text);
-    if (!row) return OP_NONE;
-    // The first operandCount objects are the operands; any further ones are dropped.
-    if (read.count < row->operandCount) return OP_NONE;
-    for (int i = 0; i < row->operandCount; ++i) {
-        if (read.items[i]->type != row->operandTypes[i]) return OP_NONE;
+    if (const QuoteOperator* found = FindQuoteOperator(text)) {
+        // Operands that do not fit (a " whose spacings are not numbers)
+        // make the whole operator unrecognised, as for any other: none of
+        // the operators it stands for is handed out.
+        if (!read.Fit(found->row)) return OP_NONE;
+        for (int i = 0; i < found->row.operandCount; ++i) {
+            quoteOperands[i] = read.items[i];
+            read.items[i] = nullptr;
+        }
+        quote = found;
+        quoteStep = 0;
+        return NextQuoteStep(operands);
     }
+    const ContentOperator* row = FindOperator(text);
+    if (!row || !read.Fit(*row)) return OP_NONE;
     if (operands) {
         // Handed over without a copy (Adopt deletes one it cannot keep).
         for (int i = 0; i < row->operandCount; ++i) {

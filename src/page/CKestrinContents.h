@@ -62,7 +62,10 @@ public:
     void Rewind();
     // The next operator's code (1..18), OP_NONE (0) or OP_END (-1, only once
     // every byte is read); the operands of a recognised operator are
-    // appended to operands as copies. Throws only when memory runs out.
+    // appended to operands as copies. The quote operators come as the
+    // operators they stand for, one per call: ' (operand s) as T* and Tj
+    // with s, " (aw ac s) as Tw with aw, Tc with ac, T* and Tj with s.
+    // Throws only when memory runs out.
     int NextOperator(Kestrin::CPDFArray* operands);
     // The tokenizer's byte source over all streams (context: this object):
     // 0..255, or -1 at the end. Throws PDFMemoryException (a stream decoded
@@ -82,6 +85,9 @@ public:
     unsigned streamIndex;
     unsigned streamPosition;
 
+    // The row of a quote operator and the operators it stands for.
+    struct QuoteOperator;
+
 private:
     CKestrinContents(); // the tokenizer, no streams yet
     void Load(const Kestrin::CPDFObject* contentsValue);
@@ -89,6 +95,16 @@ private:
     bool AtEnd() const;
     const CKestrinContent* StreamAt(unsigned index); // decoded when it waits
     void SkipInlineImage();
+    // The next of the operators that the quote operator read last stands
+    // for, with its operand handed over.
+    int NextQuoteStep(Kestrin::CPDFArray* operands);
+    void DropQuote();
+
+    // A quote operator whose operators are being handed out (null when
+    // none is), the next of them, and its operands not yet handed out.
+    const QuoteOperator* quote;
+    unsigned quoteStep;
+    Kestrin::CPDFObject* quoteOperands[3];
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/CKestrinMemory.h"
+#include "core/Limits.h"
 #include "core/Numbers.h"
 #include "core/TextFields.h"
 #include "objects/CPDFArray.h"
@@ -26,6 +27,25 @@ bool Numbers(const CPDFArray* operands, unsigned first, unsigned count, float* o
     return true;
 }
 
+// The bytes that operand shows, at most limit of them, copied to out when
+// it is not null; their number. Tj's operand is a string; TJ's an array
+// whose strings show in order, while its numbers (and anything else, which
+// does not belong there) show nothing.
+unsigned ShownBytes(const CPDFObject* operand, unsigned limit, char* out) {
+    const CPDFArray* array = AsArray(operand);
+    const unsigned elements = array ? array->count : 1;
+    unsigned total = 0;
+    for (unsigned i = 0; i < elements && total < limit; ++i) {
+        const CPDFString* string = AsString(array ? array->GetItem(i) : operand);
+        if (!string || string->length <= 0) continue;
+        const unsigned rest = limit - total;
+        const unsigned n = static_cast<unsigned>(string->length) < rest ? static_cast<unsigned>(string->length) : rest;
+        if (out) std::memcpy(out + total, string->data, n);
+        total += n;
+    }
+    return total;
+}
+
 } // namespace
 
 CKestrinText::CKestrinText(CKestrinContents* pageContents) : textBuffer(nullptr), textState(), contents(pageContents) {
@@ -42,6 +62,24 @@ void CKestrinText::Reset() {
     textState.horizontalScaling = 100.0f;
     textState.matrix[0] = 1.0f;
     textState.matrix[3] = 1.0f;
+}
+
+void CKestrinText::Show(const CPDFObject* operand, char** text, int* length) {
+    // One string is far shorter than the bound (the tokenizer's buffer
+    // holds it); TJ's joined strings may not be.
+    const unsigned limit = kMaxShownTextBytes;
+    const unsigned n = ShownBytes(operand, limit, nullptr);
+    // Nothing shown (an empty string, a TJ of numbers) leaves the caller's
+    // pointer and the old copy alone.
+    if (n == 0) return;
+    if (textBuffer) theMemory->Free(textBuffer);
+    textBuffer = nullptr;
+    textBuffer = static_cast<char*>(theMemory->Allocate(n + 1));
+    // The bytes as the strings hold them, NULs included, and one NUL more.
+    ShownBytes(operand, limit, textBuffer);
+    textBuffer[n] = 0;
+    if (text) *text = textBuffer;
+    if (length) *length = static_cast<int>(n);
 }
 
 int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
@@ -91,22 +129,8 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
         textState.fontSize = v[0];
         break;
     }
-    case OP_Tj: {
-        const CPDFString* string = AsString(operands->GetItem(0));
-        if (!string) break;
-        // An empty string leaves the caller's pointer and the old copy alone.
-        if (string->length <= 0) break;
-        const unsigned n = static_cast<unsigned>(string->length);
-        if (textBuffer) theMemory->Free(textBuffer);
-        textBuffer = nullptr;
-        textBuffer = static_cast<char*>(theMemory->Allocate(n + 1));
-        // The bytes as the string holds them, NULs included, and one NUL more.
-        std::memcpy(textBuffer, string->data, n);
-        textBuffer[n] = 0;
-        if (text) *text = textBuffer;
-        if (length) *length = static_cast<int>(n);
-        break;
-    }
+    case OP_Tj:
+    case OP_TJ: Show(operands->GetItem(0), text, length); break;
     case OP_Tr:
         // 2.9 gives 2; values beyond the int range saturate.
         if (Numbers(operands.get(), 0, 1, v)) textState.renderMode = TruncateToInt32(v[0]);
@@ -120,7 +144,7 @@ int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
     case OP_Tz:
         if (Numbers(operands.get(), 0, 1, v)) textState.horizontalScaling = v[0];
         break;
-    default: break; // q, Q, ET, TJ, OP_NONE and OP_END change nothing
+    default: break; // q, Q, ET, OP_NONE and OP_END change nothing
     }
 
     if (out) std::memcpy(out, &textState, sizeof textState);

@@ -6,6 +6,9 @@
 #include <kestrin/kestrin.h>
 
 class CKestrinContents;
+namespace Kestrin {
+class CPDFObject;
+}
 
 class CKestrinText {
 public:
@@ -15,15 +18,21 @@ public:
 
     void Reset();
     // Takes one operator and returns its code (-1 at the end); copies the
-    // text state into out; for Tj with a non-empty string sets *text and
+    // text state into out; for a Tj or TJ that shows bytes sets *text and
     // *length (the bytes and a NUL belong to the helper, valid until the
-    // next non-empty Tj). *length is set to 0 first. Null arguments are not
-    // written. Throws PDFMemoryException when memory runs out.
+    // next such operator). *length is set to 0 first. Null arguments are
+    // not written. Throws PDFMemoryException when memory runs out.
     int Next(char** text, int* length, TextStateRecord* out);
 
     char* textBuffer;
     TextStateRecord textState;
     CKestrinContents* contents;
+
+private:
+    // The copy of the bytes that operand shows (Tj's string, or TJ's
+    // strings joined), at most kMaxShownTextBytes of them, into textBuffer
+    // and the outputs; nothing when it shows none.
+    void Show(const Kestrin::CPDFObject* operand, char** text, int* length);
 };
 
 #endif

@@ -128,14 +128,14 @@ int CKestrinEncryptionImpl::CheckPassword(const char* password, unsigned char* k
     unsigned char user[32];
     if (!CopyHash(Entry(KEY_O), owner) || !CopyHash(Entry(KEY_U), user)) return AUTH_FAILED;
 
-    // The first 16 bytes of the first "ID" string; a missing or shorter one
-    // gives zeros past its end. No reader after KestrinDispose: zeros too.
-    unsigned char fileId[16] = {};
-    if (theXref) theXref->GetFileId(fileId);
+    // The first "ID" string, every byte of it; without one (or without a
+    // reader, after KestrinDispose) no bytes, as for an empty string.
+    unsigned fileIdLength = 0;
+    const unsigned char* fileId = theXref ? theXref->GetFileId(&fileIdLength) : nullptr;
 
     // On the stack: it allocates nothing, and its destructor wipes the key.
     CPDFEncryptionImpl handler;
-    handler.Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId);
+    handler.Setup(info.revision, info.keyLength, GetPermissions(), info.encryptMetadata, fileId, fileIdLength);
     // Revision 2 compares the whole "U"; from 3 on its first 16 bytes.
     const int compared = info.revision < 3 ? 32 : 16;
 

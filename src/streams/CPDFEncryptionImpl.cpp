@@ -47,23 +47,24 @@ void Md5Rounds(unsigned char* digest, int n) {
 } // namespace
 
 CPDFEncryptionImpl::CPDFEncryptionImpl()
-    : encryptMetadata(1), revision(0), permissions(0), keyBytes(5), fileId(), ownerHash(), key() {}
+    : encryptMetadata(1), revision(0), permissions(0), keyBytes(5), fileId(nullptr), fileIdLength(0), ownerHash(),
+      key() {}
 
 CPDFEncryptionImpl::~CPDFEncryptionImpl() {
     SecureWipe(key, sizeof key);
     SecureWipe(ownerHash, sizeof ownerHash);
-    SecureWipe(fileId, sizeof fileId);
 }
 
-void CPDFEncryptionImpl::Setup(int revisionValue, int keyLength, int permissionsValue,
-                               int encryptMetadataValue, const unsigned char* fileIdValue) {
+void CPDFEncryptionImpl::Setup(int revisionValue, int keyLength, int permissionsValue, int encryptMetadataValue,
+                               const unsigned char* fileIdValue, unsigned fileIdLengthValue) {
     revision = revisionValue;
     permissions = permissionsValue;
     encryptMetadata = encryptMetadataValue;
     // The key is cut from one 16-byte digest: "Length" below 8 or above 128
     // bits (the AES revisions give 256) is held to 1 to 16 bytes.
     keyBytes = keyLength < 8 ? 1 : (keyLength >= 128 ? 16 : keyLength >> 3);
-    std::memcpy(fileId, fileIdValue, sizeof fileId);
+    fileId = fileIdValue;
+    fileIdLength = fileIdValue ? fileIdLengthValue : 0;
 }
 
 void CPDFEncryptionImpl::PadPassword(const char* password, unsigned char* out) {
@@ -90,7 +91,10 @@ void CPDFEncryptionImpl::ComputeKey(const char* password) {
     Md5Update(&context, padded, 32);
     Md5Update(&context, ownerHash, 32);
     Md5Update(&context, permissionBytes, 4);
-    Md5Update(&context, fileId, 16);
+    // The whole first "ID" string, as the format's key algorithm has it
+    // (none without one): taking only its first 16 bytes gives the wrong
+    // key for every file whose identifier is longer.
+    Md5Update(&context, fileId, fileIdLength);
     // From revision 3 on, not only from 4 on as the format has it.
     if (revision >= 3 && encryptMetadata == 0) Md5Update(&context, kMetadataNotEncrypted, 4);
     unsigned char digest[16];
@@ -113,7 +117,7 @@ void CPDFEncryptionImpl::ComputeUserHash(unsigned char* out) {
         Md5Context context;
         Md5Init(&context);
         Md5Update(&context, kPasswordPadding, 32);
-        Md5Update(&context, fileId, 16);
+        Md5Update(&context, fileId, fileIdLength);
         Md5Final(buffer, &context);
     }
     Rc4InPlace(key, keyBytes, buffer);

@@ -14,9 +14,10 @@ public:
     CPDFEncryptionImpl();
     virtual ~CPDFEncryptionImpl();
 
-    // fileId: the 16-byte file identifier.
-    void Setup(int revision, int keyLength, int permissions, int encryptMetadata,
-               const unsigned char* fileId);
+    // fileId: the first "ID" string, all fileIdLength bytes of it (lent for
+    // the object's life; may be null with a length of 0).
+    void Setup(int revision, int keyLength, int permissions, int encryptMetadata, const unsigned char* fileId,
+               unsigned fileIdLength);
     // out (32 bytes): the first 32 characters of password, then as much of
     // the padding string as fills it. A null password gives the padding.
     void PadPassword(const char* password, unsigned char* out);
@@ -34,7 +35,8 @@ public:
     int revision;
     int permissions;
     int keyBytes;                // key length in bytes, 1 to 16
-    unsigned char fileId[16];
+    const unsigned char* fileId; // lent; not key material
+    unsigned fileIdLength;
     unsigned char ownerHash[32];
     unsigned char key[16];       // the first keyBytes bytes are the key
 };

@@ -94,6 +94,13 @@ public:
 
     CKestrinXrefImpl* Xref() const { return static_cast<CKestrinXrefImpl*>(theXref); }
 
+    // The bytes of the first "ID" string that the reader keeps ("" without one).
+    std::string FileId() const {
+        unsigned length = 0;
+        const unsigned char* bytes = theXref ? theXref->GetFileId(&length) : nullptr;
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes), length) : std::string();
+    }
+
     // Object number (generation 0) read as FetchObject reads it, owned by
     // the caller.
     Kestrin::CPDFObject* Fetch(unsigned number) const { return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1); }

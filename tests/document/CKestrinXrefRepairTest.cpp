@@ -203,9 +203,7 @@ TEST(XrefRepair, AppendedObjectsWithoutASection) {
 TEST(XrefRepair, TrailerIsTheNewestWithRoot) {
     const std::string id1 = "<0102030405060708090a0b0c0d0e0f10>";
     const std::string id2 = "<a1a2a3a4a5a6a7a8a9aaabacadaeafb0>";
-    const unsigned char first[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const unsigned char none[16] = {};
-    unsigned char id[16];
+    const std::string first = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10";
 
     // The newest trailer has no "Root": the older one gives every value.
     fixture::PdfBuilder older = OnePageDocument();
@@ -218,7 +216,7 @@ TEST(XrefRepair, TrailerIsTheNewestWithRoot) {
         EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
         EXPECT_EQ(theXref->GetReference(REF_INFO).first, 5u);
         EXPECT_EQ(theXref->GetReference(REF_ENCRYPT).first, 4u);
-        EXPECT_EQ(std::memcmp(theXref->GetFileId(id), first, 16), 0);
+        EXPECT_EQ(opened.FileId(), first);
     }
     // Both have "Root": the newest alone decides, nothing of the older is
     // merged in.
@@ -231,7 +229,7 @@ TEST(XrefRepair, TrailerIsTheNewestWithRoot) {
         ASSERT_TRUE(Rebuilt(opened));
         EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
         EXPECT_EQ(theXref->GetReference(REF_INFO).first, 0u);
-        EXPECT_EQ(std::memcmp(theXref->GetFileId(id), none, 16), 0);
+        EXPECT_EQ(opened.FileId(), "");
         EXPECT_EQ(opened.context.CountPage(), 1);
     }
 }

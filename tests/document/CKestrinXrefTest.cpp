@@ -114,24 +114,42 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
     EXPECT_EQ(theXref->GetReference(REF_INFO).first, 6u);
 
     // Every trailer of the chain sets the identifier: the oldest decides.
-    unsigned char id[16];
-    const unsigned char expected[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    EXPECT_EQ(std::memcmp(theXref->GetFileId(id), expected, 16), 0);
+    EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
 
     SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1));
     ASSERT_TRUE(five.Get());
     ASSERT_EQ(five->type, Kestrin::PDF_STRING);
 }
 
-TEST(Xref, ShortFileIdIsPaddedWithZeros) {
-    fixture::PdfBuilder pdf = OnePageDocument();
-    pdf.Trailer("/Size 5 /Root 1 0 R /ID [(abc) (abc)]");
-    LibrarySession opened(pdf.Build());
-    ASSERT_EQ(opened.result, 0u);
-    unsigned char id[16];
-    std::memset(id, 0x55, sizeof id);
-    const unsigned char expected[16] = {'a', 'b', 'c'};
-    EXPECT_EQ(std::memcmp(theXref->GetFileId(id), expected, 16), 0);
+// The first "ID" string is kept whole, at any length: the key of the
+// standard security handler hashes all of it.
+TEST(Xref, FileIdIsTheWholeFirstString) {
+    const std::string twenty = "0123456789abcdefghij";
+    const std::string thirtyTwo = "0123456789ABCDEF0123456789abcdef";
+    const struct {
+        const char* what;
+        std::string entry;
+        std::string expected;
+    } cases[] = {
+        {"16 bytes", "/ID [<a1a2a3a4a5a6a7a8a9aaabacadaeafb0> <00>]",
+         "\xa1\xa2\xa3\xa4\xa5\xa6\xa7\xa8\xa9\xaa\xab\xac\xad\xae\xaf\xb0"},
+        {"shorter: not padded", "/ID [(abc) (abc)]", "abc"},
+        {"20 bytes", "/ID [(" + twenty + ") (x)]", twenty},
+        {"32 bytes", "/ID [(" + thirtyTwo + ") (x)]", thirtyTwo},
+        {"NUL bytes count", "/ID [<00410042> <00>]", std::string("\0A\0B", 4)},
+        {"empty", "/ID [() ()]", ""},
+        {"missing", "", ""},
+        {"not an array", "/ID (abc)", ""},
+        {"first element not a string", "/ID [12 (abc)]", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::PdfBuilder pdf = OnePageDocument();
+        pdf.Trailer("/Size 5 /Root 1 0 R " + c.entry);
+        LibrarySession opened(pdf.Build());
+        ASSERT_EQ(opened.result, 0u);
+        EXPECT_EQ(opened.FileId(), c.expected);
+    }
 }
 
 TEST(Xref, FreeEntriesHaveNoOffset) {

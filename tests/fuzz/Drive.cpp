@@ -324,7 +324,9 @@ public:
             }
             ++stats.operators;
             if (length > 0) {
-                if (op != OP_Tj || !text) Fail("NextText gave a length without a Tj text");
+                if ((op != OP_Tj && op != OP_TJ) || !text) Fail("NextText gave a length without a Tj or TJ text");
+                if (op == OP_TJ && length > (1 << 20)) Fail("NextText gave a TJ text past its bound");
+                if (text && text[length] != 0) Fail("NextText gave a text without its NUL");
                 digest = Digest(text, (size_t)length, digest);
             }
         }

@@ -9,7 +9,7 @@ using fixture::PdfBuilder;
 
 const char* kContents = "q 1 0 0 1 10 20 cm BT /F1 12 Tf 14 TL 0.5 Tc 1 Tw 90 Tz 2 Ts 0 Tr\n"
                         "1 0 0 1 72 700 Tm (Hello) Tj T* 0 -14 Td [(W) 120 (orld)] TJ 5 -5 TD\n"
-                        "/F2 9 Tf <00410042> Tj ' \" ET Q BX /Foo sh EX";
+                        "/F2 9 Tf <00410042> Tj (q) ' 1 2 (dq) \" ' \" ET Q BX /Foo sh EX";
 
 std::string SimpleFonts() {
     PdfBuilder pdf;

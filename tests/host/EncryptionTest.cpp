@@ -73,6 +73,9 @@ const QpdfFile kQpdfFiles[] = {
     {"r4-128-rc4.pdf", 4, 4, 128, 1, -4, "-UO-----------"},
     {"r4-128-aes-cleartext.pdf", 4, 4, 128, 0, -4, "-UO-----------"},
     {"r6-256.pdf", 5, 6, 256, 1, -4, "-UO-----------"},
+    // First "ID" strings of 20 and 32 bytes.
+    {"r3-128-id20.pdf", 2, 3, 128, 1, -4, "-UO-----------"},
+    {"r2-40-id32.pdf", 1, 2, 40, 1, -4, "-UO-----------"},
 };
 
 int AuthOf(char answer) { return answer == 'U' ? AUTH_USER : answer == 'O' ? AUTH_OWNER : AUTH_FAILED; }
@@ -184,6 +187,14 @@ const std::string kO2 = "<94e8094419662a774442fb072e3d9f19e9d130ec09a4d0061e78fe
 const std::string kU2 = "<2aa12f26bcf1a217c0f1ee491745f646671475ae85bddf3e3c1a45a8457391cb>";
 const std::string kHuge = "1" + std::string(30, '0');
 const std::string kId = "/ID [<31415926535897932384626433832795><31415926535897932384626433832795>]";
+// "U" for kO3 and the user password "user" under other first "ID" strings
+// (r3-128-id20.pdf's, and for an empty and a 2-byte one the published
+// algorithm run with Python's hashlib; qpdf accepts "user" for each).
+const std::string kId20 = "000102030405060708090a0b0c0d0e0f10111213";
+const std::string kU3Id20 = "<e6005898b1e4d4ac47cd8a577d04e69d0122456a91bae5134273a6db134c87c4>";
+const std::string kU3NoId = "<d52f418ee41c32067b529f80f00b4e8300000000000000000000000000000000>";
+const std::string kU3Id2 = "<4b451776469a6dc26b559129d032722400000000000000000000000000000000>";
+const std::string kR3 = "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /O " + kO3 + " /U ";
 
 struct FixtureCase {
     const char* what;
@@ -195,6 +206,8 @@ struct FixtureCase {
     int user, owner, empty;        // Authenticate("user"), ("owner"), (null)
 };
 
+// The table keeps its own layout: one case per group of lines.
+// clang-format off
 const FixtureCase kFixtures[] = {
     {"revision 2 without Length: a 5-byte key",
      "<< /Filter /Standard /V 1 /R 2 /P -4 /O " + kO2 + " /U " + kU2 + " >>", "", kId,
@@ -247,17 +260,21 @@ const FixtureCase kFixtures[] = {
     {"Length 0 and below",
      "<< /Filter /Standard /V 2 /R 3 /Length -8 /P -4 /O " + kO3 + " /U " + kU3 + " >>", "", kId,
      1, HANDLER_STANDARD, 2, 3, -8, 1, -4, AUTH_FAILED, AUTH_FAILED, AUTH_FAILED},
-    {"no ID: the key takes 16 zero bytes",
-     "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /O " + kO3 + " /U " + kU3 + " >>", "", "",
-     1, HANDLER_STANDARD, 2, 3, 128, 1, -4, AUTH_FAILED, AUTH_FAILED, AUTH_FAILED},
-    {"short ID", "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /O " + kO3 + " /U " + kU3 + " >>", "",
-     "/ID [<3141> <3141>]",
-     1, HANDLER_STANDARD, 2, 3, 128, 1, -4, AUTH_FAILED, AUTH_FAILED, AUTH_FAILED},
+    // The key and "U" hash the whole first "ID" string, whatever its length.
+    {"ID of 20 bytes", kR3 + kU3Id20 + " >>", "", "/ID [<" + kId20 + "> <00>]",
+     1, HANDLER_STANDARD, 2, 3, 128, 1, -4, AUTH_USER, AUTH_OWNER, AUTH_FAILED},
+    {"short ID: its bytes, not padded", kR3 + kU3Id2 + " >>", "", "/ID [<3141> <3141>]",
+     1, HANDLER_STANDARD, 2, 3, 128, 1, -4, AUTH_USER, AUTH_OWNER, AUTH_FAILED},
+    {"empty ID: no bytes", kR3 + kU3NoId + " >>", "", "/ID [<> <>]",
+     1, HANDLER_STANDARD, 2, 3, 128, 1, -4, AUTH_USER, AUTH_OWNER, AUTH_FAILED},
+    {"no ID: as an empty one", kR3 + kU3NoId + " >>", "", "",
+     1, HANDLER_STANDARD, 2, 3, 128, 1, -4, AUTH_USER, AUTH_OWNER, AUTH_FAILED},
     {"Encrypt names a number", "7", "", kId,
      1, HANDLER_UNKNOWN, 0, 0, 40, 1, -1, AUTH_UNKNOWN_HANDLER, AUTH_UNKNOWN_HANDLER, AUTH_UNKNOWN_HANDLER},
     {"Encrypt names the null object: not encrypted", "null", "", kId,
      0, HANDLER_UNKNOWN, 0, 0, 40, 1, -1, AUTH_USER, AUTH_USER, AUTH_USER},
 };
+// clang-format on
 
 std::string FixtureFile(const FixtureCase& c) {
     fixture::PdfBuilder pdf;

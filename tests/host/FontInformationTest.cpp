@@ -855,4 +855,30 @@ TEST(FontInformation, NextTextWithoutResources) {
     EXPECT_EQ(s.info->NextText(&text, &length, &state), OP_END);
 }
 
+// TJ gives its strings joined; the quote operators come as the operators
+// they stand for, each with the state after it.
+TEST(FontInformation, NextTextShowsTJAndStepsThroughQuoteOperators) {
+    Session s(OnePage("", {}, "BT 12 TL [(A) -50 (B)] TJ (C) ' 2 3 (D) \" ET"));
+    ASSERT_NE(s.info, nullptr);
+    const struct {
+        int code;
+        const char* shown;
+    } steps[] = {{OP_BT, ""}, {OP_TL, ""},    {OP_TJ, "AB"}, {OP_TStar, ""}, {OP_Tj, "C"}, {OP_Tw, ""},
+                 {OP_Tc, ""}, {OP_TStar, ""}, {OP_Tj, "D"},  {OP_ET, ""},    {OP_END, ""}};
+    std::string walk, expected;
+    TextStateRecord state;
+    for (const auto& step : steps) {
+        char* text = nullptr;
+        int length = 0;
+        const int code = s.info->NextText(&text, &length, &state);
+        walk += std::to_string(code) + " " + (length > 0 ? std::string(text, static_cast<size_t>(length)) : "") + ";";
+        expected += std::to_string(step.code) + " " + step.shown + ";";
+    }
+    EXPECT_EQ(walk, expected);
+    EXPECT_EQ(state.leading, 12.0f);
+    EXPECT_EQ(state.lineY, 12.0f);
+    EXPECT_EQ(state.wordSpacing, 2.0f);
+    EXPECT_EQ(state.charSpacing, 3.0f);
+}
+
 } // namespace

@@ -22,7 +22,7 @@ std::string Fixture() {
         .Object(2, "<< /Type /Pages /Kids [3 0 R 10 0 R] /Count 2 >>")
         .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792.5] /Contents 4 0 R "
                    "/Resources << /Font << /F1 5 0 R /T0 6 0 R /Bad 9 0 R >> >> >>")
-        .Stream(4, "", "BT /F1 12 Tf 0.1 Tc (Hi) Tj (a\\001b\\351) Tj ET")
+        .Stream(4, "", "BT /F1 12 Tf 0.1 Tc (Hi) Tj (a\\001b\\351) Tj [(T) -50 <4a>] TJ [5] TJ ET")
         .Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /A#01B\\#E9 /FirstChar 32 /LastChar 33 "
                    "/Widths [250 333.7] /FontDescriptor 11 0 R >>")
         .Object(6,
@@ -130,8 +130,8 @@ TEST(KestrinInfoPages, JsonTextWalkGivesStringsAsHexAndLatin1WithTheState) {
     EXPECT_FALSE(page.contains("fonts")) << "--text alone chooses only the text";
     EXPECT_FALSE(page.contains("mediaBox"));
     const json& walk = page["text"];
-    ASSERT_EQ(walk.size(), 6u) << walk.dump();
-    const char* const operators[] = {"BT", "Tf", "Tc", "Tj", "Tj", "ET"};
+    ASSERT_EQ(walk.size(), 8u) << walk.dump();
+    const char* const operators[] = {"BT", "Tf", "Tc", "Tj", "Tj", "TJ", "TJ", "ET"};
     for (size_t i = 0; i < walk.size(); ++i) EXPECT_EQ(walk[i]["operator"], operators[i]);
     EXPECT_EQ(walk[3]["code"], 13);
     EXPECT_EQ(walk[3]["hex"], "4869");
@@ -139,7 +139,14 @@ TEST(KestrinInfoPages, JsonTextWalkGivesStringsAsHexAndLatin1WithTheState) {
     EXPECT_EQ(walk[4]["hex"], "610162e9");
     EXPECT_EQ(walk[4]["latin1"], "a\x01"
                                  "b\u00e9");
+    // TJ's strings joined; a TJ that shows nothing has both empty.
+    EXPECT_EQ(walk[5]["code"], 8);
+    EXPECT_EQ(walk[5]["hex"], "544a");
+    EXPECT_EQ(walk[5]["latin1"], "TJ");
+    EXPECT_EQ(walk[6]["hex"], "");
+    EXPECT_EQ(walk[6]["latin1"], "");
     EXPECT_FALSE(walk[1].contains("hex"));
+    EXPECT_FALSE(walk[7].contains("hex"));
     // Floats as the shortest decimal of the 32-bit value: 0.1, not 0.100000001.
     EXPECT_EQ(walk[4]["state"], (json{{"fontName", "F1"},
                                       {"fontSize", 12},
@@ -193,7 +200,10 @@ TEST(KestrinInfoPages, SectionsChooseWhatTheTextReportShows) {
     EXPECT_EQ(text.find("base font"), std::string::npos);
     const std::string state = "Tc=0.1 TL=0 Ts=0 Tw=0 Tz=100 line=0,0 matrix=1,0,0,1,0,0 Tr=0\n";
     EXPECT_NE(text.find("  Text:\n    BT | font=- size=0 Tc=0 TL=0"), std::string::npos) << text;
-    EXPECT_NE(text.find("    Tj \"a\\x01b\\xe9\" | font=F1 size=12 " + state + "    ET | "), std::string::npos) << text;
+    EXPECT_NE(text.find("    Tj \"a\\x01b\\xe9\" | font=F1 size=12 " + state + "    TJ \"TJ\" | font=F1 size=12 " +
+                        state + "    TJ \"\" | font=F1 size=12 " + state + "    ET | "),
+              std::string::npos)
+        << text;
 }
 
 // A page whose font has a base font with a space and no encoding the

@@ -1,5 +1,5 @@
 // The text helper: the text state after each operator, and the copies of
-// the strings shown with Tj.
+// the strings shown with Tj and TJ.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../api/LibrarySession.h"
+#include "core/Limits.h"
 #include "page/CKestrinContents.h"
 #include "page/CKestrinText.h"
 
@@ -172,13 +173,15 @@ TEST(CKestrinText, LongFontNameIsCutToTheField) {
     EXPECT_EQ(walk.state.fontName[127], 0);
 }
 
-TEST(CKestrinText, EmptyTjKeepsTheCallersPointer) {
-    TextWalk walk("(Hi) Tj () Tj <> Tj q");
+// A Tj or TJ that shows nothing (an empty string, a TJ of numbers or of
+// nothing) gives length 0 and keeps the caller's pointer and the copy.
+TEST(CKestrinText, ShowingNothingKeepsTheCallersPointer) {
+    TextWalk walk("(Hi) Tj () Tj <> Tj [1 2 3] TJ [] TJ [() <>] TJ [/N] TJ q");
     EXPECT_EQ(walk.Step(), OP_Tj);
     char* first = walk.shown;
     ASSERT_NE(first, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(walk.Step(), OP_Tj);
+    for (int code : {OP_Tj, OP_Tj, OP_TJ, OP_TJ, OP_TJ, OP_TJ}) {
+        EXPECT_EQ(walk.Step(), code);
         EXPECT_EQ(walk.length, 0);
         EXPECT_EQ(walk.shown, first);
         EXPECT_STREQ(first, "Hi"); // the copy stays valid
@@ -198,6 +201,93 @@ TEST(CKestrinText, TjCopiesTheBytesExactly) {
     EXPECT_EQ(walk.Step(), OP_Tj);
     ASSERT_EQ(walk.length, 1);
     EXPECT_STREQ(walk.shown, "x");
+}
+
+// TJ shows the strings of its array joined in order; numbers, and elements
+// that do not belong in it, show nothing.
+TEST(CKestrinText, TJJoinsItsStrings) {
+    const struct {
+        const char* content;
+        std::string shown;
+    } cases[] = {
+        {"[(Hel) -120 (lo) 3.5 <20576f> () (rld)] TJ", "Hello World"},
+        {"[<00> (a\\000) <FF>] TJ", std::string("\0a\0\xff", 4)},
+        {"[/N (a) [(b)] true null << /K (c) >> 1 0 R (d)] TJ", "ad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        TextWalk walk(c.content);
+        EXPECT_EQ(walk.Step(), OP_TJ);
+        ASSERT_EQ(walk.length, static_cast<int>(c.shown.size()));
+        EXPECT_EQ(std::string(walk.shown, c.shown.size() + 1), c.shown + '\0'); // and one NUL
+        ExpectState(walk.state, StartState());
+    }
+}
+
+// The joined text of one TJ holds at most kMaxShownTextBytes bytes: up to
+// the bound it is whole, past it cut there, within a string. (One string
+// holds at most 257 bytes: the tokenizer's buffer.)
+TEST(CKestrinText, TJTextIsCutAtTheBound) {
+    const size_t bound = kMaxShownTextBytes;
+    const auto strings = [](size_t count, size_t size, char c) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += "(" + std::string(size, c) + ") -5 ";
+        return out;
+    };
+    ASSERT_EQ(bound % 256, 0u);
+    const size_t atBound = bound / 256;    // strings of 256 bytes that fill it
+    const size_t belowBound = bound / 255; // strings of 255 bytes that stay below it
+    const size_t rest = bound - belowBound * 255;
+    TextWalk walk("[" + strings(atBound, 256, 'a') + "] TJ [" + strings(belowBound, 255, 'b') + "(" +
+                  std::string(rest + 4, 'c') + ") (d)] TJ");
+    EXPECT_EQ(walk.Step(), OP_TJ);
+    ASSERT_EQ(walk.length, static_cast<int>(bound));
+    EXPECT_EQ(std::string(walk.shown, bound + 1), std::string(bound, 'a') + '\0');
+    EXPECT_EQ(walk.Step(), OP_TJ);
+    ASSERT_EQ(walk.length, static_cast<int>(bound));
+    EXPECT_EQ(std::string(walk.shown, bound + 1), std::string(belowBound * 255, 'b') + std::string(rest, 'c') + '\0');
+}
+
+// ' and " come as the operators they stand for; the state after each step
+// is what that operator alone makes of it.
+TEST(CKestrinText, QuoteOperatorsStepThroughTheirOperators) {
+    TextWalk walk("14 TL 5 6 Td (a) ' 3 -1.5 (b) \" /F1 (c) \" (d) Tj");
+    EXPECT_EQ(walk.Step(), OP_TL);
+    EXPECT_EQ(walk.Step(), OP_Td);
+    TextStateRecord expected = StartState();
+    expected.leading = 14;
+    const struct {
+        int code;
+        const char* shown;
+        std::function<void(TextStateRecord&)> change;
+    } steps[] = {
+        {OP_TStar, nullptr,
+         [](TextStateRecord& s) {
+             s.lineX = 0;
+             s.lineY = 14;
+         }},
+        {OP_Tj, "a", [](TextStateRecord&) {}},
+        {OP_Tw, nullptr, [](TextStateRecord& s) { s.wordSpacing = 3; }},
+        {OP_Tc, nullptr, [](TextStateRecord& s) { s.charSpacing = -1.5f; }},
+        {OP_TStar, nullptr, [](TextStateRecord&) {}},
+        {OP_Tj, "b", [](TextStateRecord&) {}},
+        // A " whose spacings are not numbers: one 0, nothing changes.
+        {OP_NONE, nullptr, [](TextStateRecord&) {}},
+        {OP_Tj, "d", [](TextStateRecord&) {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.code);
+        EXPECT_EQ(walk.Step(), step.code);
+        step.change(expected);
+        ExpectState(walk.state, expected);
+        if (step.shown) {
+            ASSERT_EQ(walk.length, 1);
+            EXPECT_STREQ(walk.shown, step.shown);
+        } else {
+            EXPECT_EQ(walk.length, 0);
+        }
+    }
+    EXPECT_EQ(walk.Step(), OP_END);
 }
 
 TEST(CKestrinText, TheEndIsReportedWithTheState) {

@@ -91,8 +91,7 @@ TEST(XrefStream, OpensAsItsClassicEquivalent) {
         EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
         for (unsigned n = 1; n <= 4; ++n) EXPECT_EQ(theXref->GetOffset(ObjectRef(n, 0)), static_cast<unsigned>(pdf.OffsetOf(n)));
         EXPECT_EQ(theXref->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(pdf.XrefStreamOffset(0)));
-        unsigned char id[16];
-        EXPECT_EQ(theXref->GetFileId(id)[15], 0x10);
+        EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_EQ(MediaBoxWidth(opened), 612);
     }

@@ -43,8 +43,11 @@ struct QpdfFile {
     const char* userPassword;
     const char* ownerPassword;
     const char* key;    // qpdf's document key
+    std::vector<unsigned char> id = kFileId; // the first "ID" string
 };
 
+// The table keeps its own layout: one case per group of lines.
+// clang-format off
 const QpdfFile kFiles[] = {
     {"r2-40.pdf", 2, 40, -4, 1,
      "94e8094419662a774442fb072e3d9f19e9d130ec09a4d0061e78fe920f7ab62f",
@@ -81,10 +84,23 @@ const QpdfFile kFiles[] = {
      "0ba3835f88f90388e74e54584125ce142be0de24c6b0d37746e075b891756671",
      "fb8f3661d99bba02de37f0c770ae4d2a0122456a91bae5134273a6db134c87c4",
      "user", "owner", "ca7f4da6a3bdc51a30f25e233d3cb9fc"},
+    // First "ID" strings of 20 and 32 bytes: the key and "U" hash all of them.
+    {"r3-128-id20.pdf", 3, 128, -4, 1,
+     "0ba3835f88f90388e74e54584125ce142be0de24c6b0d37746e075b891756671",
+     "e6005898b1e4d4ac47cd8a577d04e69d0122456a91bae5134273a6db134c87c4",
+     "user", "owner", "5b79b6b77df7cf485fe1569f438c1dab", FromHex("000102030405060708090a0b0c0d0e0f10111213")},
+    {"r2-40-id32.pdf", 2, 40, -4, 1,
+     "94e8094419662a774442fb072e3d9f19e9d130ec09a4d0061e78fe920f7ab62f",
+     "5745f2e202b29e08f262b46a9d87378f577efeb26d3db9df35ce8740c6615347",
+     "user", "owner", "1915a80355",
+     FromHex("f0e1d2c3b4a5968778695a4b3c2d1e0f0123456789abcdeffedcba9876543210")},
 };
+// clang-format on
 
 void SetUpFor(CPDFEncryptionImpl& impl, const QpdfFile& file) {
-    impl.Setup(file.revision, file.keyLength, file.permissions, file.encryptMetadata, kFileId.data());
+    // The identifier is lent: it lives in kFiles.
+    impl.Setup(file.revision, file.keyLength, file.permissions, file.encryptMetadata, file.id.data(),
+               static_cast<unsigned>(file.id.size()));
 }
 
 int Compared(const QpdfFile& file) { return file.revision < 3 ? 32 : 16; }
@@ -172,7 +188,7 @@ TEST(CPDFEncryptionImplTest, ShortKeysOfRevision3HashTheirOwnLength) {
     const std::vector<unsigned char> owner = FromHex(kFiles[2].owner);
     for (const auto& c : cases) {
         CPDFEncryptionImpl impl;
-        impl.Setup(3, c.bits, -4, 1, kFileId.data());
+        impl.Setup(3, c.bits, -4, 1, kFileId.data(), static_cast<unsigned>(kFileId.size()));
         unsigned char hash[32];
         impl.CheckUserPassword("user", owner.data(), hash);
         ASSERT_EQ(impl.keyBytes, c.bits / 8);
@@ -184,7 +200,7 @@ TEST(CPDFEncryptionImplTest, MetadataBytesEnterFromRevision3) {
     const std::vector<unsigned char> owner = FromHex(kFiles[2].owner);
     const auto keyOf = [&](int revision, int encryptMetadata) {
         CPDFEncryptionImpl impl;
-        impl.Setup(revision, 128, -4, encryptMetadata, kFileId.data());
+        impl.Setup(revision, 128, -4, encryptMetadata, kFileId.data(), static_cast<unsigned>(kFileId.size()));
         unsigned char hash[32];
         impl.CheckUserPassword("user", owner.data(), hash);
         return Hex(impl.key, 16);
@@ -205,7 +221,7 @@ TEST(CPDFEncryptionImplTest, KeyLengthIsHeldToOneToSixteenBytes) {
                  {8, 1}, {7, 1}, {0, 1}, {-40, 1}, {-0x7FFFFFFF - 1, 1}};
     for (const auto& c : cases) {
         CPDFEncryptionImpl impl;
-        impl.Setup(3, c.bits, -4, 1, kFileId.data());
+        impl.Setup(3, c.bits, -4, 1, kFileId.data(), static_cast<unsigned>(kFileId.size()));
         EXPECT_EQ(impl.keyBytes, c.bytes) << c.bits;
         // Every length works within the 16-byte key.
         unsigned char hash[32];

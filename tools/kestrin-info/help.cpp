@@ -18,8 +18,9 @@ Sections (any of them; without one, --boxes and --fonts):
                        resource name, type, base font, encoding, whether it
                        has a font descriptor, and its character range
   --text               the text operators of each page, in order: the
-                       operator, the string a Tj shows and the text state
-                       after it
+                       operator, the string a Tj or TJ shows (bytes
+                       outside printable ASCII, and the backslash, as \xNN)
+                       and the text state after it
 
 Output (plain text without either):
   --tsv                tab-separated rows, each beginning FILE, PAGE, KIND

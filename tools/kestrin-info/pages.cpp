@@ -211,7 +211,7 @@ std::string Hex(const char* bytes, int length) {
 }
 
 // Every operator until the end, each to the sink as it comes: its name and
-// code, for a Tj its string, and the text state after it. An exception
+// code, for a Tj or TJ the bytes it shows, and the text state after it. An exception
 // ends the walk; its code comes back, else null.
 Json Text(CKestrinFontInformation* info, Sink& sink) {
     try {
@@ -222,7 +222,7 @@ Json Text(CKestrinFontInformation* info, Sink& sink) {
             const int code = info->NextText(&text, &length, &state);
             if (code == OP_END) return nullptr;
             Json op{{"operator", OperatorName(code)}, {"code", code}};
-            if (code == OP_Tj) {
+            if (code == OP_Tj || code == OP_TJ) {
                 const int shown = text && length > 0 ? length : 0;
                 op["hex"] = Hex(text, shown);
                 op["latin1"] = Latin1(text, static_cast<size_t>(shown));

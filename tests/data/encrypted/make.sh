@@ -201,6 +201,35 @@ encrypt r5-256.pdf user owner 256 --force-R5
 encrypt r6-256-long.pdf "$pw127x" "$pw127y" 256
 encrypt r6-256-utf8.pdf "pässwörd" "ówner" 256
 
+# ---- first "ID" strings other than 16 bytes ---------------------------------
+# qpdf keeps the first "ID" string of the file it encrypts (--static-id fixes
+# only the second), and the key and "U" hash every byte of it.
+# with_id INPUT HEX OUTPUT: INPUT with /ID [<HEX> <HEX>] in its trailer,
+# which follows the table, so no offset moves.
+with_id() {
+    sed "s|^<< /Size \(.*\) >>\$|<< /Size \1 /ID [<$2> <$2>] >>|" "$1" >"$3"
+}
+id8=0123456789abcdef
+id20=000102030405060708090a0b0c0d0e0f10111213
+id32=f0e1d2c3b4a5968778695a4b3c2d1e0f0123456789abcdeffedcba9876543210
+with_id plain.pdf $id20 plain-id20.pdf
+with_id plain.pdf $id32 plain-id32.pdf
+# encrypt_id OUTPUT INPUT USER OWNER BITS [OPTIONS...]
+encrypt_id() {
+    output=$1 input=$2
+    shift 2
+    qpdf --allow-weak-crypto --static-id --object-streams=disable --encrypt "$@" -- "$input" "$output"
+}
+encrypt_id r3-128-id20.pdf plain-id20.pdf user owner 128 --use-aes=n
+encrypt_id r2-40-id32.pdf plain-id32.pdf user owner 40
+with_id open.pdf $id8 open-id8.pdf
+with_id open.pdf $id20 open-id20.pdf
+with_id open.pdf $id32 open-id32.pdf
+encrypt_id open-r2-40-id8.pdf open-id8.pdf "" owner 40
+encrypt_id open-r3-128-id20.pdf open-id20.pdf "" owner 128 --use-aes=n
+encrypt_id open-r4-aes-id32.pdf open-id32.pdf "" owner 128 --use-aes=y
+rm -f plain-id20.pdf plain-id32.pdf open-id8.pdf open-id20.pdf open-id32.pdf
+
 # Every other file must keep classic cross-reference tables.
 for file in plain.pdf open*.pdf r*.pdf; do
     case $file in *-objstm.pdf) continue ;; esac
