@@ -122,19 +122,21 @@ TEST(FontInformation, DuplicateKeysAreListedTwiceAndAnswerForTheFirst) {
     EXPECT_STREQ(name, "First");
 }
 
-TEST(FontInformation, FontDictionaryAbsentOrNotDirectGivesNoFonts) {
+TEST(FontInformation, FontDictionaryAbsentOrNotADictionaryGivesNoFonts) {
     struct Case {
         const char* what;
         std::string resources;
     } cases[] = {
         {"no Font entry", "/Resources << /ProcSet [/PDF] >>"},
-        {"Font as a reference", "/Resources << /Font 6 0 R >>"},
         {"Font as an array", "/Resources << /Font [5 0 R] >>"},
+        {"Font as a reference to nothing", "/Resources << /Font 99 0 R >>"},
+        {"Font as a reference to an array", "/Resources << /Font 7 0 R >>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Session s(OnePage(c.resources, {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /A >>"},
-                                        {6, "<< /F1 5 0 R >>"}}));
+        Session s(OnePage(
+            c.resources,
+            {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /A >>"}, {6, "<< /F1 5 0 R >>"}, {7, "[/F1 5 0 R]"}}));
         ASSERT_NE(s.info, nullptr);
         EXPECT_EQ(s.info->CountFont(), 0);
         char name[260] = "unchanged";
@@ -309,14 +311,20 @@ TEST(FontInformation, EncodingField) {
         {"/Encoding /MacRomanEncoding", "MacRomanEncoding"},
         {"/Encoding << /Type /Encoding /Differences [32 /space] >>", "WinAnsiEncoding"},
         {"", "WinAnsiEncoding"},
-        {"/Encoding 8 0 R", ""},
+        {"/Encoding 8 0 R", "MacRomanEncoding"},
+        {"/Encoding 9 0 R", "WinAnsiEncoding"},
+        {"/Encoding 99 0 R", "WinAnsiEncoding"},
+        {"/Encoding null", "WinAnsiEncoding"},
+        {"/Encoding 10 0 R", ""},
         {"/Encoding 3", ""},
         {"/Encoding (WinAnsiEncoding)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         Session s(FontPage(std::string("<< /Type /Font /Subtype /TrueType /BaseFont /A ") + c.encoding + " >>",
-                           {{8, "/MacRomanEncoding"}}));
+                           {{8, "/MacRomanEncoding"},
+                            {9, "<< /Type /Encoding /BaseEncoding /MacRomanEncoding >>"},
+                            {10, "<< /Type /CMap /Length 0 >>\nstream\n\nendstream"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -330,9 +338,9 @@ TEST(FontInformation, FontTypeFromSubtype) {
         const char* subtype;
         int32_t expected;
     } cases[] = {
-        {"/Type1", FONT_TYPE1},       {"/MMType1", FONT_MMTYPE1},   {"/Type3", FONT_TYPE3},
-        {"/TrueType", FONT_TRUETYPE}, {"/Type2", FONT_UNKNOWN},     {"/Widget", FONT_UNKNOWN},
-        {"/Typ", FONT_UNKNOWN},       {"/CIDFont", FONT_UNKNOWN},   {"(Type1)", FONT_UNKNOWN},
+        {"/Type1", FONT_TYPE1},       {"/MMType1", FONT_MMTYPE1},       {"/Type3", FONT_TYPE3},
+        {"/TrueType", FONT_TRUETYPE}, {"/Type2", FONT_UNKNOWN},         {"/Widget", FONT_UNKNOWN},
+        {"/Typ", FONT_UNKNOWN},       {"/CIDFont", FONT_UNKNOWN},       {"(Type1)", FONT_UNKNOWN},
         {"", FONT_UNKNOWN},           {"/CIDFontType0", FONT_CIDTYPE0}, {"/CIDFontType2", FONT_CIDTYPE2},
     };
     for (const Case& c : cases) {
@@ -347,10 +355,9 @@ TEST(FontInformation, FontTypeFromSubtype) {
 
 const char* const kType0Font =
     "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Gothic-H /Encoding /Identity-H /DescendantFonts [8 0 R] >>";
-const char* const kCIDFont =
-    "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Gothic "
-    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6.7 >> "
-    "/FontDescriptor 9 0 R /W [1 [500 600] 10 20 300] >>";
+const char* const kCIDFont = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Gothic "
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6.7 >> "
+                             "/FontDescriptor 9 0 R /W [1 [500 600] 10 20 300] >>";
 const char* const kCIDDescriptor =
     "<< /Type /FontDescriptor /FontName /ABCDEF+Gothic /Flags 4 /FontBBox [0 -141 1000 859] "
     "/ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >>";
@@ -405,19 +412,24 @@ TEST(FontInformation, Type0DescendantFields) {
         {"another Subtype name", "<< /Subtype /Foo >>", FONT_CIDTYPE2, 1000, ""},
         {"no Subtype", "<< /DW 900 >>", 0, 900, ""},
         {"Subtype not a name", "<< /Subtype (CIDFontType0) >>", 0, 1000, ""},
-        {"DW as a reference", "<< /Subtype /CIDFontType2 /DW 10 0 R >>", FONT_CIDTYPE2, 1000, ""},
+        {"DW as a reference to a number", "<< /Subtype /CIDFontType2 /DW 11 0 R >>", FONT_CIDTYPE2, 750, ""},
+        {"DW as a reference to a dictionary", "<< /Subtype /CIDFontType2 /DW 10 0 R >>", FONT_CIDTYPE2, 1000, ""},
         {"CIDSystemInfo as a reference", "<< /Subtype /CIDFontType2 /CIDSystemInfo 10 0 R >>", FONT_CIDTYPE2, 1000,
-         ""},
-        {"CIDSystemInfo as an array", "<< /Subtype /CIDFontType2 /CIDSystemInfo [(Adobe)] >>", FONT_CIDTYPE2, 1000,
-         ""},
+         "Adobe"},
+        {"Registry as a reference", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry 12 0 R >> >>", FONT_CIDTYPE2,
+         1000, "Adobe"},
+        {"Subtype as a reference", "<< /Subtype 13 0 R >>", FONT_CIDTYPE0, 1000, ""},
+        {"CIDSystemInfo as an array", "<< /Subtype /CIDFontType2 /CIDSystemInfo [(Adobe)] >>", FONT_CIDTYPE2, 1000, ""},
         {"Registry as a name", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry /Adobe >> >>", FONT_CIDTYPE2,
          1000, "Adobe"},
-        {"Registry as a number", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry 5 >> >>", FONT_CIDTYPE2,
-         1000, ""},
+        {"Registry as a number", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry 5 >> >>", FONT_CIDTYPE2, 1000,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Session s(FontPage(kType0Font, {{8, c.descendant}, {10, "<< /Registry (Adobe) >>"}}));
+        Session s(FontPage(
+            kType0Font,
+            {{8, c.descendant}, {10, "<< /Registry (Adobe) >>"}, {11, "750"}, {12, "(Adobe)"}, {13, "/CIDFontType0"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -450,23 +462,15 @@ TEST(FontInformation, Type0WithUnusableDescendantsAnswersWithoutThem) {
         const char* descendantFonts;
         int32_t cidFontType;
     } cases[] = {
-        {"empty array", "[]", 0},
-        {"a reference to the array", "11 0 R", 0},
-        {"a direct dictionary element", "[<< /Subtype /CIDFontType2 /BaseFont /X /FontDescriptor 9 0 R >>]", 0},
-        {"a number element", "[12]", 0},
-        {"an unreadable descendant", "[99 0 R]", 0},
-        {"a descendant that is not a dictionary", "[12 0 R]", 0},
-        {"a descendant whose FontDescriptor is direct", "[13 0 R]", FONT_CIDTYPE0},
+        {"empty array", "[]", 0},        {"a reference to an empty array", "11 0 R", 0},
+        {"a number element", "[12]", 0}, {"an unreadable descendant", "[99 0 R]", 0},
+        {"a null element", "[null]", 0}, {"a descendant that is not a dictionary", "[12 0 R]", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session s(FontPage(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /B /DescendantFonts ") +
                                c.descendantFonts + " >>",
-                           {{8, kCIDFont},
-                            {9, kCIDDescriptor},
-                            {11, "[8 0 R]"},
-                            {12, "(not a font)"},
-                            {13, std::string("<< /Subtype /CIDFontType0 /FontDescriptor ") + kCIDDescriptor + " >>"}}));
+                           {{8, kCIDFont}, {9, kCIDDescriptor}, {11, "[]"}, {12, "(not a font)"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -505,18 +509,18 @@ TEST(FontInformation, DescriptorValuesOfTheWrongTypeCountAsAbsent) {
     ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
     EXPECT_EQ(TextAt(&record, 260), "Name As String");
     EXPECT_TRUE(ZeroFrom(&record, 388, 404)); // a box of three numbers is no box
-    EXPECT_EQ(IntAt(&record, 404), 0);
+    EXPECT_EQ(IntAt(&record, 404), 32);       // "Flags" by reference
     EXPECT_EQ(IntAt(&record, 416), 0);
     EXPECT_EQ(IntAt(&record, 420), 0);
     EXPECT_EQ(IntAt(&record, 428), 700);
 }
 
-TEST(FontInformation, FontDescriptorThatIsNotAReferenceToADictionaryIsNone) {
-    for (const char* descriptor : {"<< /FontName /Direct /Flags 4 >>", "9 0 R", "10 0 R"}) {
+TEST(FontInformation, FontDescriptorThatIsNotADictionaryIsNone) {
+    for (const char* descriptor : {"9 0 R", "10 0 R", "/Name", "null"}) {
         SCOPED_TRACE(descriptor);
-        Session s(FontPage(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor ") + descriptor +
-                               " >>",
-                           {{10, "[/FontName /X]"}}));
+        Session s(
+            FontPage(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor ") + descriptor + " >>",
+                     {{10, "[/FontName /X]"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -530,14 +534,15 @@ TEST(FontInformation, FontBBoxForms) {
         int result;
         float first;
     } cases[] = {
-        {"[-1.5 -2 3 4]", 1, -1.5f},    {"[1 2 3 4 5]", 1, 1.0f},   {"[1 2 3]", 0, 9.0f},
-        {"[1 2 3 (4)]", 0, 9.0f},       {"[1 2 3 8 0 R]", 0, 9.0f}, {"8 0 R", 0, 9.0f},
-        {"(0 0 1 1)", 0, 9.0f},
+        {"[-1.5 -2 3 4]", 1, -1.5f}, {"[1 2 3 4 5]", 1, 1.0f}, {"[1 2 3]", 0, 9.0f},   {"[1 2 3 (4)]", 0, 9.0f},
+        {"[1 2 3 8 0 R]", 0, 9.0f},  {"8 0 R", 1, 0.0f},       {"(0 0 1 1)", 0, 9.0f}, {"[10 0 R 2 3 4]", 1, -7.0f},
+        {"[1 2 3 99 0 R]", 0, 9.0f}, {"99 0 R", 0, 9.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        Session s(FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor 7 0 R >>",
-                           {{7, std::string("<< /FontName /A /FontBBox ") + c.box + " >>"}, {8, "[0 0 1 1]"}}));
+        Session s(
+            FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor 7 0 R >>",
+                     {{7, std::string("<< /FontName /A /FontBBox ") + c.box + " >>"}, {8, "[0 0 1 1]"}, {10, "-7"}}));
         ASSERT_NE(s.info, nullptr);
         float box[5] = {9, 9, 9, 9, 9};
         EXPECT_EQ(s.info->GetFontBBox("F1", box), c.result);
@@ -555,8 +560,7 @@ TEST(FontInformation, LongTextsAreCutInsideTheirFields) {
     Session s(OnePage("/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >>",
                       {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /" + longName + " /Encoding /" + longName +
                                " /FontDescriptor 7 0 R >>"},
-                       {6, "<< /Type /Font /Subtype /Type0 /BaseFont (" + longString +
-                               ") /DescendantFonts [8 0 R] >>"},
+                       {6, "<< /Type /Font /Subtype /Type0 /BaseFont (" + longString + ") /DescendantFonts [8 0 R] >>"},
                        {7, "<< /FontName /" + longName + " >>"},
                        {8, "<< /Subtype /CIDFontType2 /BaseFont /" + longName + " /CIDSystemInfo << /Registry (" +
                                longRegistry + ") /Ordering (" + longRegistry + ") /Supplement 2 >> >>"}}));
@@ -605,14 +609,16 @@ TEST(FontInformation, CharRange) {
         {"/FirstChar 32.9 /LastChar -1.5", 1, 32, -1},
         {"/FirstChar 32", 0, 0, 0},
         {"/LastChar 126", 0, 0, 0},
-        {"/FirstChar 8 0 R /LastChar 126", 0, 0, 0},
+        {"/FirstChar 8 0 R /LastChar 126", 1, 32, 126},
+        {"/FirstChar 99 0 R /LastChar 126", 0, 0, 0},
+        {"/FirstChar 32 /LastChar 9 0 R", 0, 0, 0},
         {"/FirstChar 32 /LastChar (126)", 0, 0, 0},
         {"/FirstChar 100000000000000000000 /LastChar -100000000000000000000", 1, 2147483647, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
         Session s(FontPage(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /A ") + c.entries + " >>",
-                           {{8, "32"}}));
+                           {{8, "32"}, {9, "null"}}));
         ASSERT_NE(s.info, nullptr);
         int first = 7, last = 7;
         EXPECT_EQ(s.info->GetCharRange("F1", &first, &last), c.result);
@@ -651,7 +657,9 @@ TEST(FontInformation, WidthsNeverExceedTheCharRange) {
         {"/FirstChar 0 /Widths [1 2 3]", 0, 0},
         {"/Widths [1 2 3]", 0, 0},
         {"/FirstChar 0 /LastChar 3", 0, 0},
-        {"/FirstChar 0 /LastChar 3 /Widths 8 0 R", 0, 0},
+        {"/FirstChar 0 /LastChar 3 /Widths 8 0 R", 1, 4},
+        {"/FirstChar 0 /LastChar 1 /Widths 8 0 R", 1, 2},
+        {"/FirstChar 0 /LastChar 3 /Widths 99 0 R", 0, 0},
         {"/FirstChar -2147483648 /LastChar 2147483647 /Widths [1 2]", 1, 2},
     };
     for (const Case& c : cases) {
@@ -746,13 +754,16 @@ TEST(FontInformation, CIDWidthsWithBadElements) {
     }
 }
 
-TEST(FontInformation, CIDWidthsNeedTheOneDescendantsDirectW) {
+TEST(FontInformation, CIDWidthsNeedTheOneDescendantsW) {
     for (const char* font : {"<< /Type /Font /Subtype /TrueType /BaseFont /A /W [1 2 3] >>",
                              "<< /Type /Font /Subtype /Type0 /DescendantFonts [8 0 R] >>",
-                             "<< /Type /Font /Subtype /Type0 /DescendantFonts [10 0 R] >>"}) {
+                             "<< /Type /Font /Subtype /Type0 /DescendantFonts [10 0 R] >>",
+                             "<< /Type /Font /Subtype /Type0 /DescendantFonts [12 0 R] >>"}) {
         SCOPED_TRACE(font);
-        Session s(FontPage(font, {{8, "<< /Subtype /CIDFontType2 >>"}, {10, "<< /Subtype /CIDFontType2 /W 11 0 R >>"},
-                                  {11, "[1 2 3]"}}));
+        Session s(FontPage(font, {{8, "<< /Subtype /CIDFontType2 >>"},
+                                  {10, "<< /Subtype /CIDFontType2 /W 99 0 R >>"},
+                                  {12, "<< /Subtype /CIDFontType2 /W 11 0 R >>"},
+                                  {11, "<< /W [1 2 3] >>"}}));
         ASSERT_NE(s.info, nullptr);
         int values[4];
         unsigned count = 9;
@@ -774,7 +785,10 @@ TEST(FontInformation, PageBoxesThroughTheHandle) {
         {"media only", "/MediaBox [0 0 612 792]", "", {0, 0, 612, 792}, {-1, -1, -1, -1}},
         {"reversed corners", "/MediaBox [612 792 0 0]", "", {612, 792, 0, 0}, {-1, -1, -1, -1}},
         {"inherited only", "", "/MediaBox [0 0 300 300] /CropBox [0 0 1 1]", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
-        {"too short or not numbers", "/MediaBox [0 0 612] /CropBox [0 0 612 (792)]", "", {-1, -1, -1, -1},
+        {"too short or not numbers",
+         "/MediaBox [0 0 612] /CropBox [0 0 612 (792)]",
+         "",
+         {-1, -1, -1, -1},
          {-1, -1, -1, -1}},
         {"a reference", "/MediaBox 9 0 R", "", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
     };

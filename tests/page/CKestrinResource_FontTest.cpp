@@ -63,15 +63,16 @@ TEST(CKestrinResource_Font, SimpleFontCopiesItsDescriptorWithDefaults) {
                                                           "AvgWidth", "MaxWidth", "MissingWidth"}));
     EXPECT_EQ(NumberOf(descriptor, "XHeight"), 500.0f);
     EXPECT_EQ(NumberOf(descriptor, "MissingWidth"), 0.0f);
-    // Values of the font dictionary stay as the file gives them.
-    EXPECT_EQ(font->Find(g_pdfKeys[KEY_Widths])->type, PDF_INDIRECT);
+    // Values that the font slots read are followed in the working copy.
+    const CPDFArray* widths = AsArray(font->Find(g_pdfKeys[KEY_Widths]));
+    ASSERT_NE(widths, nullptr);
+    EXPECT_EQ(widths->count, 2u);
 }
 
 TEST(CKestrinResource_Font, FontWithoutDescriptorHasNone) {
-    for (const char* font : {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>",
-                             "<< /Subtype /Type1 /FontDescriptor << /FontName /Direct >> >>",
-                             "<< /Subtype /Type1 /FontDescriptor 9 0 R >>",
-                             "<< /Subtype /Type1 /FontDescriptor 6 0 R >>"}) {
+    for (const char* font :
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>", "<< /Subtype /Type1 /FontDescriptor 9 0 R >>",
+          "<< /Subtype /Type1 /FontDescriptor 6 0 R >>"}) {
         SCOPED_TRACE(font);
         Built b({{5, font}, {6, "/NotADictionary"}});
         auto resource = b.Make();
@@ -90,8 +91,10 @@ TEST(CKestrinResource_Font, Type0CopiesDescendantsAndTheirDescriptorsInOrder) {
     EXPECT_EQ(font->subtype, FONT_TYPE0);
     ASSERT_EQ(font->descendants.count, 2u);
     ASSERT_EQ(font->descriptors.count, 2u);
-    EXPECT_TRUE(static_cast<const CPDFName*>(AsDictionary(font->descendants.items[0])->Find("BaseFont"))->IsEqual("First"));
-    EXPECT_TRUE(static_cast<const CPDFName*>(AsDictionary(font->descendants.items[1])->Find("BaseFont"))->IsEqual("Second"));
+    EXPECT_TRUE(
+        static_cast<const CPDFName*>(AsDictionary(font->descendants.items[0])->Find("BaseFont"))->IsEqual("First"));
+    EXPECT_TRUE(
+        static_cast<const CPDFName*>(AsDictionary(font->descendants.items[1])->Find("BaseFont"))->IsEqual("Second"));
     const CPDFDictionary* first = AsDictionary(font->descriptors.items[0]);
     EXPECT_EQ(Keys(first), (std::vector<std::string>{"FontName", "MissingWidth", "Leading", "XHeight", "StemH",
                                                      "AvgWidth", "MaxWidth"}));
@@ -123,11 +126,16 @@ TEST(CKestrinResource_Font, Type0UnusableElementsStandAsEmptyDictionaries) {
     EXPECT_EQ(AsDictionary(font->descriptors.items[1])->count, 6u);
 }
 
-TEST(CKestrinResource_Font, Type0DescendantFontsNotADirectArrayGiveNone) {
-    Built b({{5, "<< /Subtype /Type0 /DescendantFonts 11 0 R >>"}, {11, "[12 0 R]"}, {12, "<< /Subtype /CIDFontType2 >>"}});
-    auto font = b.Make();
-    EXPECT_EQ(font->descendants.count, 0u);
-    EXPECT_EQ(font->descriptors.count, 0u);
+TEST(CKestrinResource_Font, Type0DescendantFontsNotAnArrayGiveNone) {
+    for (const char* list : {"11 0 R", "12 0 R", "/Name"}) {
+        SCOPED_TRACE(list);
+        Built b({{5, std::string("<< /Subtype /Type0 /DescendantFonts ") + list + " >>"},
+                 {11, "(not an array)"},
+                 {12, "<< /Subtype /CIDFontType2 >>"}});
+        auto font = b.Make();
+        EXPECT_EQ(font->descendants.count, 0u);
+        EXPECT_EQ(font->descriptors.count, 0u);
+    }
 }
 
 TEST(CKestrinResource_Font, ConstructionFailures) {
@@ -156,11 +164,21 @@ TEST(CKestrinResource_Font, SetFontTypeReadsOneOrTwoCharacters) {
         const char* subtype;
         int expected;
     } cases[] = {
-        {"/Type1", FONT_TYPE1},         {"/MMType1", FONT_MMTYPE1},      {"/Type3", FONT_TYPE3},
-        {"/Type0", FONT_TYPE0},         {"/TrueType", FONT_TRUETYPE},    {"/CIDFontType0", FONT_CIDTYPE0},
-        {"/CIDFontType2", FONT_CIDTYPE2}, {"/Type2", FONT_UNKNOWN},      {"/Widget", FONT_UNKNOWN},
-        {"/M", FONT_MMTYPE1},           {"/T", FONT_UNKNOWN},            {"/CIDFontType", FONT_UNKNOWN},
-        {"/", FONT_UNKNOWN},            {"1", FONT_UNKNOWN},             {"[/Type1]", FONT_UNKNOWN},
+        {"/Type1", FONT_TYPE1},
+        {"/MMType1", FONT_MMTYPE1},
+        {"/Type3", FONT_TYPE3},
+        {"/Type0", FONT_TYPE0},
+        {"/TrueType", FONT_TRUETYPE},
+        {"/CIDFontType0", FONT_CIDTYPE0},
+        {"/CIDFontType2", FONT_CIDTYPE2},
+        {"/Type2", FONT_UNKNOWN},
+        {"/Widget", FONT_UNKNOWN},
+        {"/M", FONT_MMTYPE1},
+        {"/T", FONT_UNKNOWN},
+        {"/CIDFontType", FONT_UNKNOWN},
+        {"/", FONT_UNKNOWN},
+        {"1", FONT_UNKNOWN},
+        {"[/Type1]", FONT_UNKNOWN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subtype);

@@ -63,9 +63,9 @@ TEST(CKestrinResources, ResourcesByReferenceListFontsInOrder) {
 }
 
 TEST(CKestrinResources, IteratorsForKindsWithoutADictionary) {
-    Resources r({{5, "<< /Resources << /Font 6 0 R >> >>"}, {6, "<< /F1 7 0 R >>"}});
+    Resources r({{5, "<< /Resources << /Font 6 0 R >> >>"}, {6, "[/F1 7 0 R]"}});
     auto resources = r.Make();
-    EXPECT_EQ(resources->fonts, nullptr); // a reference is passed over
+    EXPECT_EQ(resources->fonts, nullptr); // a reference to an array names no fonts
     EXPECT_EQ(resources->Count(RESOURCE_FONT), 0u);
     CPDFIteratorPtr<DictEntry> it = resources->GetIterator(RESOURCE_FONT);
     EXPECT_EQ(it->Count(), 0u);
