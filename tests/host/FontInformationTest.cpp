@@ -551,6 +551,203 @@ TEST(FontInformation, FontBBoxForms) {
     }
 }
 
+// --- References followed ------------------------------------------------------
+
+// Objects first, first + 1, ... each naming the next, hops references in
+// all from first to the object that holds value.
+std::map<unsigned, std::string> Chain(unsigned first, int hops, const std::string& value) {
+    std::map<unsigned, std::string> objects;
+    for (int i = 0; i < hops; ++i) objects[first + i] = std::to_string(first + i + 1) + " 0 R";
+    objects[first + hops] = value;
+    return objects;
+}
+
+TEST(FontInformation, SimpleFontValuesByReference) {
+    Session s(OnePage("/Resources << /Font 20 0 R >>",
+                      {{20, "<< /F1 5 0 R >>"},
+                       {5, "<< /Type /Font /Subtype 21 0 R /BaseFont 22 0 R /FirstChar 23 0 R /LastChar 24 0 R "
+                           "/Widths 25 0 R /Encoding 26 0 R /FontDescriptor 27 0 R >>"},
+                       {21, "/TrueType"},
+                       {22, "/Arial"},
+                       {23, "32"},
+                       {24, "35"},
+                       {25, "[250 28 0 R 99 0 R null]"},
+                       {26, "/MacRomanEncoding"},
+                       {27, "<< /FontName 29 0 R /Flags 30 0 R /FontBBox 31 0 R /Ascent 30 0 R /Descent 99 0 R "
+                            "/XHeight 28 0 R /CapHeight 28 0 R /StemV 30 0 R /ItalicAngle 30 0 R >>"},
+                       {28, "333.7"},
+                       {29, "(Arial Regular)"},
+                       {30, "32"},
+                       {31, "[-10 28 0 R 1000 30 0 R]"}}));
+    ASSERT_NE(s.info, nullptr);
+    EXPECT_EQ(s.info->CountFont(), 1);
+    char name[260];
+    ASSERT_EQ(s.info->GetResourceName(0, name), 1);
+    EXPECT_STREQ(name, "F1");
+    ASSERT_EQ(s.info->GetBaseFont("F1", name), 1);
+    EXPECT_STREQ(name, "Arial");
+    int first = 0, last = 0;
+    ASSERT_EQ(s.info->GetCharRange("F1", &first, &last), 1);
+    EXPECT_EQ(first, 32);
+    EXPECT_EQ(last, 35);
+    // Elements that name nothing, or are null, keep their place as 0.
+    short widths[4] = {7, 7, 7, 7};
+    ASSERT_EQ(s.info->GetWidths("F1", widths), 1);
+    EXPECT_EQ(std::vector<short>(widths, widths + 4), (std::vector<short>{250, 333, 0, 0}));
+    float box[4];
+    ASSERT_EQ(s.info->GetFontBBox("F1", box), 1);
+    EXPECT_EQ(std::vector<float>(box, box + 4), (std::vector<float>{-10, 333.7f, 1000, 32}));
+    FontInfoRecord record;
+    ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+    EXPECT_EQ(IntAt(&record, 0), FONT_TRUETYPE);
+    EXPECT_EQ(TextAt(&record, 4), "Arial");
+    EXPECT_EQ(TextAt(&record, 132), "MacRomanEncoding");
+    EXPECT_EQ(TextAt(&record, 260), "Arial Regular");
+    EXPECT_EQ(FloatAt(&record, 260 + 132), 333.7f);
+    EXPECT_EQ(IntAt(&record, 260 + 144), 32);  // flags
+    EXPECT_EQ(IntAt(&record, 260 + 148), 32);  // stemV
+    EXPECT_EQ(IntAt(&record, 260 + 156), 32);  // ascent
+    EXPECT_EQ(IntAt(&record, 260 + 160), 0);   // descent: a reference to nothing
+    EXPECT_EQ(IntAt(&record, 260 + 164), 333); // xHeight
+    EXPECT_EQ(IntAt(&record, 260 + 168), 333); // capHeight
+    EXPECT_EQ(IntAt(&record, 260 + 172), 32);  // italicAngle
+}
+
+TEST(FontInformation, Type0ValuesByReference) {
+    Session s(FontPage("<< /Type /Font /Subtype /Type0 /BaseFont /G /Encoding /Identity-H /DescendantFonts 40 0 R >>",
+                       {{40, "[41 0 R]"},
+                        {41, "<< /Subtype 42 0 R /BaseFont 43 0 R /CIDSystemInfo 44 0 R /DW 45 0 R /W 46 0 R "
+                             "/FontDescriptor 50 0 R >>"},
+                        {42, "/CIDFontType0"},
+                        {43, "/Gothic"},
+                        {44, "<< /Registry 47 0 R /Ordering (Japan1) /Supplement 45 0 R >>"},
+                        {45, "6"},
+                        {46, "[1 48 0 R 49 0 R 20 45 0 R 30 99 0 R]"},
+                        {47, "(Adobe)"},
+                        {48, "[500 49 0 R 99 0 R]"},
+                        {49, "10"},
+                        {50, "<< /FontName /Gothic /Flags 45 0 R /FontBBox [0 45 0 R 1000 859] >>"}}));
+    ASSERT_NE(s.info, nullptr);
+    FontInfoRecord record;
+    ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+    EXPECT_EQ(IntAt(&record, 260), FONT_CIDTYPE0);
+    EXPECT_EQ(TextAt(&record, 264), "Gothic");
+    EXPECT_EQ(IntAt(&record, 392), 6);
+    EXPECT_EQ(TextAt(&record, 396), "Adobe");
+    EXPECT_EQ(TextAt(&record, 428), "Japan1");
+    EXPECT_EQ(IntAt(&record, 460), 6);
+    EXPECT_EQ(TextAt(&record, 464), "Gothic");
+    EXPECT_EQ(FloatAt(&record, 464 + 132), 6.0f);
+    EXPECT_EQ(IntAt(&record, 464 + 144), 6);
+    // "W": its elements and the elements of its lists followed; an element
+    // that names nothing is null, which spoils the skeleton where it stands.
+    int values[8];
+    unsigned count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, kWhole), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(std::vector<int>(values, values + 6), (std::vector<int>{1, -1, 10, 20, 6, 30}));
+    count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 2), 0); // a number by reference
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(values[0], 10);
+    count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 1), 0); // a list with a null entry
+    EXPECT_EQ(count, 0u);
+    count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 7), 0); // null
+    EXPECT_EQ(count, 0u);
+}
+
+// Item by item: the dictionaries the file should give by reference, given
+// directly, are used as they stand.
+TEST(FontInformation, DirectDescriptorAndDescendantAreUsed) {
+    {
+        Session s(FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A "
+                           "/FontDescriptor << /FontName /Direct /Flags 4 /FontBBox [1 2 3 4] >> >>"));
+        ASSERT_NE(s.info, nullptr);
+        FontInfoRecord record;
+        ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+        EXPECT_EQ(TextAt(&record, 260), "Direct");
+        EXPECT_EQ(IntAt(&record, 260 + 144), 4);
+        EXPECT_EQ(FloatAt(&record, 260 + 128), 1.0f);
+    }
+    {
+        Session s(FontPage(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /B /DescendantFonts "
+                                       "[<< /Subtype /CIDFontType2 /BaseFont /X /W [1 [7]] /FontDescriptor ") +
+                           kCIDDescriptor + " >>] >>"));
+        ASSERT_NE(s.info, nullptr);
+        FontInfoRecord record;
+        ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+        EXPECT_EQ(IntAt(&record, 260), FONT_CIDTYPE2);
+        EXPECT_EQ(TextAt(&record, 264), "X");
+        EXPECT_EQ(TextAt(&record, 464), "ABCDEF+Gothic");
+        int values[2];
+        unsigned count = 2;
+        EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 1), 1);
+        EXPECT_EQ(values[0], 7);
+    }
+}
+
+// Chains of references: kMaxReferenceChain (32) hops from the first object
+// are followed; one more, or a cycle, names nothing, which is as if absent.
+TEST(FontInformation, ReferenceChainsAndCycles) {
+    struct Case {
+        const char* what;
+        int hops;     // -1: a cycle
+        bool reached; // the value at the chain's end is read
+    } cases[] = {{"a direct value at the end", 0, true},
+                 {"a chain at the bound", 32, true},
+                 {"a chain past the bound", 33, false},
+                 {"a cycle", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto chain = [&](unsigned first, const std::string& value) {
+            if (c.hops >= 0) return Chain(first, c.hops, value);
+            return std::map<unsigned, std::string>{{first, std::to_string(first + 1) + " 0 R"},
+                                                   {first + 1, std::to_string(first) + " 0 R"}};
+        };
+        // The page's "Font" dictionary, a font entry, a value and an array
+        // element, each at the head of its own chain.
+        std::map<unsigned, std::string> objects = chain(100, "<< /F1 200 0 R >>");
+        for (const auto& o : chain(200, "<< /Type /Font /Subtype /Type1 /BaseFont /A /FirstChar 300 0 R /LastChar 1 "
+                                        "/Widths [400 0 R] >>")) {
+            objects.insert(o);
+        }
+        for (const auto& o : chain(300, "0")) objects.insert(o);
+        for (const auto& o : chain(400, "600")) objects.insert(o);
+        // One chain in each file, so that the one that breaks shows alone
+        // (one file is open at a time).
+        {
+            Session s(OnePage("/Resources << /Font 100 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            EXPECT_EQ(s.info->CountFont(), c.reached ? 1 : 0);
+        }
+        objects[99] = "<< /F1 200 0 R >>";
+        {
+            Session s(OnePage("/Resources << /Font 99 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            char name[260] = "";
+            EXPECT_EQ(s.info->GetBaseFont("F1", name), c.reached ? 1 : 0);
+        }
+        objects[98] = "<< /Type /Font /Subtype /Type1 /BaseFont /A /FirstChar 300 0 R /LastChar 1 >>";
+        objects[99] = "<< /F1 98 0 R >>";
+        {
+            Session s(OnePage("/Resources << /Font 99 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            int first = 7, last = 7;
+            EXPECT_EQ(s.info->GetCharRange("F1", &first, &last), c.reached ? 1 : 0);
+        }
+        objects[98] = "<< /Type /Font /Subtype /Type1 /BaseFont /A /FirstChar 0 /LastChar 0 /Widths [400 0 R] >>";
+        {
+            Session s(OnePage("/Resources << /Font 99 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            short widths[1] = {7};
+            EXPECT_EQ(s.info->GetWidths("F1", widths), 1);
+            EXPECT_EQ(widths[0], c.reached ? 600 : 0);
+        }
+    }
+}
+
 // --- Long texts ---------------------------------------------------------------
 
 TEST(FontInformation, LongTextsAreCutInsideTheirFields) {
