@@ -14,11 +14,15 @@ library's rules:
 - boxes: the page dictionary's own "MediaBox" / "CropBox", a direct array
   whose first four elements are direct numbers, else "none";
 - fonts: the entries of the "Font" dictionary of the page's own "Resources"
-  (direct or one reference), when "Font" is a direct dictionary;
-- values read from a dictionary count only when they are direct and of
-  the type the key calls for; references are followed only where the
-  library follows them ("Resources", a font entry, "FontDescriptor", the
-  elements of a direct "DescendantFonts" array);
+  (direct or one reference), when "Font" is a dictionary, given directly or
+  by reference;
+- the values of a font, its descendant font, descriptor and "CIDSystemInfo"
+  are read with their references followed, and so are the elements of
+  "Widths", "W" (and its lists), "FontBBox" and "DescendantFonts"; a
+  reference to nothing is null, a null entry is as if absent, a null
+  element stays in its place; a value counts only when it is of the type
+  the key calls for; a direct "FontDescriptor" or descendant font is used
+  as it stands;
 - numbers pass through a 32-bit float; integer fields are truncated toward
   zero (saturating at the 32-bit bounds), widths keep their low 16 bits;
 - texts stop at a NUL and are cut to their field (127, 31 or 259 bytes).
@@ -92,8 +96,9 @@ def field(data, size):
 
 
 def name_bytes(name):
-    """The decoded bytes of a name, without its slash."""
-    raw = name.unparse()
+    """The decoded bytes of a name, without its slash (of the name itself
+    when it is an indirect object)."""
+    raw = name.unparse(resolved=True)
     out = bytearray()
     i = 1
     while i < len(raw):
@@ -194,12 +199,27 @@ def as_text(value):
     return None
 
 
-def fetched_dictionary(value):
-    """A reference to a readable dictionary, resolved; else None."""
-    if value is None or value.kind != "ref":
+def followed(value):
+    """A value with its references followed: the object a reference names,
+    None for null (a reference to nothing is null)."""
+    value = resolve(value)
+    if value is None or value.kind == "null":
         return None
-    target = resolve(value)
-    return target if target is not None and target.is_dictionary() else None
+    return value
+
+
+def entry(container, key):
+    """The value of key followed; None when absent or null."""
+    return followed(get(container, key))
+
+
+def elements(array):
+    """The elements of an array followed, a null one as None in its place."""
+    return [followed(e) for e in items(array)]
+
+
+def dictionary_or_none(value):
+    return value if value is not None and value.is_dictionary() else None
 
 
 # --- what the library answers ----------------------------------------------------------
@@ -215,7 +235,7 @@ def box_line(page, key):
 
 
 def font_type(font):
-    subtype = get(font, "/Subtype")
+    subtype = entry(font, "/Subtype")
     if subtype is None or subtype.kind != "name" or not subtype.data:
         return 0
     s = subtype.data
@@ -243,17 +263,17 @@ def empty_dictionary():
 def font_parts(font):
     """(descriptors, descendants) as the font resource builds them."""
     if font_type(font) == 16:
-        fonts = get(font, "/DescendantFonts")
+        fonts = entry(font, "/DescendantFonts")
         if fonts is None:
             raise LibraryError(ERROR_INVALID)
         descriptors, descendants = [], []
-        for element in items(fonts)[:MAX_DESCENDANTS] if fonts.kind == "array" else []:
-            descendant = fetched_dictionary(element) or empty_dictionary()
-            descriptor = fetched_dictionary(get(descendant, "/FontDescriptor")) or empty_dictionary()
+        for element in elements(fonts)[:MAX_DESCENDANTS] if fonts.kind == "array" else []:
+            descendant = dictionary_or_none(element) or empty_dictionary()
+            descriptor = dictionary_or_none(entry(descendant, "/FontDescriptor")) or empty_dictionary()
             descendants.append(descendant)
             descriptors.append(descriptor)
         return descriptors, descendants
-    descriptor = fetched_dictionary(get(font, "/FontDescriptor"))
+    descriptor = dictionary_or_none(entry(font, "/FontDescriptor"))
     return ([descriptor] if descriptor else []), []
 
 
@@ -262,8 +282,8 @@ class LibraryError(Exception):
 
 
 def char_range(font):
-    first = as_number(get(font, "/FirstChar"))
-    last = as_number(get(font, "/LastChar"))
+    first = as_number(entry(font, "/FirstChar"))
+    last = as_number(entry(font, "/LastChar"))
     if first is None or last is None:
         return None
     return truncated(first), truncated(last)
@@ -275,11 +295,11 @@ def widths_line(font, rng):
     n = rng[1] - rng[0] + 1
     if n > WIDTHS_RANGE_LIMIT:
         return "none"
-    widths = get(font, "/Widths")
+    widths = entry(font, "/Widths")
     if widths is None or widths.kind != "array":
         return "none"
     out = [0] * n
-    for i, element in enumerate(items(widths)[:n]):
+    for i, element in enumerate(elements(widths)[:n]):
         number = as_number(element)
         out[i] = low16(truncated(number)) if number is not None else 0
     return " ".join(str(w) for w in out)
@@ -288,17 +308,17 @@ def widths_line(font, rng):
 def bbox(descriptors):
     if not descriptors:
         return None
-    box = get(descriptors[0], "/FontBBox")
+    box = entry(descriptors[0], "/FontBBox")
     if box is None or box.kind != "array":
         return None
-    elements = items(box)
-    if len(elements) < 4 or any(as_number(e) is None for e in elements[:4]):
+    corners = elements(box)
+    if len(corners) < 4 or any(as_number(e) is None for e in corners[:4]):
         return None
-    return [as_number(e) for e in elements[:4]]
+    return [as_number(e) for e in corners[:4]]
 
 
 def integer(dictionary, key, default=0):
-    number = as_number(get(dictionary, key))
+    number = as_number(entry(dictionary, key))
     return truncated(number) if number is not None else default
 
 
@@ -335,7 +355,7 @@ def text_field(value, size):
 
 def descriptor_lines(descriptor, box):
     lines = {}
-    lines["fontname"] = text_field(get(descriptor, "/FontName"), 128) if descriptor else ""
+    lines["fontname"] = text_field(entry(descriptor, "/FontName"), 128) if descriptor else ""
     lines["descriptor.fontbbox"] = " ".join(number_text(x) for x in (box if descriptor and box else [0, 0, 0, 0]))
     for key, pdf_key in (("flags", "/Flags"), ("stemv", "/StemV"), ("ascent", "/Ascent"), ("descent", "/Descent"),
                          ("xheight", "/XHeight"), ("capheight", "/CapHeight"), ("italicangle", "/ItalicAngle")):
@@ -346,11 +366,13 @@ def descriptor_lines(descriptor, box):
 def cid_widths_lines(descendants):
     if len(descendants) != 1:
         return {"cidwidths": "none"}
-    w = get(descendants[0], "/W")
+    w = entry(descendants[0], "/W")
     if w is None or w.kind != "array":
         return {"cidwidths": "none"}
     skeleton = []
-    for element in items(w):
+    for element in elements(w):
+        if element is None:
+            return {"cidwidths": "none"}
         if element.kind == "array":
             skeleton.append(-1)
         elif element.kind == "num":
@@ -358,7 +380,7 @@ def cid_widths_lines(descendants):
         else:
             return {"cidwidths": "none"}
     lines = {"cidwidths": " ".join(str(v) for v in skeleton)}
-    for i, element in enumerate(items(w)):
+    for i, element in enumerate(elements(w)):
         if skeleton[i] != -1:
             continue
         key = "cidwidths[%d]" % i
@@ -366,11 +388,11 @@ def cid_widths_lines(descendants):
             lines[key] = "number -1"
             continue
         values = []
-        for entry in items(element):
-            if entry.kind != "num":
+        for width in elements(element):
+            if width is None or width.kind != "num":
                 values = None
                 break
-            values.append(truncated(entry.data))
+            values.append(truncated(width.data))
         lines[key] = "none" if values is None else " ".join(str(v) for v in values)
     return lines
 
@@ -387,7 +409,7 @@ def font_lines(font):
         # Every slot throws; kestrin-info then has no range to read widths with.
         return {**{key: str(e) for key in ("basefont", "charrange", "fontbbox", "info")}, "widths": "none"}
     lines = {}
-    base = text_of(get(font, "/BaseFont"), 260)
+    base = text_of(entry(font, "/BaseFont"), 260)
     lines["basefont"] = "none" if base is None else base
     rng = char_range(font)
     lines["charrange"] = "%d %d" % rng if rng else "none"
@@ -397,8 +419,8 @@ def font_lines(font):
 
     ftype = font_type(font)
     lines["type"] = "%d %s" % (ftype, TYPE_NAMES.get(ftype, "unknown"))
-    lines["info.basefont"] = text_field(get(font, "/BaseFont"), 128)
-    encoding = get(font, "/Encoding")
+    lines["info.basefont"] = text_field(entry(font, "/BaseFont"), 128)
+    encoding = entry(font, "/Encoding")
     if encoding is None or encoding.kind == "dict":
         lines["encoding"] = "WinAnsiEncoding"
     elif encoding.kind == "name":
@@ -415,17 +437,17 @@ def font_lines(font):
             return lines
         lines["info"] = "1"
         descendant = descendants[0] if descendants else None
-        subtype = get(descendant, "/Subtype")
+        subtype = entry(descendant, "/Subtype")
         if subtype is None or subtype.kind != "name":
             lines["cidfonttype"] = "0"
         else:
             lines["cidfonttype"] = "192" if subtype.data == b"CIDFontType0" else "194"
-        lines["cidbasefont"] = text_field(get(descendant, "/BaseFont"), 128)
+        lines["cidbasefont"] = text_field(entry(descendant, "/BaseFont"), 128)
         lines["defaultwidth"] = str(integer(descendant, "/DW", DEFAULT_WIDTH))
-        info = get(descendant, "/CIDSystemInfo")
+        info = entry(descendant, "/CIDSystemInfo")
         info = info if info is not None and info.kind == "dict" else None
-        lines["registry"] = text_field(get(info, "/Registry"), 32)
-        lines["ordering"] = text_field(get(info, "/Ordering"), 32)
+        lines["registry"] = text_field(entry(info, "/Registry"), 32)
+        lines["ordering"] = text_field(entry(info, "/Ordering"), 32)
         lines["supplement"] = str(integer(info, "/Supplement"))
         lines.update(descriptor_lines(descriptors[0] if descriptors else None, box))
         lines.update(cid_widths_lines(descendants))
@@ -546,15 +568,12 @@ def expected_page(page_obj):
                 resources = target
         elif resources.kind != "dict":
             return {"opens": False}
-    font_dictionary = get(resources, "/Font") if resources is not None else None
+    font_dictionary = entry(resources, "/Font") if resources is not None else None
     if font_dictionary is not None and font_dictionary.kind == "dict":
         # The order of the file: qpdf writes the keys in the order its JSON gives them.
         for key in font_dictionary.js:
             name = key[1:].encode("utf-8", "surrogateescape")
-            entry = get(font_dictionary, key)
-            if entry.kind == "ref":
-                entry = resolve(entry)
-            font = entry if entry is not None and entry.is_dictionary() else None
+            font = dictionary_or_none(entry(font_dictionary, key))
             fonts.append((field(name, 260), font_lines(font)))
     return {"opens": True, "mediabox": box_line(page, "/MediaBox"), "cropbox": box_line(page, "/CropBox"),
             "fonts": fonts}

@@ -119,6 +119,14 @@ constexpr unsigned kMaxRepairCatalogs = 16;
 // object would otherwise be read again for each element.
 constexpr unsigned kMaxDescendantFonts = 2;
 
+// Objects that the references of one font resource may read together: its
+// entries, those of its descriptors, descendant fonts and "CIDSystemInfo",
+// and the elements of "Widths", "W" and "FontBBox", each given by reference.
+// The largest real "W" arrays hold some ten thousand objects; a hostile font
+// whose elements all name one large object reads nothing more once 262,144
+// are spent (some 16 MiB).
+constexpr unsigned kMaxFontResolvedObjects = 1u << 18;
+
 // Built font resources that one font-information object keeps, so that the
 // slots asked in turn about one font build it once. Each holds a copy of a
 // font with its descriptors and widths; the oldest goes first.

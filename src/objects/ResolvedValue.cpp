@@ -1,17 +1,40 @@
 #include "objects/ResolvedValue.h"
 
+#include <climits>
+
 #include "objects/ObjectResolver.h"
 
 namespace Kestrin {
 
-const CPDFObject* CPDFResolved::Reset(const CPDFObject* direct) {
+const CPDFObject* CPDFResolved::Reset(const CPDFObject* direct) { return Follow(direct, nullptr); }
+
+const CPDFObject* CPDFResolved::Reset(const CPDFObject* direct, CPDFResolveBudget& budget) {
+    return Follow(direct, &budget);
+}
+
+const CPDFObject* CPDFResolved::Follow(const CPDFObject* direct, CPDFResolveBudget* budget) {
     held.reset(nullptr);
     value = direct;
     if (const CPDFIndirect* reference = AsReference(direct)) {
+        value = nullptr;
+        if (budget && budget->left == 0) return nullptr;
         // The resolver follows a chain of references itself and gives null
         // for a missing object, a chain past its bound or a cycle.
         held.reset(ResolveReference(reference->GetValue()));
         value = held.get();
+        if (budget) {
+            // An object larger than what is left is read as nothing and
+            // spends the rest, so the values kept stay within the budget.
+            const unsigned limit = budget->left == UINT_MAX ? UINT_MAX : budget->left + 1;
+            const unsigned cost = CountObjects(value, limit);
+            if (cost > budget->left) {
+                held.reset(nullptr);
+                value = nullptr;
+                budget->left = 0;
+            } else {
+                budget->left -= cost > 0 ? cost : 1;
+            }
+        }
         // A reference to a reference that the resolver gave back as such
         // (a resolver that does not follow chains) names no usable value.
         if (AsReference(value)) value = nullptr;
@@ -28,6 +51,48 @@ std::unique_ptr<CPDFObject> CPDFResolved::Take() {
     }
     std::unique_ptr<CPDFObject> copy(value->Clone());
     return copy;
+}
+
+unsigned CountObjects(const CPDFObject* value, unsigned limit) {
+    if (!value || limit == 0) return 0;
+    unsigned count = 1;
+    if (const CPDFArray* array = AsArray(value)) {
+        for (unsigned i = 0; i < array->count && count < limit; ++i)
+            count += CountObjects(array->items[i], limit - count);
+    } else if (const CPDFDictionary* dictionary = AsDictionary(value)) {
+        for (unsigned i = 0; i < dictionary->count && count < limit; ++i) {
+            count += 1 + CountObjects(dictionary->entries[i].second, limit - count);
+        }
+    }
+    return count < limit ? count : limit;
+}
+
+CPDFObject* ResolveInPlace(CPDFObject*& slot, CPDFResolveBudget& budget) {
+    if (AsReference(slot)) {
+        CPDFResolved resolved;
+        resolved.Reset(slot, budget);
+        std::unique_ptr<CPDFObject> target = resolved.Take();
+        if (!target) target.reset(new CPDFNull());
+        delete slot;
+        slot = target.release();
+    }
+    return IsNull(slot) ? nullptr : slot;
+}
+
+CPDFObject* ResolveEntryInPlace(CPDFDictionary* dictionary, const char* key, CPDFResolveBudget& budget) {
+    const CPDFObject* value = dictionary ? dictionary->Find(key) : nullptr;
+    if (!value) return nullptr;
+    for (unsigned i = 0; i < dictionary->count; ++i) {
+        if (dictionary->entries[i].second == value) return ResolveInPlace(dictionary->entries[i].second, budget);
+    }
+    return nullptr;
+}
+
+CPDFArray* ResolveItemsInPlace(CPDFObject* value, CPDFResolveBudget& budget) {
+    CPDFArray* array = AsArray(value);
+    if (!array) return nullptr;
+    for (unsigned i = 0; i < array->count; ++i) ResolveInPlace(array->items[i], budget);
+    return array;
 }
 
 bool ReadNumberResolved(const CPDFObject* value, float* out) {

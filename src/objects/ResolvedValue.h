@@ -14,6 +14,19 @@
 
 namespace Kestrin {
 
+// What a series of resolutions may read from the file, in objects: each
+// reference followed costs the objects of what it reads (CountObjects, at
+// least one, also when the value read is of no use), and once the budget is
+// spent every further reference reads as the null object; so does an object
+// larger than what is left, which spends the rest. A working copy that
+// follows the references of many values (the elements of a font's "Widths"
+// may all name one large object) stays within it.
+class CPDFResolveBudget {
+public:
+    explicit CPDFResolveBudget(unsigned objects) : left(objects) {}
+    unsigned left;
+};
+
 // A value with its references followed. A direct value is lent by the
 // object that holds it; a value read through a reference is held here and
 // lives as long as this holder, or until the next Reset.
@@ -28,12 +41,16 @@ public:
     // reads as null. Throws what theResolver throws (PDFMemoryException,
     // and for an object in an object stream what reading that stream throws).
     const CPDFObject* Reset(const CPDFObject* direct);
+    // The same, with what a reference reads charged to budget.
+    const CPDFObject* Reset(const CPDFObject* direct, CPDFResolveBudget& budget);
     const CPDFObject* Get() const { return value; }
     // A copy that the caller owns (the held object itself when there is
     // one); null for null. Throws PDFMemoryException.
     std::unique_ptr<CPDFObject> Take();
 
 private:
+    const CPDFObject* Follow(const CPDFObject* direct, CPDFResolveBudget* budget);
+
     const CPDFObject* value;
     std::unique_ptr<CPDFObject> held;
 };
@@ -47,6 +64,37 @@ inline const CPDFObject* FindResolved(const CPDFDictionary* dictionary, const ch
 // Element index of array, followed; null past the end or for a null element.
 inline const CPDFObject* ItemResolved(const CPDFArray* array, unsigned index, CPDFResolved& holder) {
     return holder.Reset(array && index < array->count ? array->items[index] : nullptr);
+}
+
+// Objects in value and below it (a dictionary's key counts as one), counted
+// up to limit; 0 for null. Nesting is bounded by the object reader.
+unsigned CountObjects(const CPDFObject* value, unsigned limit);
+
+// Working copies that are read many times follow their references once,
+// in place: a reference in *slot (a dictionary's value or an array's
+// element) is replaced by the object it names, or by the null object when
+// it names nothing or the budget is spent, so that the readers above find
+// direct values (and null as absent, through FindResolved and ItemResolved).
+// Returns the value now in *slot, null for the null object. Throws what
+// Reset throws; *slot keeps its reference then.
+CPDFObject* ResolveInPlace(CPDFObject*& slot, CPDFResolveBudget& budget);
+// The value of the first entry key of dictionary, resolved in place; null
+// when there is none (dictionary may be null).
+CPDFObject* ResolveEntryInPlace(CPDFDictionary* dictionary, const char* key, CPDFResolveBudget& budget);
+// Every element of array (when it is an array), resolved in place; returns
+// the array.
+CPDFArray* ResolveItemsInPlace(CPDFObject* array, CPDFResolveBudget& budget);
+
+// FindResolved and ItemResolved, with what a reference reads charged to
+// budget.
+inline const CPDFObject* FindResolved(const CPDFDictionary* dictionary, const char* key, CPDFResolved& holder,
+                                      CPDFResolveBudget& budget) {
+    return holder.Reset(dictionary ? dictionary->Find(key) : nullptr, budget);
+}
+
+inline const CPDFObject* ItemResolved(const CPDFArray* array, unsigned index, CPDFResolved& holder,
+                                      CPDFResolveBudget& budget) {
+    return holder.Reset(array && index < array->count ? array->items[index] : nullptr, budget);
 }
 
 // "/MediaBox [0 0 612 792]" or "/MediaBox 9 0 R", with elements that may be

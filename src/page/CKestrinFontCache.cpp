@@ -5,30 +5,12 @@
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/ObjectCasts.h"
+#include "objects/ResolvedValue.h"
 #include "page/CKestrinResource_Font.h"
 
 using namespace Kestrin;
 
 CKestrinFontCache* theFontCache = nullptr;
-
-namespace {
-
-// Objects in value and below it, counted up to limit (nesting is bounded by
-// the object reader).
-unsigned CountObjects(const CPDFObject* value, unsigned limit) {
-    if (!value || limit == 0) return 0;
-    unsigned count = 1;
-    if (const CPDFArray* array = AsArray(value)) {
-        for (unsigned i = 0; i < array->count && count < limit; ++i) count += CountObjects(array->items[i], limit - count);
-    } else if (const CPDFDictionary* dictionary = AsDictionary(value)) {
-        for (unsigned i = 0; i < dictionary->count && count < limit; ++i) {
-            count += 1 + CountObjects(dictionary->entries[i].second, limit - count);
-        }
-    }
-    return count;
-}
-
-} // namespace
 
 struct CKestrinFontCache::Entry {
     Entry(const ObjectRef& fontReference, const SmartPtr<CKestrinResource_Font>& built, unsigned size)

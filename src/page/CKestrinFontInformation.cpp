@@ -11,6 +11,7 @@
 #include "page/CPDFDocumentImpl.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
+#include "objects/ResolvedValue.h"
 #include "page/CKestrinFontCache.h"
 #include "page/CKestrinResource_Font.h"
 #include "page/CKestrinResources.h"
@@ -29,18 +30,20 @@ const char* const kDefaultEncoding = "WinAnsiEncoding";
 // "DW" when the descendant font has none.
 constexpr int32_t kDefaultWidth = 1000;
 
-// Every value below is read as it stands in the dictionary: a value given
-// as a reference, or of another type than the key calls for, counts as
-// absent.
-
-const CPDFObject* Value(const CPDFDictionary* dictionary, int key) {
-    return dictionary ? dictionary->Find(g_pdfKeys[key]) : nullptr;
+// Every value below is read with its references followed (the font
+// resource followed them when it was built, so these reads find direct
+// values and the null object, which counts as absent); a value of another
+// type than the key calls for counts as absent too. holder keeps the value
+// while the caller reads it.
+const CPDFObject* Value(const CPDFDictionary* dictionary, int key, CPDFResolved& holder) {
+    return FindResolved(dictionary, g_pdfKeys[key], holder);
 }
 
 // An integer field: the number truncated toward zero; fields of absent keys stay as they are.
 void ReadInteger(const CPDFDictionary* dictionary, int key, int32_t* field) {
+    CPDFResolved holder;
     float number = 0;
-    if (ReadNumber(Value(dictionary, key), &number)) *field = TruncateToInt32(number);
+    if (ReadNumber(Value(dictionary, key, holder), &number)) *field = TruncateToInt32(number);
 }
 
 // The text of a name, or the bytes of a string up to an embedded NUL.
@@ -57,10 +60,18 @@ bool CopyText(const CPDFObject* value, char* field, size_t fieldSize) {
     return false;
 }
 
+// The text of the name or string of key; false when there is none.
+bool CopyTextOf(const CPDFDictionary* dictionary, int key, char* field, size_t fieldSize) {
+    CPDFResolved holder;
+    return CopyText(Value(dictionary, key, holder), field, fieldSize);
+}
+
 // "/FirstChar 32 /LastChar 126": both numbers, or no range at all.
 bool ReadCharRange(const CPDFDictionary* font, int32_t* first, int32_t* last) {
+    CPDFResolved holder;
     float firstValue = 0, lastValue = 0;
-    if (!ReadNumber(Value(font, KEY_FirstChar), &firstValue) || !ReadNumber(Value(font, KEY_LastChar), &lastValue)) {
+    if (!ReadNumber(Value(font, KEY_FirstChar, holder), &firstValue) ||
+        !ReadNumber(Value(font, KEY_LastChar, holder), &lastValue)) {
         return false;
     }
     *first = TruncateToInt32(firstValue);
@@ -74,7 +85,7 @@ const CPDFDictionary* Element(const CPDFArray& array, unsigned index) { return A
 // anything else.
 bool ReadWidth(const CPDFObject* element, int* out) {
     float number = 0;
-    if (!ReadNumber(element, &number)) return false;
+    if (!ReadNumberResolved(element, &number)) return false;
     *out = TruncateToInt32(number);
     return true;
 }
@@ -89,7 +100,8 @@ struct CKestrinFontInformationImpl::CachedFont {
     SmartPtr<CKestrinResource_Font> font;
 };
 
-CKestrinFontInformationImpl::CKestrinFontInformationImpl() : document(nullptr), text(nullptr), cached(), nextCached(0) {}
+CKestrinFontInformationImpl::CKestrinFontInformationImpl()
+    : document(nullptr), text(nullptr), cached(), nextCached(0) {}
 
 // The kept fonts go before the page handle whose resources they came from.
 CKestrinFontInformationImpl::~CKestrinFontInformationImpl() {
@@ -117,8 +129,9 @@ const CKestrinResource_Font* CKestrinFontInformationImpl::GetFont(const char* fo
     // "/F1 5 0 R": a font object that another page may have built already.
     const CPDFDictionary* fonts = document->resources->fonts;
     const CPDFIndirect* reference = AsReference(fonts ? fonts->Find(font) : nullptr);
-    const SmartPtr<CKestrinResource_Font>* shared =
-        reference && theFontCache ? theFontCache->Find(reference->GetValue()) : nullptr;
+    const SmartPtr<CKestrinResource_Font>* shared = reference && theFontCache
+                                                        ? theFontCache->Find(reference->GetValue())
+                                                        : nullptr;
     CachedFont* entry = nullptr;
     if (shared) {
         entry = new (std::nothrow) CachedFont(font, length, *shared);
@@ -176,7 +189,8 @@ int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
     if (!widths) return 0;
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
-    const CPDFArray* array = AsArray(Value(f, KEY_Widths));
+    CPDFResolved holder;
+    const CPDFArray* array = AsArray(Value(f, KEY_Widths, holder));
     if (!array) return 0;
     int32_t first = 0, last = 0;
     if (!ReadCharRange(f, &first, &last)) return 0;
@@ -185,7 +199,9 @@ int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
     const unsigned n = static_cast<int64_t>(array->count) < range ? array->count : static_cast<unsigned>(range);
     for (unsigned i = 0; i < n; ++i) {
         // "/Widths [250 333.7 -0.5]": a width that is not a number is 0.
-        const int32_t width = TruncateToInt32(NumberOr(array->items[i], 0));
+        float number = 0;
+        ReadNumberResolved(array->items[i], &number);
+        const int32_t width = TruncateToInt32(number);
         widths[i] = static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(width))); // the low 16 bits
     }
     return 1;
@@ -197,13 +213,15 @@ int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
     if (!box) return 0;
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
-    return ReadBox(Value(Element(f->descriptors, 0), KEY_FontBBox), box) ? 1 : 0;
+    CPDFResolved holder;
+    return ReadBoxResolved(Value(Element(f->descriptors, 0), KEY_FontBBox, holder), box) ? 1 : 0;
 }
 
 int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
-    const CPDFObject* baseFont = Value(f, KEY_BaseFont);
+    CPDFResolved holder;
+    const CPDFObject* baseFont = Value(f, KEY_BaseFont, holder);
     if (!AsName(baseFont) && !AsString(baseFont)) return 0;
     if (name) CopyText(baseFont, name, kNameBufferSize);
     return 1;
@@ -215,11 +233,12 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
     record->fontType = f->subtype;
-    CopyText(Value(f, KEY_BaseFont), record->baseFont, sizeof record->baseFont);
+    CopyTextOf(f, KEY_BaseFont, record->baseFont, sizeof record->baseFont);
 
     // "/Encoding /MacRomanEncoding"; an encoding dictionary, or none, is
     // reported as the default; any other value leaves the field empty.
-    const CPDFObject* encoding = Value(f, KEY_Encoding);
+    CPDFResolved holder;
+    const CPDFObject* encoding = Value(f, KEY_Encoding, holder);
     if (!encoding || AsPlainDictionary(encoding)) {
         CopyTextField(record->encoding, sizeof record->encoding, kDefaultEncoding);
     } else if (const CPDFName* name = AsName(encoding)) {
@@ -232,15 +251,15 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
         // Without a descendant font every look-up below finds nothing.
         const CPDFDictionary* descendant = Element(f->descendants, 0);
         // "/Subtype /CIDFontType2"; a "Subtype" that is not a name counts as none.
-        if (const CPDFName* cidSubtype = AsName(Value(descendant, KEY_Subtype))) {
+        if (const CPDFName* cidSubtype = AsName(Value(descendant, KEY_Subtype, holder))) {
             record->u.cid.cidFontType = cidSubtype->IsEqual("CIDFontType0") ? FONT_CIDTYPE0 : FONT_CIDTYPE2;
         }
-        CopyText(Value(descendant, KEY_BaseFont), record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
+        CopyTextOf(descendant, KEY_BaseFont, record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
         // "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
-        // read only when it is a direct dictionary.
-        if (const CPDFDictionary* info = AsPlainDictionary(Value(descendant, KEY_CIDSystemInfo))) {
-            CopyText(Value(info, KEY_Registry), record->u.cid.registry, sizeof record->u.cid.registry);
-            CopyText(Value(info, KEY_Ordering), record->u.cid.ordering, sizeof record->u.cid.ordering);
+        // or a reference to it.
+        if (const CPDFDictionary* info = AsPlainDictionary(Value(descendant, KEY_CIDSystemInfo, holder))) {
+            CopyTextOf(info, KEY_Registry, record->u.cid.registry, sizeof record->u.cid.registry);
+            CopyTextOf(info, KEY_Ordering, record->u.cid.ordering, sizeof record->u.cid.ordering);
             ReadInteger(info, KEY_Supplement, &record->u.cid.supplement);
         }
         // A "DW" that is not a number counts as none: the default width.
@@ -258,7 +277,7 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
         ReadInteger(descriptor, KEY_XHeight, &block->xHeight);
         ReadInteger(descriptor, KEY_CapHeight, &block->capHeight);
         ReadInteger(descriptor, KEY_ItalicAngle, &block->italicAngle);
-        CopyText(Value(descriptor, KEY_FontName), block->fontName, sizeof block->fontName);
+        CopyTextOf(descriptor, KEY_FontName, block->fontName, sizeof block->fontName);
         // Through slot 6, which builds the font resource a second time.
         GetFontBBox(font, block->fontBBox);
     }
@@ -271,8 +290,9 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
     if (!count) return 0;
     const CKestrinResource_Font* f = GetFont(font);
     if (!f || f->descendants.count != 1) return 0;
-    // A "W" that is not a direct array counts as none.
-    const CPDFArray* w = AsArray(Value(Element(f->descendants, 0), KEY_W));
+    // A "W" that is not an array counts as none.
+    CPDFResolved holder;
+    const CPDFArray* w = AsArray(Value(Element(f->descendants, 0), KEY_W, holder));
     if (!w) return 0;
 
     if (index == kWholeArray) {
@@ -282,10 +302,10 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
         }
         *count = 0;
         for (unsigned i = 0; i < w->count; ++i) {
-            const CPDFObject* element = w->items[i];
-            if (AsArray(element)) {
+            CPDFResolved element;
+            if (AsArray(ItemResolved(w, i, element))) {
                 values[i] = -1;
-            } else if (!ReadWidth(element, &values[i])) {
+            } else if (!ReadWidth(element.Get(), &values[i])) {
                 *count = 0;
                 return 0;
             }
@@ -295,7 +315,8 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
     }
 
     // An index past the end names no element.
-    const CPDFObject* element = w->GetItem(index);
+    CPDFResolved itemHolder;
+    const CPDFObject* element = ItemResolved(w, index, itemHolder);
     if (AsNumber(element)) {
         // The value is written only where the host's buffer has room for it;
         // *count 1 with result 0 tells this case apart from a failure.

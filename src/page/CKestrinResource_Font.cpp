@@ -6,28 +6,50 @@
 
 #include "core/Errors.h"
 #include "core/Limits.h"
-#include "document/CKestrinXref.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
+#include "objects/ResolvedValue.h"
 
 using namespace Kestrin;
 
 namespace {
 
-// The dictionary that value refers to ("/FontDescriptor 7 0 R"), read from
-// the file; null when value is not a reference, or its object cannot be
-// read or is not a dictionary: the font then simply lacks that dictionary.
-std::unique_ptr<CPDFObject> FetchDictionary(const CPDFObject* value) {
-    const CPDFIndirect* reference = AsReference(value);
-    std::unique_ptr<CPDFObject> object(reference ? FetchObject(reference->GetValue(), 1, 1) : nullptr);
-    if (object.get() && !AsDictionary(object.get())) object.reset(nullptr);
-    return object;
+// The entries that the font slots read, followed once when the resource is
+// built ("/Widths 8 0 R", "/FirstChar 9 0 R"), so that the slots find
+// direct values. Values that no slot reads keep their references.
+constexpr int kFontKeys[] = {KEY_Subtype, KEY_BaseFont, KEY_Encoding, KEY_FirstChar, KEY_LastChar, KEY_Widths};
+constexpr int kDescendantKeys[] = {KEY_Subtype, KEY_BaseFont, KEY_DW, KEY_W, KEY_CIDSystemInfo};
+constexpr int kSystemInfoKeys[] = {KEY_Registry, KEY_Ordering, KEY_Supplement};
+constexpr int kDescriptorKeys[] = {KEY_FontName, KEY_Flags,     KEY_Ascent,      KEY_Descent,  KEY_Leading,
+                                   KEY_StemV,    KEY_StemH,     KEY_AvgWidth,    KEY_MaxWidth, KEY_MissingWidth,
+                                   KEY_XHeight,  KEY_CapHeight, KEY_ItalicAngle, KEY_FontBBox};
+
+template <size_t N>
+void ResolveEntries(CPDFDictionary* dictionary, const int (&keys)[N], CPDFResolveBudget& budget) {
+    for (int key : keys) ResolveEntryInPlace(dictionary, g_pdfKeys[key], budget);
 }
 
-// The descriptor of font with the optional keys defaulted; null without one.
-std::unique_ptr<CPDFObject> FetchDescriptor(const CPDFDictionary* font) {
-    std::unique_ptr<CPDFObject> descriptor = FetchDictionary(font->Find(g_pdfKeys[KEY_FontDescriptor]));
-    if (descriptor.get()) CKestrinResource_Font::AddDescriptorDefaults(AsDictionary(descriptor.get()));
+// The dictionary that holder has read, owned; an empty one for anything
+// else when orEmpty (a descendant that names nothing usable), else null.
+std::unique_ptr<CPDFObject> TakeDictionary(CPDFResolved& holder, bool orEmpty) {
+    std::unique_ptr<CPDFObject> dictionary;
+    if (AsDictionary(holder.Get())) dictionary = holder.Take();
+    if (!dictionary && orEmpty) dictionary.reset(new CPDFDictionary());
+    return dictionary;
+}
+
+// The descriptor of font ("/FontDescriptor 7 0 R", or the dictionary
+// itself), its values followed and the optional keys defaulted; an empty
+// descriptor with the defaults when orEmpty and there is none, else null.
+std::unique_ptr<CPDFObject> TakeDescriptor(const CPDFDictionary* font, CPDFResolveBudget& budget, bool orEmpty) {
+    CPDFResolved holder;
+    FindResolved(font, g_pdfKeys[KEY_FontDescriptor], holder, budget);
+    std::unique_ptr<CPDFObject> descriptor = TakeDictionary(holder, orEmpty);
+    CPDFDictionary* dictionary = AsDictionary(descriptor.get());
+    if (!dictionary) return descriptor;
+    ResolveEntries(dictionary, kDescriptorKeys, budget);
+    ResolveItemsInPlace(dictionary->Find(g_pdfKeys[KEY_FontBBox]), budget);
+    CKestrinResource_Font::AddDescriptorDefaults(dictionary);
     return descriptor;
 }
 
@@ -40,13 +62,16 @@ CKestrinResource_Font::CKestrinResource_Font(CPDFDictionary* font, TakeEntries t
 }
 
 void CKestrinResource_Font::Build() {
+    CPDFResolveBudget budget(kMaxFontResolvedObjects);
     kind = RESOURCE_FONT;
+    ResolveEntries(this, kFontKeys, budget);
+    ResolveItemsInPlace(Find(g_pdfKeys[KEY_Widths]), budget);
     SetFontType();
     if (subtype == FONT_TYPE0) {
-        ReadDescendants();
+        ReadDescendants(budget);
         return;
     }
-    std::unique_ptr<CPDFObject> descriptor = FetchDescriptor(this);
+    std::unique_ptr<CPDFObject> descriptor = TakeDescriptor(this, budget, false);
     // Moved in without a copy (Adopt deletes it if the array cannot grow).
     if (descriptor) descriptors.Adopt(descriptor.release());
 }
@@ -54,25 +79,30 @@ void CKestrinResource_Font::Build() {
 CKestrinResource_Font::~CKestrinResource_Font() {}
 
 // "/DescendantFonts [12 0 R]": each descendant font and its descriptor.
-void CKestrinResource_Font::ReadDescendants() {
-    const CPDFObject* list = Find(g_pdfKeys[KEY_DescendantFonts]);
-    if (!list) ThrowInvalidPDF();
-    // A value that is not a direct array names no descendant font.
-    const CPDFArray* fonts = AsArray(list);
+void CKestrinResource_Font::ReadDescendants(CPDFResolveBudget& budget) {
+    CPDFResolved list;
+    // An entry that names nothing is as if absent.
+    if (!FindResolved(this, g_pdfKeys[KEY_DescendantFonts], list, budget)) ThrowInvalidPDF();
+    // A value that is not an array names no descendant font.
+    const CPDFArray* fonts = AsArray(list.Get());
     if (!fonts) return;
     const unsigned n = fonts->count < kMaxDescendantFonts ? fonts->count : kMaxDescendantFonts;
     for (unsigned i = 0; i < n; ++i) {
-        // An element that is not a reference to a readable dictionary, or a
-        // descendant without a readable descriptor, stands as an empty
-        // dictionary: descriptors[i] keeps belonging to descendants[i], and
-        // every look-up in it finds nothing.
-        std::unique_ptr<CPDFObject> descendant = FetchDictionary(fonts->items[i]);
-        if (!descendant.get()) descendant.reset(new CPDFDictionary());
-        std::unique_ptr<CPDFObject> descriptor = FetchDescriptor(AsDictionary(descendant.get()));
-        if (!descriptor.get()) {
-            descriptor.reset(new CPDFDictionary());
-            AddDescriptorDefaults(AsDictionary(descriptor.get()));
+        // An element that is not a dictionary (or a reference to one), or a
+        // descendant without a descriptor, stands as an empty dictionary:
+        // descriptors[i] keeps belonging to descendants[i], and every
+        // look-up in it finds nothing.
+        CPDFResolved element;
+        ItemResolved(fonts, i, element, budget);
+        std::unique_ptr<CPDFObject> descendant = TakeDictionary(element, true);
+        CPDFDictionary* dictionary = AsDictionary(descendant.get());
+        ResolveEntries(dictionary, kDescendantKeys, budget);
+        ResolveEntries(AsDictionary(dictionary->Find(g_pdfKeys[KEY_CIDSystemInfo])), kSystemInfoKeys, budget);
+        // "/W [1 [500 600] 10 20 300]": its elements and their lists.
+        if (CPDFArray* w = ResolveItemsInPlace(dictionary->Find(g_pdfKeys[KEY_W]), budget)) {
+            for (unsigned j = 0; j < w->count; ++j) ResolveItemsInPlace(w->items[j], budget);
         }
+        std::unique_ptr<CPDFObject> descriptor = TakeDescriptor(dictionary, budget, true);
         descriptors.Adopt(descriptor.release());
         descendants.Adopt(descendant.release());
     }

@@ -1,11 +1,14 @@
 // The working copy of one font of a page: the font dictionary's entries,
 // its font type, and copies of its descriptor and, for a Type0 font, of its
-// descendant fonts with their descriptors. Built for one request and
-// deleted by the requester.
+// descendant fonts with their descriptors. The values that the font slots
+// read are followed when it is built (within kMaxFontResolvedObjects), so
+// that they stand in it as direct values, a reference to nothing as the
+// null object. Built for one request and deleted by the requester.
 #ifndef KESTRIN_PAGE_CKESTRINRESOURCE_FONT_H
 #define KESTRIN_PAGE_CKESTRINRESOURCE_FONT_H
 
 #include "objects/CPDFArray.h"
+#include "objects/ResolvedValue.h"
 #include "page/CKestrinResource.h"
 
 class CKestrinResource_Font : public CKestrinResource {
@@ -34,7 +37,7 @@ public:
 
 private:
     void Build(); // type, descriptors and descendants from the entries
-    void ReadDescendants();
+    void ReadDescendants(Kestrin::CPDFResolveBudget& budget);
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "document/CKestrinXref.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
+#include "objects/ResolvedValue.h"
 #include "page/CKestrinResource_Font.h"
 #include "page/CKestrinResource_XObj.h"
 
@@ -17,10 +18,10 @@ namespace {
 constexpr int kFirstKind = 1;
 constexpr int kLastKind = 7;
 
-// Resources' sub-dictionary key when it is a direct dictionary. Any other
-// value, a reference included, gives the page no such resources.
-const CPDFDictionary* SubDictionary(const CPDFDictionary* resources, int key) {
-    return AsPlainDictionary(resources->Find(g_pdfKeys[key]));
+// Resources' sub-dictionary key, given directly or by reference (holder
+// keeps what it reads). Any other value gives the page no such resources.
+const CPDFDictionary* SubDictionary(const CPDFDictionary* resources, int key, CPDFResolved& holder) {
+    return AsPlainDictionary(FindResolved(resources, g_pdfKeys[key], holder));
 }
 
 } // namespace
@@ -39,8 +40,8 @@ CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
         resources = AsPlainDictionary(fetchedResources.get());
         if (!resources) ThrowInvalidPDF();
     }
-    fonts = SubDictionary(resources, KEY_Font);
-    xobjects = SubDictionary(resources, KEY_XObject);
+    fonts = SubDictionary(resources, KEY_Font, fontsRead);
+    xobjects = SubDictionary(resources, KEY_XObject, xobjectsRead);
 }
 
 CKestrinResources::~CKestrinResources() {}
@@ -73,22 +74,16 @@ CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) con
     }
     const CPDFDictionary* dictionary = Dictionary(kind);
     if (!dictionary || !name) return nullptr;
-    const CPDFObject* value = dictionary->Find(name);
     // "/F1 5 0 R": the object read from the file; an entry that refers to
     // nothing readable, or to something other than a dictionary or a
     // stream, gives no resource, like any other type of entry.
-    std::unique_ptr<CPDFObject> fetched;
-    if (const CPDFIndirect* reference = AsReference(value)) {
-        fetched.reset(FetchObject(reference->GetValue(), 1, 1));
-        value = fetched.get();
-    }
-    const CPDFDictionary* entry = AsDictionary(value);
-    if (!entry) return nullptr;
+    CPDFResolved value;
+    if (!AsDictionary(FindResolved(dictionary, name, value))) return nullptr;
     if (kind == RESOURCE_FONT) {
-        // A font read from the file for this request gives its entries up;
-        // one written in the resources is copied.
-        if (fetched) return new CKestrinResource_Font(AsDictionary(fetched.get()), CKestrinResource::TakeEntries());
-        return new CKestrinResource_Font(entry);
+        // A font read from the file for this request gives its entries up
+        // (Take hands it over); one written in the resources is copied.
+        std::unique_ptr<CPDFObject> font = value.Take();
+        return new CKestrinResource_Font(AsDictionary(font.get()), CKestrinResource::TakeEntries());
     }
     return new CKestrinResource_XObj();
 }

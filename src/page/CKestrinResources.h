@@ -1,11 +1,13 @@
 // The page resources: the "Font" and "XObject" dictionaries of a page's own
-// "Resources", counted, iterated, and turned into resource objects by name.
+// "Resources" (each given directly or by reference), counted, iterated, and
+// turned into resource objects by name.
 #ifndef KESTRIN_PAGE_CKESTRINRESOURCES_H
 #define KESTRIN_PAGE_CKESTRINRESOURCES_H
 
 #include <memory>
 
 #include "objects/CPDFDictionary.h"
+#include "objects/ResolvedValue.h"
 #include "page/CKestrinResource.h"
 
 class CKestrinResources {
@@ -32,7 +34,8 @@ public:
     // font resource throws.
     CKestrinResource* GetResource(const char* name, int kind) const;
 
-    // In resourcesValue or in fetchedResources; null when there is none.
+    // In resourcesValue, in fetchedResources or read by reference; null
+    // when there is none.
     const Kestrin::CPDFDictionary* fonts;
     const Kestrin::CPDFDictionary* xobjects;
 
@@ -40,6 +43,9 @@ private:
     // "Resources" read by its reference, kept while fonts and xobjects
     // point into it.
     std::unique_ptr<Kestrin::CPDFObject> fetchedResources;
+    // "Font" and "XObject" when given by reference ("/Font 9 0 R").
+    Kestrin::CPDFResolved fontsRead;
+    Kestrin::CPDFResolved xobjectsRead;
     const Kestrin::CPDFDictionary* Dictionary(int kind) const;
 };
 

@@ -107,7 +107,9 @@ std::string Filters() {
                 LzwEncode(TiffPredict8(text, 12, 3), 0))
         .Stream(10, "/Filter /RunLengthDecode", RunLengthEncode(text))
         .Stream(11, "/Filter /FlateDecode /DecodeParms 15 0 R", Deflate(PngPredict(text, 9, 4, 3)))
-        .Stream(12, "/Filter [/ASCII85Decode /LZWDecode /FlateDecode] /DecodeParms [null null << /Predictor 2 /BitsPerComponent 4 /Colors 2 /Columns 8 >>]",
+        .Stream(12,
+                "/Filter [/ASCII85Decode /LZWDecode /FlateDecode] /DecodeParms [null null << /Predictor 2 "
+                "/BitsPerComponent 4 /Colors 2 /Columns 8 >>]",
                 Ascii85Encode(LzwEncode(Deflate(text))))
         .Stream(13, "/Filter [/ASCIIHexDecode /DCTDecode]", AsciiHexEncode(text))
         .Stream(14, "/Filter /FlateDecode /DecodeParms << /Predictor 11 /Colors 2 /BitsPerComponent 16 /Columns 3 >>",
@@ -117,7 +119,9 @@ std::string Filters() {
         .Object(20, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents [21 0 R 22 0 R 23 0 R 24 0 R] >>")
         .Stream(21, "/Filter /ASCIIHexDecode", "42 54 2G 45 54")
         .Stream(22, "/Filter /ASCII85Decode", "9jqo^uuuuu9jz~>")
-        .Stream(23, "/Filter /RunLengthDecode", "\x05" "BT")
+        .Stream(23, "/Filter /RunLengthDecode",
+                "\x05"
+                "BT")
         .Stream(24, "/Filter /LZWDecode", LzwEncode(text).substr(0, 20) + "\xFF\xFF\xFF")
         .Trailer("/Size 25 /Root 1 0 R");
     return pdf.Build();
@@ -141,14 +145,15 @@ std::string DamagedFonts() {
 // cross-reference stream with the PNG predictor.
 std::string ObjectStreams() {
     PdfBuilder pdf;
-    pdf.ObjectStream(8, {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources"
-                             " << /Font << /F1 5 0 R /F2 6 0 R >> >> /Contents 4 0 R >>"},
-                         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 66"
-                             " /Widths 7 0 R /FontDescriptor << /FontName /Helvetica /Flags 32 >> >>"},
-                         {6, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>"},
-                         {7, "[500 600]"}},
+    pdf.ObjectStream(8,
+                     {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources"
+                          " << /Font << /F1 5 0 R /F2 6 0 R >> >> /Contents 4 0 R >>"},
+                      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 66"
+                          " /Widths 7 0 R /FontDescriptor << /FontName /Helvetica /Flags 32 >> >>"},
+                      {6, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>"},
+                      {7, "[500 600]"}},
                      "/Extends 9 0 R");
     pdf.ObjectStream(9, {{10, "(extended)"}});
     pdf.FlateStream(4, "", kContents);
@@ -169,8 +174,7 @@ std::string XrefStreamUpdate() {
         .Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>")
         .Trailer("/Size 6 /Root 1 0 R")
         .Update()
-        .ObjectStream(6, {{5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"},
-                          {7, "(new)"}})
+        .ObjectStream(6, {{5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"}, {7, "(new)"}})
         .Free(3, 1)
         .Object(3, "<< /Type /Page /Parent 2 0 R /CropBox [1 1 9 9] >>", 1)
         .Object(2, "<< /Type /Pages /Kids [3 1 R 5 0 R] /Count 2 >>")
@@ -217,15 +221,58 @@ std::string DamagedXrefStreamUpdate() {
     return bytes.replace(at, bytes.find('\n', at) - at, "7");
 }
 
+// Fonts whose values are references: the page's "Font" dictionary, every
+// value of a simple font and of a Type0 font's descendant, descriptor and
+// "CIDSystemInfo", elements of "Widths", "W" and "FontBBox", a chain of
+// references, a cycle, a reference to nothing, a direct descendant.
+std::string FontReferences() {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font 5 0 R >>"
+                   " /Contents 4 0 R >>")
+        .Stream(4, "", "BT /F1 12 Tf (Hi) Tj /C0 10 Tf <0001> Tj ET")
+        .Object(5, "<< /F1 6 0 R /C0 7 0 R /D0 8 0 R /Gone 99 0 R /Loop 20 0 R >>")
+        .Object(6, "<< /Type /Font /Subtype 9 0 R /BaseFont 10 0 R /FirstChar 11 0 R /LastChar 12 0 R"
+                   " /Widths 13 0 R /Encoding 14 0 R /FontDescriptor 15 0 R >>")
+        .Object(7, "<< /Type /Font /Subtype /Type0 /BaseFont /G /Encoding /Identity-H /DescendantFonts 16 0 R >>")
+        .Object(8, "<< /Type /Font /Subtype /Type0 /DescendantFonts [<< /Subtype /CIDFontType0 /W [1 [2 3]]"
+                   " /FontDescriptor << /FontName /D /FontBBox [0 0 1 1] >> >>] >>")
+        .Object(9, "22 0 R")
+        .Object(22, "/Type1")
+        .Object(10, "/Helvetica")
+        .Object(11, "32")
+        .Object(12, "34")
+        .Object(13, "[278 11 0 R 99 0 R]")
+        .Object(14, "<< /Type /Encoding /Differences [32 /space] >>")
+        .Object(15, "<< /FontName 10 0 R /Flags 11 0 R /FontBBox [0 11 0 R 1000 12 0 R] /Ascent 12 0 R >>")
+        .Object(16, "[17 0 R]")
+        .Object(17, "<< /Subtype /CIDFontType2 /BaseFont 10 0 R /CIDSystemInfo 18 0 R /DW 12 0 R"
+                    " /W [1 19 0 R 11 0 R 40 12 0 R] /FontDescriptor 15 0 R >>")
+        .Object(18, "<< /Registry (Adobe) /Ordering 21 0 R /Supplement 11 0 R >>")
+        .Object(19, "[500 11 0 R 99 0 R]")
+        .Object(20, "21 0 R")
+        .Object(21, "20 0 R")
+        .Trailer("/Size 23 /Root 1 0 R");
+    return pdf.Build();
+}
+
 } // namespace
 
 std::vector<Seed> SeedFiles() {
-    return {{"simple-fonts.pdf", SimpleFonts()}, {"type0-font.pdf", Type0Font()},
-            {"page-tree.pdf", PageTree()},       {"encrypted.pdf", Encrypted()},
-            {"filters.pdf", Filters()},          {"damaged-fonts.pdf", DamagedFonts()},
-            {"object-streams.pdf", ObjectStreams()}, {"xref-stream-update.pdf", XrefStreamUpdate()},
-            {"hybrid.pdf", Hybrid()},            {"shifted-objects.pdf", ShiftedObjects()},
-            {"changed-line-ends.pdf", ChangedLineEnds()}, {"damaged-xref-stream-update.pdf", DamagedXrefStreamUpdate()}};
+    return {{"simple-fonts.pdf", SimpleFonts()},
+            {"type0-font.pdf", Type0Font()},
+            {"page-tree.pdf", PageTree()},
+            {"encrypted.pdf", Encrypted()},
+            {"filters.pdf", Filters()},
+            {"damaged-fonts.pdf", DamagedFonts()},
+            {"object-streams.pdf", ObjectStreams()},
+            {"xref-stream-update.pdf", XrefStreamUpdate()},
+            {"hybrid.pdf", Hybrid()},
+            {"shifted-objects.pdf", ShiftedObjects()},
+            {"changed-line-ends.pdf", ChangedLineEnds()},
+            {"damaged-xref-stream-update.pdf", DamagedXrefStreamUpdate()},
+            {"font-references.pdf", FontReferences()}};
 }
 
 std::vector<Seed> FilterSeeds() {
@@ -233,10 +280,10 @@ std::vector<Seed> FilterSeeds() {
     const std::string text = "BT /F1 12 Tf 72 712 Td (Filters) Tj 0 -14 Td (again and again and again) Tj ET\n";
     const FilterInputStep hex{1, 0, 0, 0}, a85{2, 0, 0, 0}, rl{3, 0, 0, 0}, lzw{4, 0x80, 0, 0}, lzw0{4, 0, 0, 0},
         flate{8, 0, 0, 0};
-    const FilterInputStep flatePng{8, 2 | 2 << 2, 0x30, 4};       // PNG, 8 bits, 1 colour, 5 columns
-    const FilterInputStep lzwTiff{4, 0x80 | 1, 0x32, 3};          // TIFF, 8 bits, 3 colours, 4 columns
-    const FilterInputStep flateTiff16{8, 1, 0x41, 2};             // TIFF, 16 bits, 2 colours, 3 columns
-    const FilterInputStep flatePngSmall{8, 2 | 5 << 2, 0x13, 9};  // PNG, 2 bits, 4 colours, 10 columns
+    const FilterInputStep flatePng{8, 2 | 2 << 2, 0x30, 4};      // PNG, 8 bits, 1 colour, 5 columns
+    const FilterInputStep lzwTiff{4, 0x80 | 1, 0x32, 3};         // TIFF, 8 bits, 3 colours, 4 columns
+    const FilterInputStep flateTiff16{8, 1, 0x41, 2};            // TIFF, 16 bits, 2 colours, 3 columns
+    const FilterInputStep flatePngSmall{8, 2 | 5 << 2, 0x13, 9}; // PNG, 2 bits, 4 colours, 10 columns
     return {
         {"hex.bin", FilterInput({hex}, AsciiHexEncode(text))},
         {"a85.bin", FilterInput({a85}, Ascii85Encode(text + std::string(8, '\0')))},

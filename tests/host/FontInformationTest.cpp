@@ -122,19 +122,21 @@ TEST(FontInformation, DuplicateKeysAreListedTwiceAndAnswerForTheFirst) {
     EXPECT_STREQ(name, "First");
 }
 
-TEST(FontInformation, FontDictionaryAbsentOrNotDirectGivesNoFonts) {
+TEST(FontInformation, FontDictionaryAbsentOrNotADictionaryGivesNoFonts) {
     struct Case {
         const char* what;
         std::string resources;
     } cases[] = {
         {"no Font entry", "/Resources << /ProcSet [/PDF] >>"},
-        {"Font as a reference", "/Resources << /Font 6 0 R >>"},
         {"Font as an array", "/Resources << /Font [5 0 R] >>"},
+        {"Font as a reference to nothing", "/Resources << /Font 99 0 R >>"},
+        {"Font as a reference to an array", "/Resources << /Font 7 0 R >>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Session s(OnePage(c.resources, {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /A >>"},
-                                        {6, "<< /F1 5 0 R >>"}}));
+        Session s(OnePage(
+            c.resources,
+            {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /A >>"}, {6, "<< /F1 5 0 R >>"}, {7, "[/F1 5 0 R]"}}));
         ASSERT_NE(s.info, nullptr);
         EXPECT_EQ(s.info->CountFont(), 0);
         char name[260] = "unchanged";
@@ -309,14 +311,20 @@ TEST(FontInformation, EncodingField) {
         {"/Encoding /MacRomanEncoding", "MacRomanEncoding"},
         {"/Encoding << /Type /Encoding /Differences [32 /space] >>", "WinAnsiEncoding"},
         {"", "WinAnsiEncoding"},
-        {"/Encoding 8 0 R", ""},
+        {"/Encoding 8 0 R", "MacRomanEncoding"},
+        {"/Encoding 9 0 R", "WinAnsiEncoding"},
+        {"/Encoding 99 0 R", "WinAnsiEncoding"},
+        {"/Encoding null", "WinAnsiEncoding"},
+        {"/Encoding 10 0 R", ""},
         {"/Encoding 3", ""},
         {"/Encoding (WinAnsiEncoding)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         Session s(FontPage(std::string("<< /Type /Font /Subtype /TrueType /BaseFont /A ") + c.encoding + " >>",
-                           {{8, "/MacRomanEncoding"}}));
+                           {{8, "/MacRomanEncoding"},
+                            {9, "<< /Type /Encoding /BaseEncoding /MacRomanEncoding >>"},
+                            {10, "<< /Type /CMap /Length 0 >>\nstream\n\nendstream"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -330,9 +338,9 @@ TEST(FontInformation, FontTypeFromSubtype) {
         const char* subtype;
         int32_t expected;
     } cases[] = {
-        {"/Type1", FONT_TYPE1},       {"/MMType1", FONT_MMTYPE1},   {"/Type3", FONT_TYPE3},
-        {"/TrueType", FONT_TRUETYPE}, {"/Type2", FONT_UNKNOWN},     {"/Widget", FONT_UNKNOWN},
-        {"/Typ", FONT_UNKNOWN},       {"/CIDFont", FONT_UNKNOWN},   {"(Type1)", FONT_UNKNOWN},
+        {"/Type1", FONT_TYPE1},       {"/MMType1", FONT_MMTYPE1},       {"/Type3", FONT_TYPE3},
+        {"/TrueType", FONT_TRUETYPE}, {"/Type2", FONT_UNKNOWN},         {"/Widget", FONT_UNKNOWN},
+        {"/Typ", FONT_UNKNOWN},       {"/CIDFont", FONT_UNKNOWN},       {"(Type1)", FONT_UNKNOWN},
         {"", FONT_UNKNOWN},           {"/CIDFontType0", FONT_CIDTYPE0}, {"/CIDFontType2", FONT_CIDTYPE2},
     };
     for (const Case& c : cases) {
@@ -347,10 +355,9 @@ TEST(FontInformation, FontTypeFromSubtype) {
 
 const char* const kType0Font =
     "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Gothic-H /Encoding /Identity-H /DescendantFonts [8 0 R] >>";
-const char* const kCIDFont =
-    "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Gothic "
-    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6.7 >> "
-    "/FontDescriptor 9 0 R /W [1 [500 600] 10 20 300] >>";
+const char* const kCIDFont = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Gothic "
+                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6.7 >> "
+                             "/FontDescriptor 9 0 R /W [1 [500 600] 10 20 300] >>";
 const char* const kCIDDescriptor =
     "<< /Type /FontDescriptor /FontName /ABCDEF+Gothic /Flags 4 /FontBBox [0 -141 1000 859] "
     "/ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >>";
@@ -405,19 +412,24 @@ TEST(FontInformation, Type0DescendantFields) {
         {"another Subtype name", "<< /Subtype /Foo >>", FONT_CIDTYPE2, 1000, ""},
         {"no Subtype", "<< /DW 900 >>", 0, 900, ""},
         {"Subtype not a name", "<< /Subtype (CIDFontType0) >>", 0, 1000, ""},
-        {"DW as a reference", "<< /Subtype /CIDFontType2 /DW 10 0 R >>", FONT_CIDTYPE2, 1000, ""},
+        {"DW as a reference to a number", "<< /Subtype /CIDFontType2 /DW 11 0 R >>", FONT_CIDTYPE2, 750, ""},
+        {"DW as a reference to a dictionary", "<< /Subtype /CIDFontType2 /DW 10 0 R >>", FONT_CIDTYPE2, 1000, ""},
         {"CIDSystemInfo as a reference", "<< /Subtype /CIDFontType2 /CIDSystemInfo 10 0 R >>", FONT_CIDTYPE2, 1000,
-         ""},
-        {"CIDSystemInfo as an array", "<< /Subtype /CIDFontType2 /CIDSystemInfo [(Adobe)] >>", FONT_CIDTYPE2, 1000,
-         ""},
+         "Adobe"},
+        {"Registry as a reference", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry 12 0 R >> >>", FONT_CIDTYPE2,
+         1000, "Adobe"},
+        {"Subtype as a reference", "<< /Subtype 13 0 R >>", FONT_CIDTYPE0, 1000, ""},
+        {"CIDSystemInfo as an array", "<< /Subtype /CIDFontType2 /CIDSystemInfo [(Adobe)] >>", FONT_CIDTYPE2, 1000, ""},
         {"Registry as a name", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry /Adobe >> >>", FONT_CIDTYPE2,
          1000, "Adobe"},
-        {"Registry as a number", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry 5 >> >>", FONT_CIDTYPE2,
-         1000, ""},
+        {"Registry as a number", "<< /Subtype /CIDFontType2 /CIDSystemInfo << /Registry 5 >> >>", FONT_CIDTYPE2, 1000,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Session s(FontPage(kType0Font, {{8, c.descendant}, {10, "<< /Registry (Adobe) >>"}}));
+        Session s(FontPage(
+            kType0Font,
+            {{8, c.descendant}, {10, "<< /Registry (Adobe) >>"}, {11, "750"}, {12, "(Adobe)"}, {13, "/CIDFontType0"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -450,23 +462,15 @@ TEST(FontInformation, Type0WithUnusableDescendantsAnswersWithoutThem) {
         const char* descendantFonts;
         int32_t cidFontType;
     } cases[] = {
-        {"empty array", "[]", 0},
-        {"a reference to the array", "11 0 R", 0},
-        {"a direct dictionary element", "[<< /Subtype /CIDFontType2 /BaseFont /X /FontDescriptor 9 0 R >>]", 0},
-        {"a number element", "[12]", 0},
-        {"an unreadable descendant", "[99 0 R]", 0},
-        {"a descendant that is not a dictionary", "[12 0 R]", 0},
-        {"a descendant whose FontDescriptor is direct", "[13 0 R]", FONT_CIDTYPE0},
+        {"empty array", "[]", 0},        {"a reference to an empty array", "11 0 R", 0},
+        {"a number element", "[12]", 0}, {"an unreadable descendant", "[99 0 R]", 0},
+        {"a null element", "[null]", 0}, {"a descendant that is not a dictionary", "[12 0 R]", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session s(FontPage(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /B /DescendantFonts ") +
                                c.descendantFonts + " >>",
-                           {{8, kCIDFont},
-                            {9, kCIDDescriptor},
-                            {11, "[8 0 R]"},
-                            {12, "(not a font)"},
-                            {13, std::string("<< /Subtype /CIDFontType0 /FontDescriptor ") + kCIDDescriptor + " >>"}}));
+                           {{8, kCIDFont}, {9, kCIDDescriptor}, {11, "[]"}, {12, "(not a font)"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -505,18 +509,18 @@ TEST(FontInformation, DescriptorValuesOfTheWrongTypeCountAsAbsent) {
     ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
     EXPECT_EQ(TextAt(&record, 260), "Name As String");
     EXPECT_TRUE(ZeroFrom(&record, 388, 404)); // a box of three numbers is no box
-    EXPECT_EQ(IntAt(&record, 404), 0);
+    EXPECT_EQ(IntAt(&record, 404), 32);       // "Flags" by reference
     EXPECT_EQ(IntAt(&record, 416), 0);
     EXPECT_EQ(IntAt(&record, 420), 0);
     EXPECT_EQ(IntAt(&record, 428), 700);
 }
 
-TEST(FontInformation, FontDescriptorThatIsNotAReferenceToADictionaryIsNone) {
-    for (const char* descriptor : {"<< /FontName /Direct /Flags 4 >>", "9 0 R", "10 0 R"}) {
+TEST(FontInformation, FontDescriptorThatIsNotADictionaryIsNone) {
+    for (const char* descriptor : {"9 0 R", "10 0 R", "/Name", "null"}) {
         SCOPED_TRACE(descriptor);
-        Session s(FontPage(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor ") + descriptor +
-                               " >>",
-                           {{10, "[/FontName /X]"}}));
+        Session s(
+            FontPage(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor ") + descriptor + " >>",
+                     {{10, "[/FontName /X]"}}));
         ASSERT_NE(s.info, nullptr);
         FontInfoRecord record;
         ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
@@ -530,19 +534,217 @@ TEST(FontInformation, FontBBoxForms) {
         int result;
         float first;
     } cases[] = {
-        {"[-1.5 -2 3 4]", 1, -1.5f},    {"[1 2 3 4 5]", 1, 1.0f},   {"[1 2 3]", 0, 9.0f},
-        {"[1 2 3 (4)]", 0, 9.0f},       {"[1 2 3 8 0 R]", 0, 9.0f}, {"8 0 R", 0, 9.0f},
-        {"(0 0 1 1)", 0, 9.0f},
+        {"[-1.5 -2 3 4]", 1, -1.5f}, {"[1 2 3 4 5]", 1, 1.0f}, {"[1 2 3]", 0, 9.0f},   {"[1 2 3 (4)]", 0, 9.0f},
+        {"[1 2 3 8 0 R]", 0, 9.0f},  {"8 0 R", 1, 0.0f},       {"(0 0 1 1)", 0, 9.0f}, {"[10 0 R 2 3 4]", 1, -7.0f},
+        {"[1 2 3 99 0 R]", 0, 9.0f}, {"99 0 R", 0, 9.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        Session s(FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor 7 0 R >>",
-                           {{7, std::string("<< /FontName /A /FontBBox ") + c.box + " >>"}, {8, "[0 0 1 1]"}}));
+        Session s(
+            FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A /FontDescriptor 7 0 R >>",
+                     {{7, std::string("<< /FontName /A /FontBBox ") + c.box + " >>"}, {8, "[0 0 1 1]"}, {10, "-7"}}));
         ASSERT_NE(s.info, nullptr);
         float box[5] = {9, 9, 9, 9, 9};
         EXPECT_EQ(s.info->GetFontBBox("F1", box), c.result);
         EXPECT_EQ(box[0], c.first);
         EXPECT_EQ(box[4], 9.0f);
+    }
+}
+
+// --- References followed ------------------------------------------------------
+
+// Objects first, first + 1, ... each naming the next, hops references in
+// all from first to the object that holds value.
+std::map<unsigned, std::string> Chain(unsigned first, int hops, const std::string& value) {
+    std::map<unsigned, std::string> objects;
+    for (int i = 0; i < hops; ++i) objects[first + i] = std::to_string(first + i + 1) + " 0 R";
+    objects[first + hops] = value;
+    return objects;
+}
+
+TEST(FontInformation, SimpleFontValuesByReference) {
+    Session s(OnePage("/Resources << /Font 20 0 R >>",
+                      {{20, "<< /F1 5 0 R >>"},
+                       {5, "<< /Type /Font /Subtype 21 0 R /BaseFont 22 0 R /FirstChar 23 0 R /LastChar 24 0 R "
+                           "/Widths 25 0 R /Encoding 26 0 R /FontDescriptor 27 0 R >>"},
+                       {21, "/TrueType"},
+                       {22, "/Arial"},
+                       {23, "32"},
+                       {24, "35"},
+                       {25, "[250 28 0 R 99 0 R null]"},
+                       {26, "/MacRomanEncoding"},
+                       {27, "<< /FontName 29 0 R /Flags 30 0 R /FontBBox 31 0 R /Ascent 30 0 R /Descent 99 0 R "
+                            "/XHeight 28 0 R /CapHeight 28 0 R /StemV 30 0 R /ItalicAngle 30 0 R >>"},
+                       {28, "333.7"},
+                       {29, "(Arial Regular)"},
+                       {30, "32"},
+                       {31, "[-10 28 0 R 1000 30 0 R]"}}));
+    ASSERT_NE(s.info, nullptr);
+    EXPECT_EQ(s.info->CountFont(), 1);
+    char name[260];
+    ASSERT_EQ(s.info->GetResourceName(0, name), 1);
+    EXPECT_STREQ(name, "F1");
+    ASSERT_EQ(s.info->GetBaseFont("F1", name), 1);
+    EXPECT_STREQ(name, "Arial");
+    int first = 0, last = 0;
+    ASSERT_EQ(s.info->GetCharRange("F1", &first, &last), 1);
+    EXPECT_EQ(first, 32);
+    EXPECT_EQ(last, 35);
+    // Elements that name nothing, or are null, keep their place as 0.
+    short widths[4] = {7, 7, 7, 7};
+    ASSERT_EQ(s.info->GetWidths("F1", widths), 1);
+    EXPECT_EQ(std::vector<short>(widths, widths + 4), (std::vector<short>{250, 333, 0, 0}));
+    float box[4];
+    ASSERT_EQ(s.info->GetFontBBox("F1", box), 1);
+    EXPECT_EQ(std::vector<float>(box, box + 4), (std::vector<float>{-10, 333.7f, 1000, 32}));
+    FontInfoRecord record;
+    ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+    EXPECT_EQ(IntAt(&record, 0), FONT_TRUETYPE);
+    EXPECT_EQ(TextAt(&record, 4), "Arial");
+    EXPECT_EQ(TextAt(&record, 132), "MacRomanEncoding");
+    EXPECT_EQ(TextAt(&record, 260), "Arial Regular");
+    EXPECT_EQ(FloatAt(&record, 260 + 132), 333.7f);
+    EXPECT_EQ(IntAt(&record, 260 + 144), 32);  // flags
+    EXPECT_EQ(IntAt(&record, 260 + 148), 32);  // stemV
+    EXPECT_EQ(IntAt(&record, 260 + 156), 32);  // ascent
+    EXPECT_EQ(IntAt(&record, 260 + 160), 0);   // descent: a reference to nothing
+    EXPECT_EQ(IntAt(&record, 260 + 164), 333); // xHeight
+    EXPECT_EQ(IntAt(&record, 260 + 168), 333); // capHeight
+    EXPECT_EQ(IntAt(&record, 260 + 172), 32);  // italicAngle
+}
+
+TEST(FontInformation, Type0ValuesByReference) {
+    Session s(FontPage("<< /Type /Font /Subtype /Type0 /BaseFont /G /Encoding /Identity-H /DescendantFonts 40 0 R >>",
+                       {{40, "[41 0 R]"},
+                        {41, "<< /Subtype 42 0 R /BaseFont 43 0 R /CIDSystemInfo 44 0 R /DW 45 0 R /W 46 0 R "
+                             "/FontDescriptor 50 0 R >>"},
+                        {42, "/CIDFontType0"},
+                        {43, "/Gothic"},
+                        {44, "<< /Registry 47 0 R /Ordering (Japan1) /Supplement 45 0 R >>"},
+                        {45, "6"},
+                        {46, "[1 48 0 R 49 0 R 20 45 0 R 30 99 0 R]"},
+                        {47, "(Adobe)"},
+                        {48, "[500 49 0 R 99 0 R]"},
+                        {49, "10"},
+                        {50, "<< /FontName /Gothic /Flags 45 0 R /FontBBox [0 45 0 R 1000 859] >>"}}));
+    ASSERT_NE(s.info, nullptr);
+    FontInfoRecord record;
+    ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+    EXPECT_EQ(IntAt(&record, 260), FONT_CIDTYPE0);
+    EXPECT_EQ(TextAt(&record, 264), "Gothic");
+    EXPECT_EQ(IntAt(&record, 392), 6);
+    EXPECT_EQ(TextAt(&record, 396), "Adobe");
+    EXPECT_EQ(TextAt(&record, 428), "Japan1");
+    EXPECT_EQ(IntAt(&record, 460), 6);
+    EXPECT_EQ(TextAt(&record, 464), "Gothic");
+    EXPECT_EQ(FloatAt(&record, 464 + 132), 6.0f);
+    EXPECT_EQ(IntAt(&record, 464 + 144), 6);
+    // "W": its elements and the elements of its lists followed; an element
+    // that names nothing is null, which spoils the skeleton where it stands.
+    int values[8];
+    unsigned count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, kWhole), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(std::vector<int>(values, values + 6), (std::vector<int>{1, -1, 10, 20, 6, 30}));
+    count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 2), 0); // a number by reference
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(values[0], 10);
+    count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 1), 0); // a list with a null entry
+    EXPECT_EQ(count, 0u);
+    count = 8;
+    EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 7), 0); // null
+    EXPECT_EQ(count, 0u);
+}
+
+// Item by item: the dictionaries the file should give by reference, given
+// directly, are used as they stand.
+TEST(FontInformation, DirectDescriptorAndDescendantAreUsed) {
+    {
+        Session s(FontPage("<< /Type /Font /Subtype /Type1 /BaseFont /A "
+                           "/FontDescriptor << /FontName /Direct /Flags 4 /FontBBox [1 2 3 4] >> >>"));
+        ASSERT_NE(s.info, nullptr);
+        FontInfoRecord record;
+        ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+        EXPECT_EQ(TextAt(&record, 260), "Direct");
+        EXPECT_EQ(IntAt(&record, 260 + 144), 4);
+        EXPECT_EQ(FloatAt(&record, 260 + 128), 1.0f);
+    }
+    {
+        Session s(FontPage(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /B /DescendantFonts "
+                                       "[<< /Subtype /CIDFontType2 /BaseFont /X /W [1 [7]] /FontDescriptor ") +
+                           kCIDDescriptor + " >>] >>"));
+        ASSERT_NE(s.info, nullptr);
+        FontInfoRecord record;
+        ASSERT_EQ(s.info->GetFontInfo("F1", &record), 1);
+        EXPECT_EQ(IntAt(&record, 260), FONT_CIDTYPE2);
+        EXPECT_EQ(TextAt(&record, 264), "X");
+        EXPECT_EQ(TextAt(&record, 464), "ABCDEF+Gothic");
+        int values[2];
+        unsigned count = 2;
+        EXPECT_EQ(s.info->GetCIDWidths("F1", values, &count, 1), 1);
+        EXPECT_EQ(values[0], 7);
+    }
+}
+
+// Chains of references: kMaxReferenceChain (32) hops from the first object
+// are followed; one more, or a cycle, names nothing, which is as if absent.
+TEST(FontInformation, ReferenceChainsAndCycles) {
+    struct Case {
+        const char* what;
+        int hops;     // -1: a cycle
+        bool reached; // the value at the chain's end is read
+    } cases[] = {{"a direct value at the end", 0, true},
+                 {"a chain at the bound", 32, true},
+                 {"a chain past the bound", 33, false},
+                 {"a cycle", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto chain = [&](unsigned first, const std::string& value) {
+            if (c.hops >= 0) return Chain(first, c.hops, value);
+            return std::map<unsigned, std::string>{{first, std::to_string(first + 1) + " 0 R"},
+                                                   {first + 1, std::to_string(first) + " 0 R"}};
+        };
+        // The page's "Font" dictionary, a font entry, a value and an array
+        // element, each at the head of its own chain.
+        std::map<unsigned, std::string> objects = chain(100, "<< /F1 200 0 R >>");
+        for (const auto& o : chain(200, "<< /Type /Font /Subtype /Type1 /BaseFont /A /FirstChar 300 0 R /LastChar 1 "
+                                        "/Widths [400 0 R] >>")) {
+            objects.insert(o);
+        }
+        for (const auto& o : chain(300, "0")) objects.insert(o);
+        for (const auto& o : chain(400, "600")) objects.insert(o);
+        // One chain in each file, so that the one that breaks shows alone
+        // (one file is open at a time).
+        {
+            Session s(OnePage("/Resources << /Font 100 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            EXPECT_EQ(s.info->CountFont(), c.reached ? 1 : 0);
+        }
+        objects[99] = "<< /F1 200 0 R >>";
+        {
+            Session s(OnePage("/Resources << /Font 99 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            char name[260] = "";
+            EXPECT_EQ(s.info->GetBaseFont("F1", name), c.reached ? 1 : 0);
+        }
+        objects[98] = "<< /Type /Font /Subtype /Type1 /BaseFont /A /FirstChar 300 0 R /LastChar 1 >>";
+        objects[99] = "<< /F1 98 0 R >>";
+        {
+            Session s(OnePage("/Resources << /Font 99 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            int first = 7, last = 7;
+            EXPECT_EQ(s.info->GetCharRange("F1", &first, &last), c.reached ? 1 : 0);
+        }
+        objects[98] = "<< /Type /Font /Subtype /Type1 /BaseFont /A /FirstChar 0 /LastChar 0 /Widths [400 0 R] >>";
+        {
+            Session s(OnePage("/Resources << /Font 99 0 R >>", objects));
+            ASSERT_NE(s.info, nullptr);
+            short widths[1] = {7};
+            EXPECT_EQ(s.info->GetWidths("F1", widths), 1);
+            EXPECT_EQ(widths[0], c.reached ? 600 : 0);
+        }
     }
 }
 
@@ -555,8 +757,7 @@ TEST(FontInformation, LongTextsAreCutInsideTheirFields) {
     Session s(OnePage("/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >>",
                       {{5, "<< /Type /Font /Subtype /Type1 /BaseFont /" + longName + " /Encoding /" + longName +
                                " /FontDescriptor 7 0 R >>"},
-                       {6, "<< /Type /Font /Subtype /Type0 /BaseFont (" + longString +
-                               ") /DescendantFonts [8 0 R] >>"},
+                       {6, "<< /Type /Font /Subtype /Type0 /BaseFont (" + longString + ") /DescendantFonts [8 0 R] >>"},
                        {7, "<< /FontName /" + longName + " >>"},
                        {8, "<< /Subtype /CIDFontType2 /BaseFont /" + longName + " /CIDSystemInfo << /Registry (" +
                                longRegistry + ") /Ordering (" + longRegistry + ") /Supplement 2 >> >>"}}));
@@ -605,14 +806,16 @@ TEST(FontInformation, CharRange) {
         {"/FirstChar 32.9 /LastChar -1.5", 1, 32, -1},
         {"/FirstChar 32", 0, 0, 0},
         {"/LastChar 126", 0, 0, 0},
-        {"/FirstChar 8 0 R /LastChar 126", 0, 0, 0},
+        {"/FirstChar 8 0 R /LastChar 126", 1, 32, 126},
+        {"/FirstChar 99 0 R /LastChar 126", 0, 0, 0},
+        {"/FirstChar 32 /LastChar 9 0 R", 0, 0, 0},
         {"/FirstChar 32 /LastChar (126)", 0, 0, 0},
         {"/FirstChar 100000000000000000000 /LastChar -100000000000000000000", 1, 2147483647, -2147483647 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entries);
         Session s(FontPage(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /A ") + c.entries + " >>",
-                           {{8, "32"}}));
+                           {{8, "32"}, {9, "null"}}));
         ASSERT_NE(s.info, nullptr);
         int first = 7, last = 7;
         EXPECT_EQ(s.info->GetCharRange("F1", &first, &last), c.result);
@@ -651,7 +854,9 @@ TEST(FontInformation, WidthsNeverExceedTheCharRange) {
         {"/FirstChar 0 /Widths [1 2 3]", 0, 0},
         {"/Widths [1 2 3]", 0, 0},
         {"/FirstChar 0 /LastChar 3", 0, 0},
-        {"/FirstChar 0 /LastChar 3 /Widths 8 0 R", 0, 0},
+        {"/FirstChar 0 /LastChar 3 /Widths 8 0 R", 1, 4},
+        {"/FirstChar 0 /LastChar 1 /Widths 8 0 R", 1, 2},
+        {"/FirstChar 0 /LastChar 3 /Widths 99 0 R", 0, 0},
         {"/FirstChar -2147483648 /LastChar 2147483647 /Widths [1 2]", 1, 2},
     };
     for (const Case& c : cases) {
@@ -746,13 +951,16 @@ TEST(FontInformation, CIDWidthsWithBadElements) {
     }
 }
 
-TEST(FontInformation, CIDWidthsNeedTheOneDescendantsDirectW) {
+TEST(FontInformation, CIDWidthsNeedTheOneDescendantsW) {
     for (const char* font : {"<< /Type /Font /Subtype /TrueType /BaseFont /A /W [1 2 3] >>",
                              "<< /Type /Font /Subtype /Type0 /DescendantFonts [8 0 R] >>",
-                             "<< /Type /Font /Subtype /Type0 /DescendantFonts [10 0 R] >>"}) {
+                             "<< /Type /Font /Subtype /Type0 /DescendantFonts [10 0 R] >>",
+                             "<< /Type /Font /Subtype /Type0 /DescendantFonts [12 0 R] >>"}) {
         SCOPED_TRACE(font);
-        Session s(FontPage(font, {{8, "<< /Subtype /CIDFontType2 >>"}, {10, "<< /Subtype /CIDFontType2 /W 11 0 R >>"},
-                                  {11, "[1 2 3]"}}));
+        Session s(FontPage(font, {{8, "<< /Subtype /CIDFontType2 >>"},
+                                  {10, "<< /Subtype /CIDFontType2 /W 99 0 R >>"},
+                                  {12, "<< /Subtype /CIDFontType2 /W 11 0 R >>"},
+                                  {11, "<< /W [1 2 3] >>"}}));
         ASSERT_NE(s.info, nullptr);
         int values[4];
         unsigned count = 9;
@@ -774,7 +982,10 @@ TEST(FontInformation, PageBoxesThroughTheHandle) {
         {"media only", "/MediaBox [0 0 612 792]", "", {0, 0, 612, 792}, {-1, -1, -1, -1}},
         {"reversed corners", "/MediaBox [612 792 0 0]", "", {612, 792, 0, 0}, {-1, -1, -1, -1}},
         {"inherited only", "", "/MediaBox [0 0 300 300] /CropBox [0 0 1 1]", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
-        {"too short or not numbers", "/MediaBox [0 0 612] /CropBox [0 0 612 (792)]", "", {-1, -1, -1, -1},
+        {"too short or not numbers",
+         "/MediaBox [0 0 612] /CropBox [0 0 612 (792)]",
+         "",
+         {-1, -1, -1, -1},
          {-1, -1, -1, -1}},
         {"a reference", "/MediaBox 9 0 R", "", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
     };

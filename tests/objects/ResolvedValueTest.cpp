@@ -128,4 +128,57 @@ TEST_F(ResolvedValueTest, TakeGivesAnOwnedCopy) {
     EXPECT_EQ(holder.Get(), nullptr);
 }
 
+TEST_F(ResolvedValueTest, InPlaceLeavesDirectValuesAndNullsInTheirPlaces) {
+    std::unique_ptr<CPDFObject> object(ReadOne("<< /Box 4 0 R /Gone 99 0 R /Kept 5 0 R /Direct 7 >>"));
+    CPDFDictionary* dictionary = AsDictionary(object.get());
+    CPDFResolveBudget budget(1000);
+    // The box, then its elements: "[0 595 612.5 792]".
+    CPDFArray* box = ResolveItemsInPlace(ResolveEntryInPlace(dictionary, "Box", budget), budget);
+    ASSERT_NE(box, nullptr);
+    std::unique_ptr<CPDFObject> expected(ReadOne("[0 595 612.5 792]"));
+    EXPECT_EQ(Describe(box), Describe(expected.get()));
+    // A reference to nothing: the null object in the entry, read as absent.
+    EXPECT_EQ(ResolveEntryInPlace(dictionary, "Gone", budget), nullptr);
+    EXPECT_EQ(dictionary->Find("Gone")->type, PDF_NULL);
+    CPDFResolved holder;
+    EXPECT_EQ(FindResolved(dictionary, "Gone", holder), nullptr);
+    // A direct value and an absent key stay as they are; no entry is read
+    // twice.
+    EXPECT_EQ(ResolveEntryInPlace(dictionary, "Direct", budget), dictionary->Find("Direct"));
+    EXPECT_EQ(ResolveEntryInPlace(dictionary, "Absent", budget), nullptr);
+    EXPECT_EQ(ResolveEntryInPlace(nullptr, "Box", budget), nullptr);
+    const int calls = resolver.calls;
+    ResolveEntryInPlace(dictionary, "Box", budget);
+    EXPECT_EQ(resolver.calls, calls);
+    EXPECT_EQ(dictionary->Find("Kept")->type, PDF_INDIRECT);
+}
+
+TEST_F(ResolvedValueTest, BudgetBoundsWhatReferencesRead) {
+    // "[0 0 612 792]" is five objects: the array and four numbers.
+    std::unique_ptr<CPDFObject> object(ReadOne("[1 0 R 1 0 R 99 0 R 1 0 R 3 0 R]"));
+    CPDFResolveBudget budget(11);
+    CPDFArray* array = ResolveItemsInPlace(object.get(), budget);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->items[0]->type, PDF_ARRAY);
+    EXPECT_EQ(array->items[1]->type, PDF_ARRAY);
+    // A reference to nothing costs one; the third box is larger than the
+    // one object left and spends it; nothing is read after that.
+    EXPECT_EQ(array->items[2]->type, PDF_NULL);
+    EXPECT_EQ(array->items[3]->type, PDF_NULL);
+    EXPECT_EQ(array->items[4]->type, PDF_NULL);
+    EXPECT_EQ(budget.left, 0u);
+    const int calls = resolver.calls;
+    CPDFResolved holder;
+    std::unique_ptr<CPDFObject> reference(ReadOne("3 0 R"));
+    EXPECT_EQ(holder.Reset(reference.get(), budget), nullptr);
+    EXPECT_EQ(resolver.calls, calls);
+    // Without a budget the same reference is read.
+    EXPECT_NE(holder.Reset(reference.get()), nullptr);
+    // A key counts as one object; counting stops at the limit.
+    std::unique_ptr<CPDFObject> dictionary(ReadOne("<< /A [1 2] >>"));
+    EXPECT_EQ(CountObjects(dictionary.get(), 100), 5u);
+    std::unique_ptr<CPDFObject> numbers(ReadOne("[1 2 3 4 5 6]"));
+    EXPECT_EQ(CountObjects(numbers.get(), 3), 3u);
+}
+
 } // namespace

@@ -63,9 +63,9 @@ TEST(CKestrinResources, ResourcesByReferenceListFontsInOrder) {
 }
 
 TEST(CKestrinResources, IteratorsForKindsWithoutADictionary) {
-    Resources r({{5, "<< /Resources << /Font 6 0 R >> >>"}, {6, "<< /F1 7 0 R >>"}});
+    Resources r({{5, "<< /Resources << /Font 6 0 R >> >>"}, {6, "[/F1 7 0 R]"}});
     auto resources = r.Make();
-    EXPECT_EQ(resources->fonts, nullptr); // a reference is passed over
+    EXPECT_EQ(resources->fonts, nullptr); // a reference to an array names no fonts
     EXPECT_EQ(resources->Count(RESOURCE_FONT), 0u);
     CPDFIteratorPtr<DictEntry> it = resources->GetIterator(RESOURCE_FONT);
     EXPECT_EQ(it->Count(), 0u);
@@ -92,6 +92,31 @@ TEST(CKestrinResources, XObjectResourcesKeepNoEntries) {
     std::unique_ptr<CKestrinResource> any(resources->GetResource("Im1", RESOURCE_ANY));
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->kind, 0);
+}
+
+TEST(CKestrinResources, FontAndXObjectDictionariesByReference) {
+    Resources r({{5, "<< /Resources << /Font 6 0 R /XObject 8 0 R >> >>"},
+                 {6, "<< /F1 7 0 R /F2 9 0 R /F3 10 0 R >>"},
+                 {7, "<< /Subtype /Type1 /BaseFont /Referenced >>"},
+                 {8, "11 0 R"},
+                 {10, "12 0 R"},
+                 {11, "<< /Im1 << /Subtype /Image >> >>"},
+                 {12, "<< /Subtype /TrueType >>"}});
+    auto resources = r.Make();
+    ASSERT_NE(resources->fonts, nullptr);
+    EXPECT_EQ(resources->Count(RESOURCE_FONT), 3u);
+    EXPECT_EQ(resources->Count(RESOURCE_XOBJECT), 1u);
+    EXPECT_TRUE(resources->GetIterator(RESOURCE_FONT)->Current().first->IsEqual("F1"));
+    std::unique_ptr<CKestrinResource> f1(resources->GetResource("F1", RESOURCE_FONT));
+    ASSERT_NE(f1, nullptr);
+    EXPECT_EQ(f1->subtype, FONT_TYPE1);
+    // A font entry that names nothing gives no font; a chain is followed.
+    EXPECT_EQ(resources->GetResource("F2", RESOURCE_FONT), nullptr);
+    std::unique_ptr<CKestrinResource> f3(resources->GetResource("F3", RESOURCE_FONT));
+    ASSERT_NE(f3, nullptr);
+    EXPECT_EQ(f3->subtype, FONT_TRUETYPE);
+    std::unique_ptr<CKestrinResource> image(resources->GetResource("Im1", RESOURCE_XOBJECT));
+    EXPECT_NE(image, nullptr);
 }
 
 TEST(CKestrinResources, ResourcesValueForms) {
