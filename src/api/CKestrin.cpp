@@ -74,10 +74,7 @@ void CKestrinImpl::Dispose() {
 CPDFDocument* CKestrinImpl::OpenDocument(int index) {
     if (!pages) return nullptr;
     CPDFDocument* handle = nullptr;
-    TrapErrors([&] {
-        const ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
-        handle = new CPDFDocumentImpl(reference);
-    });
+    TrapErrors([&] { handle = new CPDFDocumentImpl(pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0)); });
     return handle;
 }
 

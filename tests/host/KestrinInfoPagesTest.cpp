@@ -22,12 +22,13 @@ std::string Fixture() {
         .Stream(4, "", "BT /F1 12 Tf 0.1 Tc (Hi) Tj (a\\001b\\351) Tj ET")
         .Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /A#01B\\#E9 /FirstChar 32 /LastChar 33 "
                    "/Widths [250 333.7] /FontDescriptor 11 0 R >>")
-        .Object(6, "<< /Type /Font /Subtype /Type0 /BaseFont /Gothic-H /Encoding /Identity-H /DescendantFonts [7 0 R] >>")
+        .Object(6,
+                "<< /Type /Font /Subtype /Type0 /BaseFont /Gothic-H /Encoding /Identity-H /DescendantFonts [7 0 R] >>")
         .Object(7, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Gothic /DW 900 "
                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> "
                    "/W [1 [500 600] 10 20 300 -1] >>")
         .Object(9, "<< /Type /Font /Subtype /Type0 /BaseFont /NoDescendants >>")
-        .Object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>")
+        .Object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 7 >>") // not a stream
         .Object(11, "<< /FontName /A /FontBBox [-1.5 -2 3 4] /Ascent 718 /Flags 32 >>")
         .Trailer("/Size 12 /Root 1 0 R");
     return pdf.Build();
