@@ -93,6 +93,11 @@ int CKestrinImpl::CountPage() { return pages ? pages->pageCount : 0; }
 
 int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 
+// The security object needs the cross-reference reader alone: after an
+// Initialize that read the trailer and failed only on the page tree (a file
+// that needs a password and keeps its tree in encrypted object streams), it
+// answers as for a file that opened, so that a host can tell "needs a
+// password" from "damaged".
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
     if (!theXref) return nullptr;
     CKestrinEncryption* encryption = nullptr;

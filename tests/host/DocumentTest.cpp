@@ -339,3 +339,55 @@ TEST(Document, InheritedAttributes) {
 }
 
 } // namespace
+
+namespace {
+
+// The answers of a security object, in one text.
+std::string SecurityAnswers(CKestrinEncryption* security) {
+    EncryptionInfo info;
+    const int stored = security->GetInfo(&info);
+    return std::to_string(security->IsEncrypted()) + " " + std::to_string(security->NeedsPassword()) + " " +
+           std::to_string(stored) + " " + std::to_string(info.handler) + " " + std::to_string(info.version) + " " +
+           std::to_string(info.revision) + " " + std::to_string(info.keyLength) + " " +
+           std::to_string(security->GetPermissions()) + " " + std::to_string(security->Authenticate(nullptr)) + " " +
+           std::to_string(security->Authenticate("secret"));
+}
+
+// When the trailer was read and only the page tree failed, the security
+// object still answers as for the file with a sound tree; the other exports
+// answer as for a failed file.
+TEST(Document, SecurityObjectAfterAFailedPageTree) {
+    fixture::PdfBuilder pdf = ThreePages();
+    pdf.Object(8, "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -44 /O <" + std::string(64, 'a') + "> /U <" +
+                      std::string(64, 'b') + "> >>")
+        .Trailer("/Size 9 /Root 1 0 R /Encrypt 8 0 R /ID [<00112233445566778899aabbccddeeff> <00>]");
+    fixture::TempFile sound(pdf.Build());
+    ASSERT_EQ(KestrinInitialize(sound.Path().c_str()), 0);
+    CKestrinEncryption* expected = CreateEncryption();
+    ASSERT_NE(expected, nullptr);
+    const std::string answers = SecurityAnswers(expected);
+    delete expected;
+    KestrinDispose();
+    EXPECT_EQ(answers.substr(0, 4), "1 1 ");
+
+    for (const char* catalog : {"<< /Type /Catalog >>", "<< /Type /Catalog /Pages << >> >>"}) {
+        SCOPED_TRACE(catalog);
+        pdf.Object(1, catalog);
+        fixture::TempFile broken(pdf.Build());
+        EXPECT_EQ(static_cast<uint32_t>(KestrinInitialize(broken.Path().c_str())), PDF_E_INVALID_PDF);
+        CKestrinEncryption* security = CreateEncryption();
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(SecurityAnswers(security), answers);
+        delete security;
+        EXPECT_EQ(KestrinCountPage(), 0);
+        EXPECT_EQ(KestrinOpenDocument(1), nullptr);
+        CKestrinFontInformation* information = CreateFontInformation(1);
+        ASSERT_NE(information, nullptr);
+        EXPECT_EQ(information->GetDocument(), nullptr);
+        EXPECT_EQ(information->CountFont(), 0);
+        delete information;
+        KestrinDispose();
+    }
+}
+
+} // namespace
