@@ -64,7 +64,8 @@ TEST_F(ResolvedValueTest, DictionaryEntriesAreFollowed) {
     EXPECT_EQ(FindResolved(dictionary, "Direct", holder), dictionary->Find("Direct"));
     EXPECT_EQ(resolver.calls, 0);
     // A chain of references reaches the dictionary at its end.
-    EXPECT_EQ(Describe(FindResolved(dictionary, "Ref", holder)), Describe(ReadOne("<< /Type /Font >>")));
+    const std::unique_ptr<CPDFObject> font(ReadOne("<< /Type /Font >>"));
+    EXPECT_EQ(Describe(FindResolved(dictionary, "Ref", holder)), Describe(font.get()));
     // Null, a reference to null, to nothing, a cycle, an absent key: null.
     for (const char* key : {"Null", "ToNull", "Missing", "Cycle", "Absent"}) {
         EXPECT_EQ(FindResolved(dictionary, key, holder), nullptr) << key;
