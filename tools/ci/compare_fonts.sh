@@ -10,14 +10,7 @@ cd "$(dirname "$0")/../.."
 corpus=../shared/corpus/qpdf-tests
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
 
-# An interpreter that has pikepdf: the one on PATH, else the system one.
-python=
-for candidate in python3 /usr/bin/python3; do
-  if command -v "$candidate" >/dev/null 2>&1 && "$candidate" -c 'import pikepdf' >/dev/null 2>&1; then
-    python=$candidate
-    break
-  fi
-done
+. tools/ci/pikepdf_python.sh
 if [ ! -d "$corpus" ] || ! command -v qpdf >/dev/null 2>&1 || [ -z "$python" ] || [ ! -x "$info" ]; then
   echo "compare_fonts: skipped (corpus, qpdf, pikepdf or kestrin-info absent)"
   exit 0
