@@ -20,7 +20,8 @@ const char* InheritedKey(int attribute) {
     return g_pdfKeys[keys[attribute]];
 }
 
-CKestrinPages::CKestrinPages(Empty) : pageCount(0), fill(0), pageList(nullptr), capacity(0) {}
+CKestrinPages::CKestrinPages(Empty)
+    : pageCount(0), fill(0), pageList(nullptr), capacity(0), values(nullptr), valueCount(0), valueCapacity(0) {}
 
 // When Build throws, the destructor frees the list made so far.
 CKestrinPages::CKestrinPages() : CKestrinPages(Empty()) { Build(); }
@@ -28,9 +29,12 @@ CKestrinPages::CKestrinPages() : CKestrinPages(Empty()) { Build(); }
 CKestrinPages::~CKestrinPages() { Release(); }
 
 void CKestrinPages::Release() {
-    if (!pageList) return;
-    theMemory->Free(pageList);
+    if (pageList) theMemory->Free(pageList);
     pageList = nullptr;
+    for (unsigned i = 0; i < valueCount; ++i) delete values[i];
+    if (values) theMemory->Free(values);
+    values = nullptr;
+    valueCount = 0;
 }
 
 const PageEntry* CKestrinPages::GetEntry(unsigned index) const {
@@ -59,12 +63,12 @@ void CKestrinPages::Build() {
     const ObjectRef pagesReference = pages->GetValue();
     catalogObject.reset(nullptr);
 
-    const ObjectRef none[INHERIT_COUNT] = {};
+    const CPDFObject* const none[INHERIT_COUNT] = {};
     Collect(pagesReference, 0, none);
     pageCount = fill;
 }
 
-void CKestrinPages::AddPage(const ObjectRef& reference, const ObjectRef* inheritedFrom) {
+void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const* inherited) {
     // Every page is an object of its own, named in "Kids" at least once:
     // more pages than the table lists objects is no real tree, and the walk
     // stops before it grows further.
@@ -79,12 +83,37 @@ void CKestrinPages::AddPage(const ObjectRef& reference, const ObjectRef* inherit
     }
     PageEntry& entry = pageList[fill++];
     entry.page = PageEntry::Ref{reference.first, reference.second};
-    for (int a = 0; a < INHERIT_COUNT; ++a) {
-        entry.inheritedFrom[a] = PageEntry::Ref{inheritedFrom[a].first, inheritedFrom[a].second};
-    }
+    for (int a = 0; a < INHERIT_COUNT; ++a) entry.inherited[a] = inherited[a];
 }
 
-int CKestrinPages::Collect(const ObjectRef& reference, int depth, const ObjectRef* inheritedFrom) {
+bool CKestrinPages::Holds(const CPDFObject* value) {
+    const CPDFIndirect* reference = AsReference(value);
+    if (!reference) return value && !IsNull(value);
+    // Many nodes may name one large object ("/Resources 5 0 R" in each): it
+    // is read once, not once per node.
+    const ObjectRef target = reference->GetValue();
+    const uint64_t key = (static_cast<uint64_t>(target.first) << 16) | target.second;
+    if (named.Contains(key)) return true;
+    if (unnamed.Contains(key)) return false;
+    CPDFResolved resolved;
+    const bool holds = resolved.Reset(value) != nullptr;
+    (holds ? named : unnamed).Insert(key);
+    return holds;
+}
+
+const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
+    if (valueCount == valueCapacity) {
+        const unsigned grown = valueCapacity ? valueCapacity * 2 : 16;
+        const unsigned bytes = grown * static_cast<unsigned>(sizeof(CPDFObject*));
+        values = static_cast<CPDFObject**>(values ? theMemory->Reallocate(values, bytes) : theMemory->Allocate(bytes));
+        valueCapacity = grown;
+    }
+    CPDFObject* copy = value->Clone();
+    values[valueCount++] = copy;
+    return copy;
+}
+
+int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited) {
     // A page ("/Type /Page") comes back as null, unread beyond its "Type";
     // so does a node without "Type", which counts as a page too.
     std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(reference, g_pdfKeys[KEY_Pages]));
@@ -103,10 +132,10 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth, const ObjectRe
     // This node is the nearest holder of each attribute it has (a value
     // that is or names the null object is none); the others come from
     // further up.
-    ObjectRef here[INHERIT_COUNT];
+    const CPDFObject* here[INHERIT_COUNT];
     for (int a = 0; a < INHERIT_COUNT; ++a) {
-        CPDFResolved value;
-        here[a] = FindResolved(node, InheritedKey(a), value) ? reference : inheritedFrom[a];
+        const CPDFObject* value = node->Find(InheritedKey(a));
+        here[a] = Holds(value) ? Keep(value) : inherited[a];
     }
 
     int total = 0;

@@ -15,9 +15,11 @@ enum InheritedAttribute { INHERIT_RESOURCES = 0, INHERIT_MEDIABOX = 1, INHERIT_C
 const char* InheritedKey(int attribute);
 
 // One page of the list: its reference, and for each inheritable attribute
-// the nearest "Pages" node on the walk's path to the page that holds it
-// (object number 0: none does). Nodes are named, not their values copied:
-// the list costs the same few bytes per page however large the values are.
+// the value of the nearest "Pages" node on the walk's path to the page that
+// holds it, as that node stores it (a reference stays a reference), or null
+// when none does. The values belong to the page tree, one copy for each node
+// that holds one, however many pages inherit it: opening a page reads no
+// node again, and the list costs the same few bytes per page.
 struct PageEntry {
     // A reference held as plain numbers, so that the list is plain memory.
     struct Ref {
@@ -26,7 +28,7 @@ struct PageEntry {
         Kestrin::ObjectRef Get() const { return Kestrin::ObjectRef(number, static_cast<unsigned short>(generation)); }
     };
     Ref page;
-    Ref inheritedFrom[INHERIT_COUNT];
+    const Kestrin::CPDFObject* inherited[INHERIT_COUNT];
 };
 
 class CKestrinPages {
@@ -49,11 +51,22 @@ private:
     void Build();
     // -1 when the node is not a "Pages" node (its parent counts it as a
     // page), else the pages found at and below it.
-    int Collect(const Kestrin::ObjectRef& reference, int depth, const Kestrin::ObjectRef* inheritedFrom);
-    void AddPage(const Kestrin::ObjectRef& reference, const Kestrin::ObjectRef* inheritedFrom);
+    int Collect(const Kestrin::ObjectRef& reference, int depth, const Kestrin::CPDFObject* const* inherited);
+    void AddPage(const Kestrin::ObjectRef& reference, const Kestrin::CPDFObject* const* inherited);
+    // Whether value (an entry of a node) is or names an object other than
+    // null. A reference is read once per walk, however many nodes name it.
+    bool Holds(const Kestrin::CPDFObject* value);
+    // A copy of value that the tree keeps for the pages that inherit it.
+    const Kestrin::CPDFObject* Keep(const Kestrin::CPDFObject* value);
     void Release();
 
     int capacity; // entries allocated in pageList
+    Kestrin::CPDFObject** values; // the inherited values, owned
+    unsigned valueCount;
+    unsigned valueCapacity;
+    // References of node entries already read: to an object, to nothing.
+    Kestrin::KeySet named;
+    Kestrin::KeySet unnamed;
     // "Pages" nodes already expanded: a node reached twice (a cycle, or a
     // node shared by two parents) makes the tree invalid.
     Kestrin::KeySet expanded;

@@ -13,7 +13,7 @@
 using namespace Kestrin;
 
 CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
-    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesNode(), resourcesValue() {
+    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
         page = FetchObject(entry->page.Get(), 1, 1);
@@ -29,11 +29,10 @@ CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
         // leaving the host's record as it was. Corners are kept as stored.
         const int boxAttributes[2] = {INHERIT_MEDIABOX, INHERIT_CROPBOX};
         for (int b = 0; b < 2; ++b) {
-            std::unique_ptr<CPDFObject> node;
             CPDFResolved value;
-            hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], node, value), boxes[b]);
+            hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], value), boxes[b]);
         }
-        if (const CPDFObject* value = Attribute(*entry, INHERIT_RESOURCES, resourcesNode, resourcesValue)) {
+        if (const CPDFObject* value = Attribute(*entry, INHERIT_RESOURCES, resourcesValue)) {
             resources = new CKestrinResources(value);
         }
     });
@@ -51,21 +50,15 @@ void CPDFDocumentImpl::Release() {
     delete resources;
     resources = nullptr;
     resourcesValue.Reset(nullptr);
-    resourcesNode.reset();
     delete page;
     page = nullptr;
 }
 
-// The page's own value wins; else the "Pages" node that the tree walk
-// found nearest above the page with a value (read again here) gives it.
-const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attribute, std::unique_ptr<CPDFObject>& node,
-                                              CPDFResolved& value) {
-    const char* key = InheritedKey(attribute);
-    if (const CPDFObject* own = FindResolved(AsDictionary(page), key, value)) return own;
-    const ObjectRef from = entry.inheritedFrom[attribute].Get();
-    if (from.first == 0) return nullptr;
-    node.reset(FetchObject(from, 1, 1));
-    return FindResolved(AsDictionary(node.get()), key, value);
+// The page's own value wins; else the value of the "Pages" node that the
+// tree walk found nearest above the page with one.
+const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attribute, CPDFResolved& value) {
+    if (const CPDFObject* own = FindResolved(AsDictionary(page), InheritedKey(attribute), value)) return own;
+    return value.Reset(entry.inherited[attribute]);
 }
 
 // A box found nowhere leaves its record as the caller filled it; a missing

@@ -6,8 +6,6 @@
 
 #include <kestrin/kestrin.h>
 
-#include <memory>
-
 #include "document/CKestrinPages.h"
 #include "objects/CPDFObject.h"
 #include "objects/ResolvedValue.h"
@@ -30,17 +28,15 @@ public:
 
 private:
     void Release();
-    // The page's value of attribute, or else the value of the "Pages" node
-    // it inherits from (read into node); null when neither has one.
-    const Kestrin::CPDFObject* Attribute(const PageEntry& entry, int attribute,
-                                         std::unique_ptr<Kestrin::CPDFObject>& node, Kestrin::CPDFResolved& value);
+    // The page's value of attribute, or else the one it inherits (from the
+    // page tree); null when neither is there.
+    const Kestrin::CPDFObject* Attribute(const PageEntry& entry, int attribute, Kestrin::CPDFResolved& value);
 
     // The boxes, read when the page is made: GetBoxes reads nothing.
     float boxes[2][4];
     bool hasBox[2];
-    // The "Resources" dictionary that resources reads (borrowed from the page,
-    // from resourcesNode, or held here), kept as long as resources lives.
-    std::unique_ptr<Kestrin::CPDFObject> resourcesNode;
+    // The "Resources" dictionary that resources reads (borrowed from the page
+    // or the page tree, or held here), kept as long as resources lives.
     Kestrin::CPDFResolved resourcesValue;
 };
 

@@ -8,6 +8,7 @@
 
 #include "../api/LibrarySession.h"
 #include "document/CKestrinPages.h"
+#include "objects/ObjectCasts.h"
 
 using Kestrin::ObjectRef;
 using testing_support::LibrarySession;
@@ -102,9 +103,11 @@ TEST(Pages, PagesFoundStandWhateverTheCount) {
     }
 }
 
-// Each page names, for "Resources", "MediaBox" and "CropBox", the nearest
-// node on its path that holds one; a value that is or names null holds none.
-TEST(Pages, PagesNameTheNodesTheyInheritFrom) {
+// Each page has, for "Resources", "MediaBox" and "CropBox", the value of the
+// nearest node on its path that holds one, as stored (a reference stays
+// one), one copy for all the pages under that node; a value that is or names
+// null holds none.
+TEST(Pages, PagesKeepTheValuesTheyInherit) {
     LibrarySession opened(Tree("<< /Type /Pages /Kids [3 0 R 11 0 R] /MediaBox [0 0 1 1] >>", {10, 11},
                                {{3, "<< /Type /Pages /Kids [4 0 R] /Resources 6 0 R /MediaBox null >>"},
                                 {4, "<< /Type /Pages /Kids [10 0 R] /CropBox 99 0 R /MediaBox 5 0 R >>"},
@@ -115,13 +118,17 @@ TEST(Pages, PagesNameTheNodesTheyInheritFrom) {
     ASSERT_EQ(opened.context.CountPage(), 2);
     const PageEntry* deep = opened.context.pages->GetEntry(1);
     EXPECT_EQ(deep->page.number, 10u);
-    EXPECT_EQ(deep->inheritedFrom[INHERIT_RESOURCES].number, 3u);
-    EXPECT_EQ(deep->inheritedFrom[INHERIT_MEDIABOX].number, 2u);
-    EXPECT_EQ(deep->inheritedFrom[INHERIT_CROPBOX].number, 0u);
+    const Kestrin::CPDFIndirect* resources = Kestrin::AsReference(deep->inherited[INHERIT_RESOURCES]);
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->GetValue().first, 6u);
+    const Kestrin::CPDFArray* media = Kestrin::AsArray(deep->inherited[INHERIT_MEDIABOX]);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->count, 4u);
+    EXPECT_EQ(deep->inherited[INHERIT_CROPBOX], nullptr);
     const PageEntry* shallow = opened.context.pages->GetEntry(2);
     EXPECT_EQ(shallow->page.number, 11u);
-    EXPECT_EQ(shallow->inheritedFrom[INHERIT_RESOURCES].number, 0u);
-    EXPECT_EQ(shallow->inheritedFrom[INHERIT_MEDIABOX].number, 2u);
+    EXPECT_EQ(shallow->inherited[INHERIT_RESOURCES], nullptr);
+    EXPECT_EQ(shallow->inherited[INHERIT_MEDIABOX], deep->inherited[INHERIT_MEDIABOX]);
     EXPECT_EQ(opened.context.pages->GetEntry(3), nullptr);
 }
 
@@ -244,6 +251,28 @@ TEST(Pages, RepeatedKidIsReadOnce) {
     EXPECT_EQ(opened.context.CountPage(), static_cast<int>(mentions));
     EXPECT_EQ(opened.context.pages->GetPage(mentions).first, 10u);
     EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of the page
+}
+
+// Every node naming one large object as its "Resources": the object is read
+// once by the walk, not once per node, and opening the pages reads no node.
+TEST(Pages, SharedInheritedValueIsReadOnce) {
+    const unsigned nodes = 300;
+    std::string kids;
+    for (unsigned i = 0; i < nodes; ++i) kids += std::to_string(100 + i) + " 0 R ";
+    fixture::PdfBuilder pdf = Tree("<< /Type /Pages /Kids [" + kids + "] >>");
+    for (unsigned i = 0; i < nodes; ++i) {
+        pdf.Object(100 + i, "<< /Type /Pages /Kids [" + std::to_string(500 + i) + " 0 R] /Resources 10 0 R >>")
+            .Object(500 + i, "<< /Type /Page /Contents 99 0 R >>");
+    }
+    std::string junk;
+    for (unsigned i = 0; i < 5000; ++i) junk += "0 ";
+    pdf.Object(10, "<< /Junk [" + junk + "] >>").Trailer("/Size 1000 /Root 1 0 R");
+    HostAllocatorTable table = {CountingAlloc, CountingRealloc, RecordingReserved, RecordingFree};
+    g_largeBlocks = 0;
+    LibrarySession opened(pdf.Build(), &table);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), static_cast<int>(nodes));
+    EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of object 10
 }
 
 } // namespace
