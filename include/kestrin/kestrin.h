@@ -181,10 +181,12 @@ class KESTRIN_CLASS PDFUnsupportedPDFException : public exception {};
 class CPDFDocument {
 public:
     virtual ~CPDFDocument() {}
-    /* Slot 1. Fills each record (four floats: llx lly urx ury as the page's
-     * own "MediaBox" / "CropBox" array holds them) when the page has that box;
-     * a missing box leaves its record as the caller filled it. A null record
-     * is skipped. Does not throw. */
+    /* Slot 1. Fills each record (four floats: llx lly urx ury as the
+     * "MediaBox" / "CropBox" array holds them, the page's own or else the
+     * one it inherits from the nearest "Pages" node above it) when the page
+     * has that box; a box found nowhere leaves its record as the caller
+     * filled it (a missing "CropBox" is not the media box). A null record is
+     * skipped. Does not throw. */
     virtual void GetBoxes(float* mediaBox, float* cropBox) = 0;
 };
 

@@ -80,8 +80,7 @@ CPDFDocument* CKestrinImpl::OpenDocument(int index) {
 uint32_t CKestrinImpl::OpenPage(int index, CPDFDocumentImpl** handle) {
     if (!pages) return PDF_E_INVALID_PDF;
     return TrapErrors([&] {
-        const ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
-        *handle = new CPDFDocumentImpl(reference);
+        *handle = new CPDFDocumentImpl(pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0));
     });
 }
 
@@ -100,6 +99,11 @@ int CKestrinImpl::CountPage() { return pages ? pages->pageCount : 0; }
 
 int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 
+// The security object needs the cross-reference reader alone: after an
+// Initialize that read the trailer and failed only on the page tree (a file
+// that needs a password and keeps its tree in encrypted object streams), it
+// answers as for a file that opened, so that a host can tell "needs a
+// password" from "damaged".
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
     if (!theXref) return nullptr;
     CKestrinEncryption* encryption = nullptr;

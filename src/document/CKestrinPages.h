@@ -1,10 +1,35 @@
-// The page tree as a flat list of page references, numbered from 1.
+// The page tree as a flat list of page references, numbered from 1, each
+// with the "Pages" nodes that its inheritable attributes come from.
 #ifndef KESTRIN_DOCUMENT_CKESTRINPAGES_H
 #define KESTRIN_DOCUMENT_CKESTRINPAGES_H
 
 #include <cstdint>
 #include "core/KeySet.h"
-#include "objects/CPDFScalar.h"
+#include "objects/CPDFObject.h"
+
+// The attributes a page takes from the nearest "Pages" node above it that
+// holds them when its own dictionary does not.
+enum InheritedAttribute { INHERIT_RESOURCES = 0, INHERIT_MEDIABOX = 1, INHERIT_CROPBOX = 2, INHERIT_COUNT = 3 };
+
+// The dictionary key of an inheritable attribute.
+const char* InheritedKey(int attribute);
+
+// One page of the list: its reference, and for each inheritable attribute
+// the value of the nearest "Pages" node on the walk's path to the page that
+// holds it, as that node stores it (a reference stays a reference), or null
+// when none does. The values belong to the page tree, one copy for each node
+// that holds one, however many pages inherit it: opening a page reads no
+// node again, and the list costs the same few bytes per page.
+struct PageEntry {
+    // A reference held as plain numbers, so that the list is plain memory.
+    struct Ref {
+        uint32_t number;
+        uint32_t generation;
+        Kestrin::ObjectRef Get() const { return Kestrin::ObjectRef(number, static_cast<unsigned short>(generation)); }
+    };
+    Ref page;
+    const Kestrin::CPDFObject* inherited[INHERIT_COUNT];
+};
 
 class CKestrinPages {
 public:
@@ -13,19 +38,35 @@ public:
     virtual ~CKestrinPages();
     // The reference of page index (from 1), or the empty reference.
     Kestrin::ObjectRef GetPage(unsigned index) const;
+    // The entry of page index (from 1), or null.
+    const PageEntry* GetEntry(unsigned index) const;
 
-    int pageCount;
-    int fill;
-    Kestrin::CPDFIndirect** pageList;
+    int pageCount; // the pages found
+    int fill;      // entries of pageList in use: pageCount once built
+    PageEntry* pageList;
 
 private:
     struct Empty {};
     explicit CKestrinPages(Empty); // no pages yet
     void Build();
-    int Collect(const Kestrin::ObjectRef& reference, int depth);
+    // -1 when the node is not a "Pages" node (its parent counts it as a
+    // page), else the pages found at and below it.
+    int Collect(const Kestrin::ObjectRef& reference, int depth, const Kestrin::CPDFObject* const* inherited);
+    void AddPage(const Kestrin::ObjectRef& reference, const Kestrin::CPDFObject* const* inherited);
+    // Whether value (an entry of a node) is or names an object other than
+    // null. A reference is read once per walk, however many nodes name it.
+    bool Holds(const Kestrin::CPDFObject* value);
+    // A copy of value that the tree keeps for the pages that inherit it.
+    const Kestrin::CPDFObject* Keep(const Kestrin::CPDFObject* value);
     void Release();
 
-    int found; // pages found so far
+    int capacity; // entries allocated in pageList
+    Kestrin::CPDFObject** values; // the inherited values, owned
+    unsigned valueCount;
+    unsigned valueCapacity;
+    // References of node entries already read: to an object, to nothing.
+    Kestrin::KeySet named;
+    Kestrin::KeySet unnamed;
     // "Pages" nodes already expanded: a node reached twice (a cycle, or a
     // node shared by two parents) makes the tree invalid.
     Kestrin::KeySet expanded;

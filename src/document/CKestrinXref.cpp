@@ -219,8 +219,8 @@ void TrimTrailingWhitespace(char* text) {
 }
 
 CKestrinXrefImpl::CKestrinXrefImpl()
-    : entries(nullptr), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0),
-      entryBlock(), records(), subsectionFirst(0), subsectionCount(0), objectStreams(), scan(), repairStreamOffset(0) {
+    : listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0), records(),
+      subsectionFirst(0), subsectionCount(0), objectStreams(), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -234,37 +234,12 @@ CKestrinXrefImpl::CKestrinXrefImpl()
 // The owners give the blocks, the kept object streams and the scan back.
 CKestrinXrefImpl::~CKestrinXrefImpl() {}
 
-// Records per block: a table lists objects densely, while one block for
-// all would be a large allocation for every file.
-constexpr unsigned kRecordsPerBlock = 1024;
-
-CKestrinXrefImpl::Records::~Records() { Clear(); }
-
-void CKestrinXrefImpl::Records::Clear() {
-    for (unsigned i = 0; i < count; ++i) MemoryServiceFree()(blocks.get()[i]);
-    count = 0;
-}
-
-void CKestrinXrefImpl::Records::Reset(unsigned objects) {
-    // A table read in part before it is rebuilt gives its blocks back first.
-    Clear();
-    const unsigned needed = objects / kRecordsPerBlock + 1;
-    blocks.reset(static_cast<XrefEntry**>(theMemory->Allocate(needed * static_cast<unsigned>(sizeof(XrefEntry*)))));
-    std::memset(blocks.get(), 0, needed * sizeof(XrefEntry*));
-    count = needed;
-}
-
-XrefEntry* CKestrinXrefImpl::Records::At(unsigned number) {
-    XrefEntry*& block = blocks.get()[number / kRecordsPerBlock];
-    if (!block) block = static_cast<XrefEntry*>(theMemory->Allocate(kRecordsPerBlock * sizeof(XrefEntry)));
-    return block + number % kRecordsPerBlock;
-}
-
 unsigned CKestrinXrefImpl::GetCount() { return listed; }
 
 const XrefEntry* CKestrinXrefImpl::GetEntry(unsigned number) {
     if (number >= listed || number >= size) return nullptr;
-    return entries[number];
+    const XrefEntry* entry = records.Find(number);
+    return entry && entry->recorded ? entry : nullptr;
 }
 
 unsigned CKestrinXrefImpl::GetOffset(ObjectRef reference) {
@@ -273,10 +248,10 @@ unsigned CKestrinXrefImpl::GetOffset(ObjectRef reference) {
 }
 
 bool CKestrinXrefImpl::RecordEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second) {
-    if (number >= size || entries[number]) return false;
+    if (number >= size) return false;
     XrefEntry* record = records.At(static_cast<unsigned>(number));
-    *record = XrefEntry{first, second, static_cast<uint8_t>(kind)};
-    entries[number] = record;
+    if (record->recorded) return false;
+    *record = XrefEntry{first, second, static_cast<uint8_t>(kind), 1};
     return true;
 }
 
@@ -383,16 +358,13 @@ void CKestrinXrefImpl::Load() {
     const CPDFDictionary* first = AsDictionary(section.get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
-    // "Size" decides how many slots are allocated: it must be positive and
-    // cannot exceed the file's length in bytes (every entry of a table takes
-    // 20) nor the limit on indirect objects.
-    const int64_t bound = theStream->Size() < static_cast<int32_t>(kMaxXrefSize) ? theStream->Size() : kMaxXrefSize;
-    if (declared <= 0 || declared > bound) ThrowInvalidPDF();
+    // "Size" bounds the object numbers: it must be positive and within the
+    // limit on indirect objects. It allocates nothing (the table's blocks
+    // follow the entries listed), so a small file may number its objects
+    // high ("5000 0 obj", a sparse "Index").
+    if (declared <= 0 || declared > kMaxXrefSize) ThrowInvalidPDF();
     size = static_cast<unsigned>(declared);
-    entryBlock.reset(static_cast<XrefEntry**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(XrefEntry*)))));
-    entries = entryBlock.get();
-    std::memset(entries, 0, size * sizeof(XrefEntry*));
-    records.Reset(size);
+    records.Clear();
     if (offset == 0) return;
 
     // Sections are read newest first; one chain may mix classic sections and
@@ -578,8 +550,9 @@ void CKestrinXrefImpl::ReadSection() {
                 field[5] = 0;
                 generation = static_cast<uint32_t>(ParseInteger(field) & 0xFFFF);
             }
-            // Entries for numbers at or above "Size" have no slot and are passed over.
-            if (number < size && !entries[number]) {
+            // Entries for numbers at or above "Size" have no slot and are
+            // passed over (RecordEntry keeps the first entry of a number).
+            if (number < size) {
                 if (type == 'f') {
                     RecordEntry(static_cast<uint64_t>(number), XREF_FREE, 0, generation);
                 } else {

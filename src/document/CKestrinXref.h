@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/MemoryOwner.h"
+#include "core/SparseTable.h"
 #include "document/CKestrinObjectStreams.h"
 #include "objects/CPDFObject.h"
 
@@ -32,7 +32,8 @@ enum XrefEntryKind : uint8_t {
 struct XrefEntry {
     uint32_t first;
     uint32_t second;
-    uint8_t kind; // XrefEntryKind
+    uint8_t kind;     // XrefEntryKind
+    uint8_t recorded; // 1 once a section gave the number an entry
 };
 
 class CKestrinXref {
@@ -79,8 +80,6 @@ public:
     // Throws nothing.
     void NoteListed(uint64_t end);
 
-    // Slot n: null, or the entry of object number n (one of records').
-    XrefEntry** entries;
     unsigned listed;
     unsigned size;
     Kestrin::ObjectRef root;
@@ -122,25 +121,11 @@ private:
     // only those that no "N G obj" after the stream being read defines.
     bool RecordStreamEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
 
-    // The entries themselves, in blocks from the memory service that are
-    // made as numbers in them are first recorded. Throws nothing but in At.
-    class Records {
-    public:
-        Records() : blocks(), count(0) {}
-        ~Records();
-        void Reset(unsigned objects);   // throws PDFMemoryException
-        void Clear();
-        XrefEntry* At(unsigned number); // throws PDFMemoryException
-
-    private:
-        Kestrin::MemoryOwner<XrefEntry*> blocks;
-        unsigned count;
-    };
-
-    // The owners of the table's blocks: whatever leaves the constructor,
-    // they are given back.
-    Kestrin::MemoryOwner<XrefEntry*> entryBlock;
-    Records records;
+    // The entries by object number, in blocks made as numbers in them are
+    // first recorded: the memory follows the entries the file lists, not
+    // "Size", so a hostile "Size" costs nothing. Whatever leaves the
+    // constructor, the blocks are given back.
+    Kestrin::SparseTable<XrefEntry> records;
     // Values of a subsection header, kept from one header to the next.
     int64_t subsectionFirst;
     int64_t subsectionCount;

@@ -63,8 +63,7 @@ bool CKestrinXrefImpl::RecordStreamEntry(uint64_t number, XrefEntryKind kind, ui
 }
 
 void CKestrinXrefImpl::Rebuild() {
-    entries = nullptr;
-    entryBlock.reset();
+    records.Clear();
     listed = 0;
     size = 0;
     root = info = encrypt = ObjectRef(0, 0);
@@ -74,11 +73,10 @@ void CKestrinXrefImpl::Rebuild() {
     const CKestrinXrefScan* found = Scan();
     // The cross-reference streams the scan met, newest first: their objects
     // in object streams belong to the table too, so it must also hold the
-    // numbers below their "Size" (within the bounds of a read table).
+    // numbers below their "Size" (within the bound of a read table's).
     const unsigned streams = found->XrefStreams().Count();
     ObjectOwner stream[kMaxRepairXrefStreams];
-    const int32_t fileSize = theStream->Size();
-    const uint64_t bound = static_cast<uint32_t>(fileSize) < kMaxXrefSize ? static_cast<uint64_t>(fileSize) : kMaxXrefSize;
+    const uint64_t bound = kMaxXrefSize;
     uint64_t slots = found->Count();
     for (unsigned i = 0; i < streams; ++i) {
         stream[i].reset(ReadObjectAt(found->XrefStreams().Newest(i), true));
@@ -95,10 +93,6 @@ void CKestrinXrefImpl::Rebuild() {
     if (slots > bound) slots = bound;
     if (slots == 0) ThrowInvalidPDF();
     size = static_cast<unsigned>(slots);
-    entryBlock.reset(static_cast<XrefEntry**>(theMemory->Allocate(static_cast<unsigned>(size * sizeof(XrefEntry*)))));
-    entries = entryBlock.get();
-    std::memset(entries, 0, size * sizeof(XrefEntry*));
-    records.Reset(size);
     listed = size;
 
     // Newest stream first, and the first entry recorded for a number wins: a
@@ -115,7 +109,8 @@ void CKestrinXrefImpl::Rebuild() {
         } catch (const PDFFilterException&) {
         }
     }
-    for (unsigned number = 1; number < size && number < found->Count(); ++number) {
+    const unsigned end = size < found->Count() ? size : found->Count();
+    for (unsigned number = found->NextFound(1, end); number < end; number = found->NextFound(number + 1, end)) {
         uint32_t offset = 0;
         uint16_t generation = 0;
         if (found->Find(number, &offset, &generation)) RecordEntry(number, XREF_IN_FILE, offset, generation);

@@ -35,28 +35,23 @@ CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
 }
 
 CKestrinXrefScan::CKestrinXrefScan()
-    : table(nullptr), capacity(0), count(0), bound(0), token(), tokenLength(0), tokenStart(0),
-      inComment(false), inStream(false), history(), afterType(false), streamLength(-1), lengthStep(0), streamAt(0),
-      blockData(nullptr), blockBegin(0), blockLength(0),
+    : table(), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
+      afterType(false), streamLength(-1), lengthStep(0), streamAt(0), blockData(nullptr), blockBegin(0), blockLength(0),
       inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
 
-CKestrinXrefScan::~CKestrinXrefScan() {
-    if (table) theMemory->Free(table);
-}
+CKestrinXrefScan::~CKestrinXrefScan() {}
 
 bool CKestrinXrefScan::Find(unsigned number, uint32_t* offset, uint16_t* generation) const {
-    if (number >= count || !table[number].present) return false;
-    *offset = table[number].offset;
-    *generation = table[number].generation;
+    const Found* found = number < count ? table.Find(number) : nullptr;
+    if (!found || !found->present) return false;
+    *offset = found->offset;
+    *generation = found->generation;
     return true;
 }
 
 void CKestrinXrefScan::Run() {
     const int32_t size = theStream->Size();
     if (size <= 0) return;
-    // Object numbers below the table limit and below the file's length, the
-    // bounds a read table's "Size" keeps too.
-    bound = static_cast<uint32_t>(size) < kMaxXrefSize ? static_cast<unsigned>(size) : kMaxXrefSize;
     unsigned char block[kScanBlockSize];
     for (uint32_t begin = 0; begin < static_cast<uint32_t>(size);) {
         const uint32_t left = static_cast<uint32_t>(size) - begin;
@@ -231,19 +226,12 @@ void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start
 void CKestrinXrefScan::Define(uint32_t number, uint32_t generation, uint32_t offset) {
     // Object 0 is the head of the free list and never an object; numbers and
     // generations past the limits are not object headers.
-    if (number == 0 || number >= bound || generation > 0xFFFF) return;
-    if (number >= capacity) {
-        unsigned grown = capacity < 1024 ? 1024 : capacity * 2;
-        if (grown <= number) grown = number + 1;
-        if (grown > bound) grown = bound;
-        const unsigned bytes = grown * static_cast<unsigned>(sizeof(Found));
-        table = static_cast<Found*>(table ? theMemory->Reallocate(table, bytes) : theMemory->Allocate(bytes));
-        std::memset(table + capacity, 0, (grown - capacity) * sizeof(Found));
-        capacity = grown;
-    }
-    table[number].offset = offset;
-    table[number].generation = static_cast<uint16_t>(generation);
-    table[number].present = 1;
+    // Numbers keep the bound a read table's "Size" keeps.
+    if (number == 0 || number >= kMaxXrefSize || generation > 0xFFFF) return;
+    Found* found = table.At(number);
+    found->offset = offset;
+    found->generation = static_cast<uint16_t>(generation);
+    found->present = 1;
     if (number >= count) count = number + 1;
     inStream = false;
     inObject = true;

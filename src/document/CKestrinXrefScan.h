@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/Limits.h"
+#include "core/SparseTable.h"
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -46,6 +47,9 @@ public:
     unsigned Count() const { return count; }
     // The offset of the newest "N G obj" of number and its generation.
     bool Find(unsigned number, uint32_t* offset, uint16_t* generation) const;
+    // A number at or after from that may have been found (Find tells), or
+    // end: walks pass over the ranges where nothing was.
+    unsigned NextFound(unsigned from, unsigned end) const { return table.NextStored(from, end); }
 
     // Offsets just after each "trailer" keyword.
     const RecentValues<kMaxRepairTrailers>& Trailers() const { return trailers; }
@@ -76,10 +80,10 @@ private:
     // holds them.
     bool Bytes(uint32_t at, unsigned length, unsigned char* out);
 
-    Found* table;       // from the memory service, capacity slots
-    unsigned capacity;
+    // By object number: its memory follows the objects found, however high
+    // they are numbered.
+    SparseTable<Found> table;
     unsigned count;
-    unsigned bound;     // object numbers stay below it
     RecentValues<kMaxRepairTrailers> trailers;
     RecentValues<kMaxRepairXrefStreams> xrefStreams;
     RecentValues<kMaxRepairCatalogs> catalogs;

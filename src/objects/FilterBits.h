@@ -28,13 +28,13 @@ unsigned FilterBit(const char* name);
 namespace Kestrin {
 
 // Calls each with the bit of every filter that "Filter" names and its
-// position in the array (0 for a lone name), in array order. A "Filter" that
-// is neither a name nor an array, and an array element that is not a name,
-// name no filter: refused.
+// position in the array (0 for a lone name), in array order. A "Filter" of
+// null is as if absent; one that is neither a name nor an array, and an
+// array element that is not a name, name no filter: refused.
 template <class F>
 void ForEachFilterAt(const CPDFStream* stream, F&& each) {
     const CPDFObject* filter = stream->Find(g_pdfKeys[KEY_Filter]);
-    if (!filter) return;
+    if (!filter || IsNull(filter)) return;
     if (const CPDFName* name = AsName(filter)) {
         each(FilterBit(name->GetValue()), 0u);
     } else if (const CPDFArray* array = AsArray(filter)) {

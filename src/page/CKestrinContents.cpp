@@ -10,6 +10,7 @@
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"
 #include "objects/ObjectCasts.h"
+#include "objects/ResolvedValue.h"
 
 using namespace Kestrin;
 
@@ -114,9 +115,9 @@ typedef CKestrinContents::CKestrinContent Content;
 // dictionary or stream) names no content stream: it contributes no bytes,
 // and nested arrays are not followed.
 Content* ContentOfElement(const CPDFObject* element) {
-    const CPDFIndirect* reference = AsReference(element);
-    if (!reference) return new Content();
-    std::unique_ptr<CPDFObject> fetched(FetchObject(reference->GetValue(), 1, 1));
+    if (!AsReference(element)) return new Content();
+    CPDFResolved resolved(element);
+    std::unique_ptr<CPDFObject> fetched(resolved.Take());
     // Nothing there, or not a stream: no bytes either, and no failure.
     CPDFStream* stream = AsStream(fetched.get());
     if (!stream) return new Content();
@@ -198,18 +199,15 @@ void CKestrinContents::Release() {
 }
 
 // "/Contents 4 0 R" or "/Contents [4 0 R 5 0 R]"; a reference may also lead
-// to an array of references.
+// to an array of references. "Contents" is optional: without it, or when it
+// is or names the null object (a reference to nothing), the page has no
+// content and the walk ends at once.
 void CKestrinContents::Load(const CPDFObject* contentsValue) {
-    if (!contentsValue) ThrowInvalidPDF();
-    std::unique_ptr<CPDFObject> value;
-    if (AsArray(contentsValue)) {
-        value.reset(contentsValue->Clone());
-    } else if (const CPDFIndirect* reference = AsReference(contentsValue)) {
-        value.reset(FetchObject(reference->GetValue(), 1, 1));
-        if (!value.get()) ThrowInvalidPDF();
-    } else {
-        ThrowInvalidPDF();
-    }
+    // Content streams are indirect objects: a direct dictionary is none.
+    if (AsDictionary(contentsValue)) ThrowInvalidPDF();
+    CPDFResolved resolved(contentsValue);
+    std::unique_ptr<CPDFObject> value(resolved.Take());
+    if (!value) return;
 
     if (const CPDFArray* array = AsArray(value.get())) {
         if (array->count == 0) return; // no streams: the walk ends at once

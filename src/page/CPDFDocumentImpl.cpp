@@ -12,17 +12,29 @@
 
 using namespace Kestrin;
 
-CPDFDocumentImpl::CPDFDocumentImpl(ObjectRef reference) : page(nullptr), contents(nullptr), resources(nullptr) {
+CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
+    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
     const uint32_t result = TrapErrors([&] {
-        page = FetchObject(reference, 1, 1);
+        if (!entry) ThrowInvalidPDF();
+        page = FetchObject(entry->page.Get(), 1, 1);
         // A page that is not a dictionary cannot be read as one.
         const CPDFDictionary* dictionary = AsDictionary(page);
         if (!dictionary) ThrowInvalidPDF();
-        const CPDFObject* pageContents = dictionary->Find(g_pdfKeys[KEY_Contents]);
-        if (!pageContents) ThrowInvalidPDF();
-        contents = new CKestrinContents(pageContents);
-        const CPDFObject* pageResources = dictionary->Find(g_pdfKeys[KEY_Resources]);
-        if (pageResources) resources = new CKestrinResources(pageResources);
+        // "Contents" is optional: a page without it (or whose value is or
+        // names the null object) is a blank page, whose walk ends at once.
+        contents = new CKestrinContents(dictionary->Find(g_pdfKeys[KEY_Contents]));
+
+        // "/MediaBox [0 0 612 792]", its own or its nearest ancestor's; a box
+        // that is not an array of at least four numbers is taken as absent,
+        // leaving the host's record as it was. Corners are kept as stored.
+        const int boxAttributes[2] = {INHERIT_MEDIABOX, INHERIT_CROPBOX};
+        for (int b = 0; b < 2; ++b) {
+            CPDFResolved value;
+            hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], value), boxes[b]);
+        }
+        if (const CPDFObject* value = Attribute(*entry, INHERIT_RESOURCES, resourcesValue)) {
+            resources = new CKestrinResources(value);
+        }
     });
     if (result != 0) {
         Release();
@@ -40,18 +52,24 @@ void CPDFDocumentImpl::Release() {
     contents = nullptr;
     delete resources;
     resources = nullptr;
+    resourcesValue.Reset(nullptr);
     delete page;
     page = nullptr;
 }
 
-// The boxes of the page dictionary alone: nothing is inherited, a missing
-// "CropBox" is not replaced by the media box, corners are not reordered.
+// The page's own value wins; else the value of the "Pages" node that the
+// tree walk found nearest above the page with one.
+const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attribute, CPDFResolved& value) {
+    if (const CPDFObject* own = FindResolved(AsDictionary(page), InheritedKey(attribute), value)) return own;
+    return value.Reset(entry.inherited[attribute]);
+}
+
+// A box found nowhere leaves its record as the caller filled it; a missing
+// "CropBox" is not replaced by the media box.
 void CPDFDocumentImpl::GetBoxes(float* mediaBox, float* cropBox) {
-    const CPDFDictionary* dictionary = AsDictionary(page);
-    if (!dictionary) return;
-    // "/MediaBox [0 0 612 792]": a box that is not a direct array of at
-    // least four numbers is taken as absent, leaving the host's record as
-    // it was.
-    if (mediaBox) ReadBox(dictionary->Find(g_pdfKeys[KEY_MediaBox]), mediaBox);
-    if (cropBox) ReadBox(dictionary->Find(g_pdfKeys[KEY_CropBox]), cropBox);
+    float* records[2] = {mediaBox, cropBox};
+    for (int b = 0; b < 2; ++b) {
+        if (!records[b] || !hasBox[b]) continue;
+        for (int i = 0; i < 4; ++i) records[b][i] = boxes[b][i];
+    }
 }

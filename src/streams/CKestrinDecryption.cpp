@@ -12,6 +12,7 @@
 #include "objects/CPDFString.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
+#include "objects/ResolvedValue.h"
 #include "streams/Aes.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/Md5.h"
@@ -74,10 +75,19 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
         d->stringMethod = d->streamMethod = kRc4;
     } else {
         // /CF << /StdCF << /CFM /AESV2 /Length 16 >> >> /StmF /StdCF /StrF /StdCF;
-        // an absent "StmF" or "StrF" is /Identity.
+        // an absent "StmF" or "StrF" is /Identity. "CF" and each crypt
+        // filter may be given by reference ("/CF 12 0 R", "/StdCF 13 0 R"):
+        // they are read now, before anything is decrypted, into one copy.
         const CPDFDictionary* dictionary = AsDictionary(security->dictionary);
-        const CPDFObject* filters = dictionary ? dictionary->Find("CF") : nullptr;
-        if (AsDictionary(filters)) d->cryptFilters = filters->Clone();
+        CPDFResolved filtersValue;
+        if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, "CF", filtersValue))) {
+            std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary());
+            for (unsigned i = 0; i < filters->count; ++i) {
+                CPDFResolved filter;
+                if (filter.Reset(filters->entries[i].second)) copy->AddEntry(filters->entries[i].first, filter.Get());
+            }
+            d->cryptFilters = copy.release();
+        }
         const CPDFName* stm = AsName(dictionary ? dictionary->Find("StmF") : nullptr);
         const CPDFName* str = AsName(dictionary ? dictionary->Find("StrF") : nullptr);
         d->streamMethod = stm ? d->FilterMethod(stm->GetValue()) : kIdentity;

@@ -127,7 +127,8 @@ public:
     // The page handle of page index; throws PDFInvalidPDFException as its
     // constructor does when the page cannot be opened.
     std::unique_ptr<CPDFDocumentImpl> OpenPage(unsigned index) const {
-        return std::unique_ptr<CPDFDocumentImpl>(new CPDFDocumentImpl(PageReference(index)));
+        return std::unique_ptr<CPDFDocumentImpl>(
+            new CPDFDocumentImpl(context.pages ? context.pages->GetEntry(index) : nullptr));
     }
 #endif
 

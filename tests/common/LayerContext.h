@@ -101,13 +101,13 @@ public:
     // of that index.
     CPDFDocument* OpenDocument(int index) {
         if (!pages) return nullptr;
-        const Kestrin::ObjectRef reference = pages->GetPage(index > 0 ? static_cast<unsigned>(index) : 0);
+        const unsigned page = index > 0 ? static_cast<unsigned>(index) : 0;
 #if KESTRIN_TEST_LAYER >= 4
         CPDFDocument* handle = nullptr;
-        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(reference); });
+        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(pages->GetEntry(page)); });
         return handle;
 #else
-        if (reference.first == 0) return nullptr;
+        if (!pages->GetEntry(page)) return nullptr;
         ADD_FAILURE() << "page handles need the page layer";
         return nullptr;
 #endif

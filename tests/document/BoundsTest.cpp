@@ -74,18 +74,17 @@ TEST(Bounds, PageTreeOf256LevelsOpensAnd257DoNot) {
     }
 }
 
-// "Size" is bounded by the file's length as well: the file holds more bytes
-// than either "Size" so that only kMaxXrefSize decides. One more is no
-// table, and the table is rebuilt from the objects of the file instead.
+// "Size" is bounded by kMaxXrefSize alone, whatever the file's length; one
+// more is no table, and the table is rebuilt from the objects of the file
+// instead.
 TEST(Bounds, XrefSizeAtTheLimitIsReadAndOneMoreIsRebuilt) {
     fixture::PdfBuilder pdf = OnePageDocument();
-    pdf.Stream(5, "", std::string(Kestrin::kMaxXrefSize + 100, 'x'));
     const struct {
         uint32_t size;
         uint32_t slots;
     } cases[] = {
         {Kestrin::kMaxXrefSize, Kestrin::kMaxXrefSize},
-        {Kestrin::kMaxXrefSize + 1, 6},
+        {Kestrin::kMaxXrefSize + 1, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);

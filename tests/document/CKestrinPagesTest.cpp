@@ -1,4 +1,5 @@
-// The page tree: order of the pages, "Count" checks, loops and depth.
+// The page tree: order of the pages, what is a node and what a page, the
+// nodes pages inherit from, loops and depth.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "../api/LibrarySession.h"
 #include "document/CKestrinPages.h"
+#include "objects/ObjectCasts.h"
 
 using Kestrin::ObjectRef;
 using testing_support::LibrarySession;
@@ -55,21 +57,79 @@ TEST(Pages, NestedTreeIsWalkedDepthFirst) {
     EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11, 12, 13}));
 }
 
-// Every child that is not a "Pages" node with children counts as a page:
-// a "Pages" node with empty "Kids", a dictionary without "Type", an object
-// that cannot be read. Elements that are not references are skipped.
+// Every child that is not a "Pages" node counts as a page: a dictionary
+// without "Type" (even with "Kids"), an object that cannot be read. A
+// "Pages" node whose "Kids" is empty, absent, or is or names null holds no
+// page and is none, first, in the middle or last. Elements that are not
+// references are skipped.
 TEST(Pages, WhatCountsAsAPage) {
-    LibrarySession opened(Tree("<< /Type /Pages /Kids [3 0 R 4 0 R 50 0 R (x) 5 0 R] /Count 4 >>", {},
-                               {{3, "<< /Type /Pages /Kids [] >>"}, {4, "<< /Contents 99 0 R >>"}, {5, "(not a dict)"}})
-                              .Build());
+    LibrarySession opened(
+        Tree("<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R 50 0 R (x) 7 0 R 8 0 R 5 0 R 9 0 R] /Count 9 >>", {},
+             {{3, "<< /Type /Pages /Kids [] /Count 0 >>"},
+              {4, "<< /Contents 99 0 R >>"},
+              {5, "(not a dict)"},
+              {6, "<< /Kids [4 0 R] /Count 1 >>"},
+              {7, "<< /Type /Pages /Count 0 >>"},
+              {8, "<< /Type /Pages /Kids null >>"},
+              {9, "<< /Type /Pages /Kids 98 0 R /Count 0 >>"}})
+            .Build());
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{3, 4, 50, 5}));
+    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{4, 6, 50, 5}));
 }
 
-TEST(Pages, KidsGivenAsAReferenceIsFollowed) {
-    LibrarySession opened(Tree("<< /Type /Pages /Kids 3 0 R /Count 2 >>", {10, 11}, {{3, "[10 0 R 11 0 R]"}}).Build());
+// "Kids" given by reference, also along a chain, and kids that are
+// references to references.
+TEST(Pages, ReferencesAreFollowed) {
+    LibrarySession opened(
+        Tree("<< /Type /Pages /Kids 3 0 R /Count 3 >>", {10, 11, 12},
+             {{3, "4 0 R"}, {4, "[10 0 R 5 0 R]"}, {5, "6 0 R"}, {6, "<< /Type /Pages /Kids [11 0 R 12 0 R] >>"}})
+            .Build());
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11}));
+    EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11, 12}));
+}
+
+// The pages found stand, whatever the root's "Count" says or whether it is
+// there at all.
+TEST(Pages, PagesFoundStandWhateverTheCount) {
+    const char* const counts[] = {"/Count 2",   "/Count 4", "/Count 0",      "/Count -1",    "/Count 2147483647",
+                                  "/Count 101", "",         "/Count /Three", "/Count 3 0 R", "/Count 99 0 R"};
+    for (const char* count : counts) {
+        SCOPED_TRACE(count);
+        LibrarySession opened(
+            Tree(std::string("<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] ") + count + " >>", {10, 11, 12}, {{3, "7"}})
+                .Build());
+        EXPECT_EQ(opened.result, 0u);
+        EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11, 12}));
+    }
+}
+
+// Each page has, for "Resources", "MediaBox" and "CropBox", the value of the
+// nearest node on its path that holds one, as stored (a reference stays
+// one), one copy for all the pages under that node; a value that is or names
+// null holds none.
+TEST(Pages, PagesKeepTheValuesTheyInherit) {
+    LibrarySession opened(Tree("<< /Type /Pages /Kids [3 0 R 11 0 R] /MediaBox [0 0 1 1] >>", {10, 11},
+                               {{3, "<< /Type /Pages /Kids [4 0 R] /Resources 6 0 R /MediaBox null >>"},
+                                {4, "<< /Type /Pages /Kids [10 0 R] /CropBox 99 0 R /MediaBox 5 0 R >>"},
+                                {5, "null"},
+                                {6, "<< >>"}})
+                              .Build());
+    ASSERT_EQ(opened.result, 0u);
+    ASSERT_EQ(opened.context.CountPage(), 2);
+    const PageEntry* deep = opened.context.pages->GetEntry(1);
+    EXPECT_EQ(deep->page.number, 10u);
+    const Kestrin::CPDFIndirect* resources = Kestrin::AsReference(deep->inherited[INHERIT_RESOURCES]);
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->GetValue().first, 6u);
+    const Kestrin::CPDFArray* media = Kestrin::AsArray(deep->inherited[INHERIT_MEDIABOX]);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->count, 4u);
+    EXPECT_EQ(deep->inherited[INHERIT_CROPBOX], nullptr);
+    const PageEntry* shallow = opened.context.pages->GetEntry(2);
+    EXPECT_EQ(shallow->page.number, 11u);
+    EXPECT_EQ(shallow->inherited[INHERIT_RESOURCES], nullptr);
+    EXPECT_EQ(shallow->inherited[INHERIT_MEDIABOX], deep->inherited[INHERIT_MEDIABOX]);
+    EXPECT_EQ(opened.context.pages->GetEntry(3), nullptr);
 }
 
 // Documents without pages that are no error.
@@ -91,8 +151,8 @@ TEST(Pages, NoPagesWithoutError) {
         {"catalog cannot be read", catalogUnreadable},
         {"catalog not a dictionary", catalogNotADictionary},
         {"root node cannot be read", rootNodeMissing},
-        {"root without Count", Tree("<< /Type /Pages /Kids [10 0 R] >>", {10})},
         {"Count 0, no Kids", Tree("<< /Type /Pages /Count 0 >>")},
+        {"Count 3, no Kids", Tree("<< /Type /Pages /Count 3 >>")},
         {"Count 0, empty Kids", Tree("<< /Type /Pages /Kids [] /Count 0 >>")},
     };
     for (const Case& c : cases) {
@@ -126,17 +186,11 @@ TEST(Pages, InvalidTrees) {
     const Case cases[] = {
         {"Pages a direct dictionary", directPages},
         {"catalog without Pages", noPages},
-        {"Count 2 with three leaves", Tree("<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] /Count 2 >>", {10, 11, 12})},
-        {"Count 4 with three leaves", Tree("<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R] /Count 4 >>", {10, 11, 12})},
-        {"Count 0 with a leaf", Tree("<< /Type /Pages /Kids [10 0 R] /Count 0 >>", {10})},
-        {"Count negative", Tree("<< /Type /Pages /Kids [10 0 R] /Count -1 >>", {10})},
-        {"Count huge", Tree("<< /Type /Pages /Kids [10 0 R] /Count 2147483647 >>", {10})},
-        {"Count beyond the objects listed", Tree("<< /Type /Pages /Kids [10 0 R] /Count 101 >>", {10})},
-        {"Kids back to the root", Tree("<< /Type /Pages /Kids [10 0 R 3 0 R] /Count 2 >>", {10},
-                                       {{3, "<< /Type /Pages /Kids [2 0 R] >>"}})},
+        {"Kids back to the root",
+         Tree("<< /Type /Pages /Kids [10 0 R 3 0 R] /Count 2 >>", {10}, {{3, "<< /Type /Pages /Kids [2 0 R] >>"}})},
         {"Kids back to the node itself", Tree("<< /Type /Pages /Kids [2 0 R] /Count 1 >>")},
-        {"node reached twice", Tree("<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>", {10},
-                                    {{3, "<< /Type /Pages /Kids [10 0 R] >>"}})},
+        {"node reached twice",
+         Tree("<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>", {10}, {{3, "<< /Type /Pages /Kids [10 0 R] >>"}})},
         {"deeper than the limit", DeepTree()},
     };
     for (const Case& c : cases) {
@@ -148,7 +202,7 @@ TEST(Pages, InvalidTrees) {
     }
 }
 
-// A huge "Count" fails before its page list is allocated.
+// A huge "Count" allocates nothing: the page list grows with the pages found.
 unsigned g_largest = 0;
 void* RecordingAlloc(unsigned size, void*) {
     if (size > g_largest) g_largest = size;
@@ -162,7 +216,8 @@ TEST(Pages, HugeCountAllocatesNothingLarge) {
     HostAllocatorTable table = {RecordingAlloc, RecordingRealloc, RecordingReserved, RecordingFree};
     g_largest = 0;
     LibrarySession opened(Tree("<< /Type /Pages /Kids [10 0 R] /Count 100000000 >>", {10}).Build(), &table);
-    EXPECT_EQ(opened.result, PDF_E_INVALID_PDF);
+    EXPECT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), 1);
     EXPECT_LE(g_largest, 0x80000u);
 }
 
@@ -196,6 +251,28 @@ TEST(Pages, RepeatedKidIsReadOnce) {
     EXPECT_EQ(opened.context.CountPage(), static_cast<int>(mentions));
     EXPECT_EQ(opened.context.pages->GetPage(mentions).first, 10u);
     EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of the page
+}
+
+// Every node naming one large object as its "Resources": the object is read
+// once by the walk, not once per node, and opening the pages reads no node.
+TEST(Pages, SharedInheritedValueIsReadOnce) {
+    const unsigned nodes = 300;
+    std::string kids;
+    for (unsigned i = 0; i < nodes; ++i) kids += std::to_string(100 + i) + " 0 R ";
+    fixture::PdfBuilder pdf = Tree("<< /Type /Pages /Kids [" + kids + "] >>");
+    for (unsigned i = 0; i < nodes; ++i) {
+        pdf.Object(100 + i, "<< /Type /Pages /Kids [" + std::to_string(500 + i) + " 0 R] /Resources 10 0 R >>")
+            .Object(500 + i, "<< /Type /Page /Contents 99 0 R >>");
+    }
+    std::string junk;
+    for (unsigned i = 0; i < 5000; ++i) junk += "0 ";
+    pdf.Object(10, "<< /Junk [" + junk + "] >>").Trailer("/Size 1000 /Root 1 0 R");
+    HostAllocatorTable table = {CountingAlloc, CountingRealloc, RecordingReserved, RecordingFree};
+    g_largeBlocks = 0;
+    LibrarySession opened(pdf.Build(), &table);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), static_cast<int>(nodes));
+    EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of object 10
 }
 
 } // namespace

@@ -51,7 +51,9 @@ TEST(XrefScan, FindsObjectHeadersThatBeginATokenOutsideStreamData) {
         {"LastDefinitionWins", "1 0 obj\n(a)\nendobj\n1 0 obj\n(b)\nendobj\n", {{1, 19}}},
         {"InAComment", "% 2 0 obj\n3 0 obj%\n", {{2, -1}, {3, 10}}},
         {"ObjectZeroAndHugeGeneration", "0 0 obj 5 65536 obj 6 65535 obj", {{5, -1}, {6, 20}}},
-        {"NumberBeyondTheFile", "99999 0 obj", {{99999, -1}}},
+        // Numbers are bounded by the limit on indirect objects alone, not
+        // by the file's length.
+        {"NumbersBelowTheLimit", "8388607 0 obj 8388608 0 obj", {{8388607, 0}, {8388608, -1}}},
         // Stream data: a stream without "endstream" ends at the next
         // header, and "%" starts no comment there, so "endstream" after it
         // is seen.
@@ -115,7 +117,7 @@ TEST(XrefScan, KeepsTheNewestTrailers) {
 
 // A table read from the file keeps its free entry for object 0; a rebuilt
 // one lists only what the scan found.
-bool Rebuilt(const LibrarySession& opened) { return opened.Xref() && opened.Xref()->entries[0] == nullptr; }
+bool Rebuilt(const LibrarySession& opened) { return opened.Xref() && opened.Xref()->GetEntry(0) == nullptr; }
 
 std::string Replace(std::string bytes, const std::string& from, const std::string& to) {
     for (size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size()) bytes.replace(at, from.size(), to);

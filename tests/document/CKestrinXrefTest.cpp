@@ -157,13 +157,13 @@ TEST(Xref, FreeEntriesHaveNoOffset) {
     pdf.Free(5, 7).Trailer("/Size 6 /Root 1 0 R");
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    const CKestrinXrefImpl* xref = opened.Xref();
-    ASSERT_TRUE(xref->entries[0]);
-    EXPECT_EQ(xref->entries[0]->first, 0u);
-    EXPECT_EQ(xref->entries[0]->second, 65535u);
-    ASSERT_TRUE(xref->entries[5]);
-    EXPECT_EQ(xref->entries[5]->first, 0u);
-    EXPECT_EQ(xref->entries[5]->second, 7u);
+    CKestrinXrefImpl* xref = opened.Xref();
+    ASSERT_TRUE(xref->GetEntry(0));
+    EXPECT_EQ(xref->GetEntry(0)->first, 0u);
+    EXPECT_EQ(xref->GetEntry(0)->second, 65535u);
+    ASSERT_TRUE(xref->GetEntry(5));
+    EXPECT_EQ(xref->GetEntry(5)->first, 0u);
+    EXPECT_EQ(xref->GetEntry(5)->second, 7u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     // Offset 0 leads to the header comment, whose check fails.
     EXPECT_EQ(FetchObject(ObjectRef(5, 7), 1, 1), nullptr);
@@ -177,7 +177,7 @@ TEST(Xref, NewerFreeEntryWins) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
-    EXPECT_EQ(opened.Xref()->entries[5]->second, 1u);
+    EXPECT_EQ(opened.Xref()->GetEntry(5)->second, 1u);
     // The deleted object's bytes are still in the file; they stay deleted.
     EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1), nullptr);
     EXPECT_EQ(FetchObject(ObjectRef(5, 1), 1, 1), nullptr);
@@ -202,7 +202,7 @@ TEST(Xref, SubsectionsWithCountZeroAndGaps) {
     ASSERT_EQ(opened.result, 0u);
     // "9 0" raises the count to 9 without listing anything.
     EXPECT_EQ(theXref->GetCount(), 9u);
-    EXPECT_EQ(opened.Xref()->entries[8], nullptr);
+    EXPECT_EQ(opened.Xref()->GetEntry(8), nullptr);
     EXPECT_EQ(opened.context.CountPage(), 1);
 }
 
@@ -242,18 +242,18 @@ TEST(Xref, EntriesInEveryLayoutReadAlike) {
             fixture::PdfBuilder pdf = OnePageDocument();
             LibrarySession opened(WithBlock(pdf, block));
             ASSERT_EQ(opened.result, 0u);
-            const CKestrinXrefImpl* xref = opened.Xref();
+            CKestrinXrefImpl* xref = opened.Xref();
             EXPECT_EQ(theXref->GetCount(), 5 + extra);
-            ASSERT_TRUE(xref->entries[0]);
-            EXPECT_EQ(xref->entries[0]->second, 65535u);
+            ASSERT_TRUE(xref->GetEntry(0));
+            EXPECT_EQ(xref->GetEntry(0)->second, 65535u);
             if (longTable) {
-                ASSERT_TRUE(xref->entries[4 + extra]);
-                EXPECT_EQ(xref->entries[4 + extra]->second, 1u);
+                ASSERT_TRUE(xref->GetEntry(4 + extra));
+                EXPECT_EQ(xref->GetEntry(4 + extra)->second, 1u);
             }
             for (unsigned n = 1; n <= 4; ++n) {
-                ASSERT_TRUE(xref->entries[n]);
-                EXPECT_EQ(xref->entries[n]->first, static_cast<uint32_t>(pdf.OffsetOf(n)));
-                EXPECT_EQ(xref->entries[n]->second, layout.generation);
+                ASSERT_TRUE(xref->GetEntry(n));
+                EXPECT_EQ(xref->GetEntry(n)->first, static_cast<uint32_t>(pdf.OffsetOf(n)));
+                EXPECT_EQ(xref->GetEntry(n)->second, layout.generation);
             }
             if (layout.generation == 0) {
                 EXPECT_EQ(opened.context.CountPage(), 1);
@@ -308,7 +308,7 @@ TEST(Xref, TrailerOnTheKeywordLine) {
                                    "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n{2} 00000 n \n{3} 00000 n \n"
                                    "{4} 00000 n \ntrailerX\n<< /Size 5 /Root 1 0 R >>\n"));
     EXPECT_EQ(glued.result, 0u);
-    EXPECT_EQ(glued.Xref()->entries[0], nullptr);
+    EXPECT_EQ(glued.Xref()->GetEntry(0), nullptr);
 }
 
 // A "Prev" that leads back to a section already read ends the chain; the
@@ -425,7 +425,7 @@ TEST_P(XrefBadFile, IsRebuiltOrFailsWithItsCode) {
     // A rebuilt table lists what the file holds: no entry for object 0,
     // every object where its "N 0 obj" stands.
     ASSERT_TRUE(opened.Xref());
-    EXPECT_EQ(opened.Xref()->entries[0], nullptr);
+    EXPECT_EQ(opened.Xref()->GetEntry(0), nullptr);
     for (unsigned n = 1; n <= 4; ++n) {
         const size_t at = bytes.rfind("\n" + std::to_string(n) + " 0 obj");
         EXPECT_EQ(OffsetOf(opened, n), static_cast<unsigned>(at + 1)) << n;
@@ -464,17 +464,48 @@ struct CountingAllocator {
 };
 unsigned CountingAllocator::largest = 0;
 
+// A "Size" within the limit is read as it stands, also far above the
+// file's length: it allocates nothing either, as the table's memory follows
+// the entries listed.
 TEST(Xref, HostileSizeAllocatesNothingLarge) {
-    for (const char* size : {"2000000000", "-1", "536870912"}) {
-        SCOPED_TRACE(size);
+    const struct {
+        const char* size;
+        unsigned read; // the table's size: 5 for a table rebuilt from the objects
+    } cases[] = {{"2000000000", 5}, {"-1", 5}, {"536870912", 5}, {"8000000", 8000000}, {"8388608", 8388608}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
         HostAllocatorTable table = {CountingAllocator::Alloc, CountingAllocator::Realloc, CountingAllocator::Reserved,
                                     CountingAllocator::Free};
         CountingAllocator::largest = 0;
-        LibrarySession opened(WithTrailer(std::string("/Size ") + size + " /Root 1 0 R").Build(), &table);
+        LibrarySession opened(WithTrailer(std::string("/Size ") + c.size + " /Root 1 0 R").Build(), &table);
         EXPECT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, 5u);
+        EXPECT_EQ(opened.Xref()->size, c.read);
+        EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_LE(CountingAllocator::largest, 0x80000u); // the filter service's work buffers
     }
+}
+
+// Objects numbered far above the file's length in bytes, in a table of
+// sparse subsections, read as any others; one past "Size" has no entry.
+TEST(Xref, HighObjectNumbersInASmallFile) {
+    fixture::PdfBuilder pdf;
+    pdf.Object(5001, "<< /Type /Catalog /Pages 5002 0 R >>")
+        .Object(5002, "<< /Type /Pages /Kids [5003 0 R] /Count 1 >>")
+        .Object(5003, "<< /Type /Page /Parent 5002 0 R /Contents 5004 0 R >>")
+        .Stream(5004, "", "BT ET")
+        .Object(8000000, "(far)")
+        .Object(8000001, "(past)")
+        .Trailer("/Size 8000001 /Root 5001 0 R");
+    const std::string bytes = pdf.Build();
+    ASSERT_LT(bytes.size(), 1024u);
+    LibrarySession opened(bytes);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), 1);
+    EXPECT_EQ(opened.PageReference(1).first, 5003u);
+    std::unique_ptr<CPDFObject> far(opened.Fetch(8000000));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->type, Kestrin::PDF_STRING);
+    EXPECT_EQ(opened.Xref()->GetEntry(8000001), nullptr);
 }
 
 TEST(FetchObject, ChecksTheObjectHeader) {

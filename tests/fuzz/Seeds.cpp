@@ -257,6 +257,34 @@ std::string FontReferences() {
     return pdf.Build();
 }
 
+// References in every position of the page tree and the page, attributes
+// inherited three levels down, "Pages" nodes without kids first and last,
+// a blank page, a cycle, objects numbered far above the file's length, and
+// a root "Count" that is wrong.
+std::string Inherited() {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Object(2, "<< /Type /Pages /Kids 20 0 R /Count 9 /MediaBox 21 0 R /Resources 22 0 R >>")
+        .Object(20, "[30 0 R 3 0 R 31 0 R]")
+        .Object(21, "[0 0 612 23 0 R]")
+        .Object(22, "<< /Font << /F1 5 0 R >> >>")
+        .Object(23, "792")
+        .Object(30, "<< /Type /Pages /Kids [] /Count 0 >>")
+        .Object(31, "<< /Type /Pages >>")
+        .Object(3, "<< /Type /Pages /Kids [4 0 R 7000 0 R] /CropBox [10 10 600 780] >>")
+        .Object(4, "<< /Type /Pages /Kids [6 0 R 8 0 R] /Resources null >>")
+        .Object(6, "<< /Type /Page /Contents 24 0 R /MediaBox 40 0 R >>")
+        .Object(8, "<< /Type /Page /Contents null /CropBox 99 0 R >>")
+        .Object(7000, "<< /Type /Page /Contents [24 0 R 25 0 R] >>")
+        .Object(24, "25 0 R")
+        .FlateStream(25, "", "BT /F1 12 Tf (Inherited) Tj ET")
+        .Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Object(40, "41 0 R")
+        .Object(41, "40 0 R")
+        .Trailer("/Size 8000000 /Root 1 0 R");
+    return pdf.Build();
+}
+
 } // namespace
 
 std::vector<Seed> SeedFiles() {
@@ -272,7 +300,8 @@ std::vector<Seed> SeedFiles() {
             {"shifted-objects.pdf", ShiftedObjects()},
             {"changed-line-ends.pdf", ChangedLineEnds()},
             {"damaged-xref-stream-update.pdf", DamagedXrefStreamUpdate()},
-            {"font-references.pdf", FontReferences()}};
+            {"font-references.pdf", FontReferences()},
+            {"inherited.pdf", Inherited()}};
 }
 
 std::vector<Seed> FilterSeeds() {

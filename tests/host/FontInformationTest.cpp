@@ -981,13 +981,13 @@ TEST(FontInformation, PageBoxesThroughTheHandle) {
         {"both", "/MediaBox [0 0 612 792] /CropBox [10 20 600.5 780]", "", {0, 0, 612, 792}, {10, 20, 600.5f, 780}},
         {"media only", "/MediaBox [0 0 612 792]", "", {0, 0, 612, 792}, {-1, -1, -1, -1}},
         {"reversed corners", "/MediaBox [612 792 0 0]", "", {612, 792, 0, 0}, {-1, -1, -1, -1}},
-        {"inherited only", "", "/MediaBox [0 0 300 300] /CropBox [0 0 1 1]", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+        {"inherited only", "", "/MediaBox [0 0 300 300] /CropBox [0 0 1 1]", {0, 0, 300, 300}, {0, 0, 1, 1}},
         {"too short or not numbers",
          "/MediaBox [0 0 612] /CropBox [0 0 612 (792)]",
          "",
          {-1, -1, -1, -1},
          {-1, -1, -1, -1}},
-        {"a reference", "/MediaBox 9 0 R", "", {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+        {"a reference", "/MediaBox 9 0 R", "", {0, 0, 1, 1}, {-1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,7 +31,7 @@ std::string Fixture() {
                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> "
                    "/W [1 [500 600] 10 20 300 -1] >>")
         .Object(9, "<< /Type /Font /Subtype /Type0 /BaseFont /NoDescendants >>")
-        .Object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>")
+        .Object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents 7 >>") // not a stream
         .Object(11, "<< /FontName /A /FontBBox [-1.5 -2 3 4] /Ascent 718 /Flags 32 >>")
         .Trailer("/Size 12 /Root 1 0 R");
     return pdf.Build();

@@ -3,6 +3,7 @@
 // stream layer's decoding (filters and predictors) installed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,6 +172,25 @@ TEST(XrefStream, IndexSubsections) {
     EXPECT_EQ(theXref->GetOffset(ObjectRef(1, 0)), 9u);
     EXPECT_EQ(Entry(7)->kind, XREF_FREE);
     EXPECT_EQ(Entry(7)->second, 3u);
+}
+
+// A sparse "Index" naming object 7,000,000 in a file of a few hundred
+// bytes: read as any other entry.
+TEST(XrefStream, SparseIndexOfHighNumbersInASmallFile) {
+    fixture::PdfBuilder pdf = OnePageDocument();
+    pdf.Object(7000000, "(far)");
+    const std::string rows = DocumentRows(pdf).substr(0, 5 * 7) +
+                             Row({1, 4, 2}, {1, static_cast<unsigned long long>(pdf.OffsetOf(7000000)), 0});
+    pdf.Stream(5, "/Type /XRef /Size 7000001 /W [1 4 2] /Index [0 5 7000000 1] /Root 1 0 R", rows);
+    pdf.StartxrefOverride(pdf.OffsetOf(5));
+    const std::string bytes = pdf.Build();
+    ASSERT_LT(bytes.size(), 1024u);
+    LibrarySession opened(bytes);
+    ASSERT_EQ(opened.result, 0u);
+    EXPECT_EQ(opened.context.CountPage(), 1);
+    std::unique_ptr<CPDFObject> far(opened.Fetch(7000000));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->type, Kestrin::PDF_STRING);
 }
 
 // A cross-reference stream that cannot be read is a damaged table: it is

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -90,8 +91,9 @@ const std::string kStdCF = " /CF << /StdCF << /CFM /AESV3 /Length 32 >> >> /StmF
 // A one-page file with "Encrypt" 20 of entries, object 5 a dictionary with
 // string (a token, e.g. a hexadecimal string), stream 6 of dict and data.
 std::string File(const std::string& entries, const std::string& string, const std::string& dict = "",
-                 const std::string& data = "") {
+                 const std::string& data = "", const std::map<unsigned, std::string>& others = {}) {
     fixture::PdfBuilder pdf = testing_support::OnePage("/Contents 4 0 R");
+    for (const auto& other : others) pdf.Object(other.first, other.second);
     pdf.Stream(4, "", "")
         .Object(5, "<< /Value " + string + " /Array [" + string + "] >>")
         .Stream(6, dict, data)
@@ -124,6 +126,18 @@ std::string StreamValue(testing_support::LibrarySession& session) {
     const std::string bytes(reinterpret_cast<const char*>(data), length);
     if (data) theMemory->Free(data);
     return bytes;
+}
+
+// Object 5's string and stream 6's data as read: stream "" stands for a
+// filter failure.
+void ExpectValues(testing_support::LibrarySession& session, const std::string& string, const std::string& stream) {
+    ASSERT_EQ(session.result, 0u);
+    EXPECT_EQ(StringValue(session), string);
+    if (stream.empty()) {
+        EXPECT_EQ(testing_support::ThrownCode([&] { StreamValue(session); }), PDF_E_FILTER);
+    } else {
+        EXPECT_EQ(StreamValue(session), stream);
+    }
 }
 
 TEST(CKestrinDecryptionTest, StringsAndStreamsOfAFileThatOpens) {
@@ -224,13 +238,52 @@ TEST(CKestrinDecryptionTest, CryptFilters) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         testing_support::LibrarySession session(File(base + c.filters, Hex(encryptedString), c.dict, stored));
-        ASSERT_EQ(session.result, 0u);
-        EXPECT_EQ(StringValue(session), c.string);
-        if (c.stream.empty()) {
-            EXPECT_EQ(testing_support::ThrownCode([&] { StreamValue(session); }), PDF_E_FILTER);
-        } else {
-            EXPECT_EQ(StreamValue(session), c.stream);
-        }
+        ExpectValues(session, c.string, c.stream);
+    }
+}
+
+// "CF" and each crypt filter given by reference, also along a chain; a
+// reference to nothing is an absent "CF".
+TEST(CKestrinDecryptionTest, CryptFiltersByReference) {
+    const std::string content = "BT (Secret) Tj ET";
+    const std::string stored = Encrypted(content);
+    const std::string encryptedString = Encrypted("Value!");
+    const std::string names = " /StmF /StdCF /StrF /StdCF";
+    const struct {
+        const char* name;
+        std::string filters;
+        std::string dict;
+        std::map<unsigned, std::string> objects;
+        std::string string;
+        std::string stream; // "" for a filter failure
+    } kCases[] = {
+        {"CF a reference", " /CF 21 0 R" + names, "", {{21, "<< /StdCF << /CFM /AESV3 >> >>"}}, "Value!", content},
+        {"a crypt filter a reference",
+         " /CF << /StdCF 22 0 R >>" + names,
+         "",
+         {{22, "<< /CFM /AESV3 >>"}},
+         "Value!",
+         content},
+        {"both, CF along a chain",
+         " /CF 21 0 R" + names,
+         "",
+         {{21, "23 0 R"}, {23, "<< /StdCF 22 0 R >>"}, {22, "<< /CFM /AESV3 >>"}},
+         "Value!",
+         content},
+        {"the stream's own filter by reference",
+         " /CF << /StdCF 22 0 R >>",
+         "/Filter [/Crypt] /DecodeParms [<< /Name /StdCF >>]",
+         {{22, "<< /CFM /AESV3 >>"}},
+         encryptedString,
+         content},
+        {"CF a reference to nothing", " /CF 99 0 R" + names, "", {}, encryptedString, ""},
+        {"a crypt filter a reference to nothing", " /CF << /StdCF 99 0 R >>" + names, "", {}, encryptedString, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LibrarySession session(
+            File(EncryptEntries() + c.filters, Hex(encryptedString), c.dict, stored, c.objects));
+        ExpectValues(session, c.string, c.stream);
     }
 }
 

@@ -68,6 +68,7 @@ const std::string kRowsUp = fixture::DeflatePng(kRows, 4, 2);
 
 const StreamCase kStreamCases[] = {
     {"NoFilter", "", kText, 0, static_cast<int>(kText.size()), 0, 0, kText},
+    {"FilterNull", "/Filter null", kText, 0, static_cast<int>(kText.size()), 0, 0, kText},
     {"LengthReal", "/Length 12.7", kText, 0, 12, 0, 0, kText.substr(0, 12)},
     {"LengthReference", "/Length 6 0 R", std::string(300, 'q'), 0, 300, 0, 0, std::string(300, 'q')},
     {"LengthReferenceToMissing", "/Length 60 0 R", kText, PDF_E_INVALID_PDF, 0, 0, 0, ""},

@@ -10,17 +10,9 @@ cd "$(dirname "$0")/../.."
 . tools/ci/lib/corpus.sh
 info=${KESTRIN_INFO:-build/tools/kestrin-info}
 
-# An interpreter that has pikepdf: the one on PATH, else the system one.
-python=
-for candidate in python3 /usr/bin/python3; do
-  if command -v "$candidate" >/dev/null 2>&1 && "$candidate" -c 'import pikepdf' >/dev/null 2>&1; then
-    python=$candidate
-    break
-  fi
-done
 require_corpus compare_fonts
 require_commands compare_fonts qpdf
-[ -n "$python" ] || skip compare_fonts "no python3 with pikepdf (Debian's python3-pikepdf)"
+require_pikepdf compare_fonts
 require_file compare_fonts "$info" "the README's first command builds it; KESTRIN_INFO names another"
 timeout 600 "$python" tools/compare_fonts.py "$info" "$corpus"
 status=$?

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Page counts against qpdf over the corpus: every file that
 # "qpdf --object-streams=disable" can rewrite (classic cross-reference
-# tables) must give the page count that "qpdf --show-npages" gives, and so
-# must every original that uses cross-reference streams or object streams,
-# read as it is (the count read from "kestrin-info --json" with jq); every
-# original file must end with a result code, without a crash or a hang.
+# tables) must give the number of pages that "qpdf --show-pages" lists (the
+# pages found in the tree, not the root's "Count" that "--show-npages"
+# prints), and so must every original that uses cross-reference streams or
+# object streams, read as it is (the count read from "kestrin-info --json"
+# with jq); every original file must end with a result code, without a
+# crash or a hang. Then the boxes of every page, and whether it opens,
+# against pikepdf (tools/compare_pages.py), where pikepdf is installed.
 # Prints the figures; fails only on a crash or a hang.
 set -u
 cd "$(dirname "$0")/../.."
@@ -15,6 +18,14 @@ require_commands compare_pages qpdf jq
 require_file compare_pages "$info" "the README's first command builds it; KESTRIN_INFO names another"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The pages qpdf finds in the tree: the "page N: ..." lines of --show-pages;
+# nothing when qpdf cannot read the file.
+pages_found() {
+  listing=$(qpdf --show-pages "$1" 2>/dev/null)
+  case $? in 0|3) grep -c '^page ' <<<"$listing" ;; esac
+}
+export -f pages_found
 
 one() {
   file=$1 info=$2 work=$3
@@ -28,7 +39,7 @@ one() {
   fi
   # Originals with cross-reference or object streams are compared as they are.
   if grep -aqE '/Type ?/(XRef|ObjStm)' "$file"; then
-    expected=$(qpdf --show-npages "$file" 2>/dev/null)
+    expected=$(pages_found "$file")
     report=$(timeout 20 "$info" --json "$file" 2>/dev/null)
     got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
     if [ -z "$expected" ]; then echo "NOORACLE-ORIGINAL $name"
@@ -39,7 +50,8 @@ one() {
   out="$work/$name"
   qpdf --object-streams=disable "$file" "$out" >/dev/null 2>&1
   case $? in 0|3) ;; *) echo "NOREWRITE $name"; return ;; esac
-  expected=$(qpdf --show-npages "$out" 2>/dev/null) || { echo "NOREWRITE $name"; return; }
+  expected=$(pages_found "$out")
+  [ -n "$expected" ] || { echo "NOREWRITE $name"; return; }
   report=$(timeout 20 "$info" --json "$out" 2>/dev/null)
   got=$(jq -r '.pageCount' <<<"$report" 2>/dev/null)
   if [ "$got" = "$expected" ]; then
@@ -64,4 +76,12 @@ agree_original=$(grep -c '^AGREE-ORIGINAL' "$work/results.txt")
 disagree_original=$(grep -c '^DISAGREE-ORIGINAL' "$work/results.txt")
 echo "compare_pages: $agree of $total rewritten files agree with qpdf on the page count ($disagree disagree; $norewrite files qpdf could not rewrite); $crashes crashes or hangs on originals"
 echo "compare_pages: $agree_original of $((agree_original + disagree_original)) originals with cross-reference or object streams agree with qpdf on the page count"
+
+find_pikepdf
+if [ -n "$python" ]; then
+  timeout 900 "$python" tools/compare_pages.py "$info" "$corpus" "$(nproc)" ||
+    echo "compare_pages: the box comparison itself failed"
+else
+  echo "compare_pages: boxes skipped (pikepdf absent)"
+fi
 [ "$crashes" -eq 0 ]

@@ -37,3 +37,21 @@ require_commands() {
 require_file() {
   [ -x "$2" ] || skip "$1" "$2 is not built ($3)"
 }
+
+# find_pikepdf: sets python to an interpreter that has pikepdf (the one on
+# PATH, else the system one), or to nothing.
+find_pikepdf() {
+  python=
+  for candidate in python3 /usr/bin/python3; do
+    if command -v "$candidate" >/dev/null 2>&1 && "$candidate" -c 'import pikepdf' >/dev/null 2>&1; then
+      python=$candidate
+      return 0
+    fi
+  done
+}
+
+# require_pikepdf NAME: find_pikepdf, and skips NAME without one.
+require_pikepdf() {
+  find_pikepdf
+  [ -n "$python" ] || skip "$1" "no python3 with pikepdf (Debian's python3-pikepdf)"
+}
