@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/MemoryOwner.h"
 #include "core/SparseTable.h"
 #include "document/CKestrinObjectStreams.h"
 #include "objects/CPDFObject.h"

@@ -160,18 +160,34 @@ TEST(FileChange, EveryExportAndSlotAnswersOverWhatIsLeft) {
     }
 }
 
-TEST(FileChange, PagesPastACutFailToOpenAndThoseBeforeItStillDo) {
+// The first page's contents stand before the cut, the others' after it: a
+// reference to an object that can no longer be read is the null object, so
+// those pages open as blank pages, whose text walk ends at once, while the
+// first page still shows its text.
+TEST(FileChange, ContentsPastACutReadAsNoneAndThoseBeforeItStillShow) {
     const PdfBuilder pdf = LargePdf();
     fixture::TempFile file(pdf.Build());
     ASSERT_EQ(KestrinInitialize(file.Path().c_str()), 0);
     ASSERT_EQ(KestrinCountPage(), 3);
-    // The first page's contents stand before the cut, the others after it.
     TruncateTo(file.Path(), pdf.OffsetOf(7));
-    CPDFDocument* first = KestrinOpenDocument(1);
-    EXPECT_NE(first, nullptr);
-    KestrinCloseDocument(first);
-    EXPECT_EQ(KestrinOpenDocument(2), nullptr);
-    EXPECT_EQ(KestrinOpenDocument(3), nullptr);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        CPDFDocument* handle = KestrinOpenDocument(page);
+        EXPECT_NE(handle, nullptr);
+        KestrinCloseDocument(handle);
+        CKestrinFontInformation* information = CreateFontInformation(page);
+        ASSERT_NE(information, nullptr);
+        char* text = nullptr;
+        int length = 0;
+        TextStateRecord state{};
+        const int code = information->NextText(&text, &length, &state);
+        if (page == 1) {
+            EXPECT_NE(code, OP_END);
+        } else {
+            EXPECT_EQ(code, OP_END);
+        }
+        delete information;
+    }
     EXPECT_EQ(KestrinCountPage(), 3);
     KestrinDispose();
 }
