@@ -71,6 +71,7 @@ def run(command, limit):
 # The same files with cross-reference and object streams, rewritten by qpdf.
 DERIVED = {
     "tree-20k-objstm": "tree-20k",
+    "shared-20k-objstm": "shared-20k",
     "fonts-250x40-objstm": "fonts-250x40",
 }
 
