@@ -25,6 +25,7 @@ int LowSigned(int value) { return static_cast<signed char>(static_cast<unsigned 
 CKestrinStreamImpl::CKestrinStreamImpl(CInputStream* source)
     : input(source), position(0), filePosition(0), fileSize(0), blockStart(0), blockLength(0), block(nullptr),
       cacheCount(0), useCounter(0) {
+    for (int& bucket : buckets) bucket = -1;
     if (input->Open() != 0) Kestrin::ThrowInput();
     fileSize = input->Size();
 }
@@ -59,44 +60,56 @@ int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
 }
 
 CKestrinStreamImpl::KeptBlock* CKestrinStreamImpl::Find(int64_t start) {
-    for (unsigned i = 0; i < cacheCount; ++i) {
+    for (int i = buckets[BucketOf(start)]; i >= 0; i = cache[i].next) {
         if (cache[i].start == start) return &cache[i];
     }
     return nullptr;
 }
 
+void CKestrinStreamImpl::Unlink(int index) {
+    int* link = &buckets[BucketOf(cache[index].start)];
+    while (*link >= 0 && *link != index) link = &cache[*link].next;
+    if (*link == index) *link = cache[index].next;
+}
+
 CKestrinStreamImpl::KeptBlock* CKestrinStreamImpl::Fill(int64_t start) {
-    KeptBlock* slot = nullptr;
+    int index = -1;
     // A new slot while the bound and the file's blocks leave room for one
     // and memory gives it; else the block used longest ago makes room.
     const int64_t fileBlocks = (static_cast<int64_t>(fileSize) + kStreamBlockSize - 1) / kStreamBlockSize;
     if (cacheCount < Kestrin::kMaxCachedFileBlocks && cacheCount < fileBlocks) {
         unsigned char* data = cacheCount == 0 ? firstBlock : new (std::nothrow) unsigned char[kStreamBlockSize];
         if (data) {
-            slot = &cache[cacheCount++];
-            slot->data = data;
+            index = static_cast<int>(cacheCount++);
+            cache[index].data = data;
         }
     }
-    if (!slot) {
-        slot = &cache[0];
+    if (index < 0) {
+        index = 0;
         for (unsigned i = 1; i < cacheCount; ++i) {
-            if (cache[i].lastUse < slot->lastUse) slot = &cache[i];
+            if (cache[i].lastUse < cache[index].lastUse) index = static_cast<int>(i);
         }
+        Unlink(index);
     }
+    KeptBlock* slot = &cache[index];
     if (slot->data == block) blockLength = 0; // the current block goes
     const int64_t left = fileSize - start;
     const unsigned length = left < static_cast<int64_t>(kStreamBlockSize) ? static_cast<unsigned>(left)
                                                                           : kStreamBlockSize;
-    slot->start = start;
-    slot->length = length;
+    slot->start = -1;
+    slot->length = 0;
     slot->lastUse = 0;
+    slot->next = -1;
     // A file that shrank since it was opened gives less than it had: the
     // slot then holds nothing, and the bytes read as the end of the file.
     if (input->Seek(static_cast<int32_t>(start), ORIGIN_BEGIN) != 0 || !input->Read(slot->data, length)) {
-        slot->start = -1;
-        slot->length = 0;
         return nullptr;
     }
+    slot->start = start;
+    slot->length = length;
+    const unsigned bucket = BucketOf(start);
+    slot->next = buckets[bucket];
+    buckets[bucket] = index;
     return slot;
 }
 

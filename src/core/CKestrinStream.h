@@ -63,7 +63,13 @@ private:
         unsigned length;  // bytes held: the block size, less at the end of the file
         uint64_t lastUse; // the use counter when the block was last served
         unsigned char* data;
+        int next; // the next kept block of the same bucket, or -1
     };
+    // Kept blocks are found through buckets by block number, so that a
+    // jump to another block costs no walk over all of them.
+    static constexpr unsigned kBuckets = 2 * Kestrin::kMaxCachedFileBlocks;
+    static_assert((kBuckets & (kBuckets - 1)) == 0, "the bucket count is a power of two");
+    static unsigned BucketOf(int64_t start) { return static_cast<unsigned>(start / kStreamBlockSize) & (kBuckets - 1); }
 
     // Makes the current block the one that holds filePosition, unless the
     // file ends there or cannot be read.
@@ -73,6 +79,8 @@ private:
     // Reads the block that starts at start into a free slot or into the one
     // used longest ago; null when the file gives fewer bytes than it had.
     KeptBlock* Fill(int64_t start);
+    // Takes the kept block at index out of its bucket.
+    void Unlink(int index);
 
     // Where the next byte is read. It equals the counter except after a
     // seek before the start of the file, which fails and leaves it alone
@@ -86,6 +94,7 @@ private:
 
     KeptBlock cache[Kestrin::kMaxCachedFileBlocks];
     unsigned cacheCount;
+    int buckets[kBuckets]; // the first kept block of each bucket, or -1
     uint64_t useCounter;
     // The first kept block's bytes; the others are allocated as they are
     // needed, so a small file takes no more than it holds.
