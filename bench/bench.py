@@ -21,6 +21,10 @@ broken file still counts with its time), and the host also does each task
 over all files in one process. The tables give each tool's total and median
 over the files, ours against each peer, the worst file, and every file on
 which a peer is faster.
+
+--compare OTHER_BUILD runs that build's host as one more tool, in the same
+interleaved runs, so that a change is measured beside the build before it
+(its ratio is ours against it, like a peer's).
 """
 import argparse
 import os
@@ -196,6 +200,13 @@ def reads_table(rows):
               % (name, size / 1048576.0, task, tool, read_bytes / 1048576.0, read_bytes / max(size, 1), read_calls))
 
 
+def our_tools(args, host, task, path):
+    tools = {OURS + " " + task: [host, task, path]}
+    if args.compare:
+        tools["%s %s (%s)" % (OURS, task, args.compare_name)] = [args.compare_host, task, path]
+    return tools
+
+
 def bench_fixtures(args, host):
     names = args.only.split(",")
     paths = fixtures(args.build, names)
@@ -210,7 +221,7 @@ def bench_fixtures(args, host):
         path = paths[name]
         pages = int(subprocess.run(["qpdf", "--show-npages", path], capture_output=True, text=True).stdout)
         for task in args.tasks.split(","):
-            tools = {OURS + " " + task: [host, task, path]}
+            tools = our_tools(args, host, task, path)
             tools.update(peers(task, path, pages))
             medians, memory = interleaved(tools, args.runs, args.limit)
             ours = medians[OURS + " " + task]
@@ -220,10 +231,11 @@ def bench_fixtures(args, host):
                     bound = "< %.2f" % (ours / args.limit) if ours is not None else ""
                     print("| %s | %s | %s | > %.0f | %s | |" % (name, task, tool, args.limit, bound))
                     continue
-                ratio = "" if tool.startswith(OURS) or ours is None else "%.2f" % (ours / medians[tool])
+                mine = tool == OURS + " " + task
+                ratio = "" if mine or ours is None else "%.2f" % (ours / medians[tool])
                 print("| %s | %s | %s | %.3f | %s | %.1f |"
                       % (name, task, tool, medians[tool], ratio, memory[tool] / 1024.0))
-                if not tool.startswith(OURS) and ours is not None:
+                if not mine and ours is not None:
                     key = (task, tool)
                     worst[key] = max(worst.get(key, 0.0), ours / medians[tool])
             sys.stdout.flush()
@@ -257,14 +269,17 @@ def bench_corpus(args, host):
         times = {}   # tool -> file -> median seconds (None: past the limit)
         memory = {}  # tool -> file -> peak KiB
         for path in files:
-            tools = {ours: [host, task, path]}
+            tools = our_tools(args, host, task, path)
             tools.update(peers(task, path, ALL_PAGES))
             medians, peaks = interleaved(tools, args.runs, args.limit, check=False)
             for tool in tools:
                 times.setdefault(tool, {})[path] = medians[tool]
                 memory.setdefault(tool, {})[path] = peaks[tool]
         # The host over all files in one process.
-        whole, _ = interleaved({"all": [host, task] + files}, args.runs, args.limit * len(files), check=False)
+        together = {"all": [host, task] + files}
+        if args.compare:
+            together["other"] = [args.compare_host, task] + files
+        whole, _ = interleaved(together, args.runs, args.limit * len(files), check=False)
 
         print()
         print("## %s" % task)
@@ -298,6 +313,10 @@ def bench_corpus(args, host):
                      max(peak) / 1024.0, statistics.median(peak) / 1024.0))
         if whole["all"] is not None:
             print("| %s, all files in one process | %d | %.3f | | | | | | |" % (ours, len(files), whole["all"]))
+        if args.compare and whole["other"] is not None:
+            print("| %s (%s), all files in one process | %d | %.3f | %s | | | | |"
+                  % (ours, args.compare_name, len(files), whole["other"],
+                     "%.2f" % (whole["all"] / whole["other"]) if whole["all"] and whole["other"] else ""))
         stopped = [(tool, os.path.basename(f)) for tool in times for f in files if times[tool][f] is None]
         if stopped:
             print()
@@ -335,10 +354,16 @@ def main():
     parser.add_argument("--corpus", help="a folder of PDF files to run instead of the generated ones")
     parser.add_argument("--no-reads", dest="reads", action="store_false",
                         help="leave out the bytes read (strace)")
+    parser.add_argument("--compare", help="another build whose host runs beside ours")
     args = parser.parse_args()
     host = os.path.join(args.build, "bench", OURS)
     if not os.access(host, os.X_OK):
         sys.exit("no %s: build the project first" % host)
+    if args.compare:
+        args.compare_host = os.path.join(args.compare, "bench", OURS)
+        args.compare_name = os.path.basename(os.path.normpath(args.compare))
+        if not os.access(args.compare_host, os.X_OK):
+            sys.exit("no %s" % args.compare_host)
     if args.reads and not shutil.which("strace"):
         print("strace is not installed: the bytes read are left out")
         args.reads = False
