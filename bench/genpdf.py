@@ -171,6 +171,31 @@ def document(pages, fanout, fonts_per_page, shared_fonts, lines, content=None):
     return w, leaves, parent_of, shared, catalog
 
 
+def shared_resources(pages, fanout):
+    """pages pages that name one indirect "Resources" dictionary, the
+    page objects all before the content streams: opening a page jumps from
+    the page to the shared resources and to its content far behind."""
+    w = Writer()
+    catalog = w.new()
+    fonts = [make_font(w, i) for i in range(4)]
+    resources = w.new()
+    entries = b" ".join(b"/F%d %d 0 R" % (k + 1, f) for k, f in enumerate(fonts))
+    w.obj(resources, b"<< /Font << %s >> /ProcSet [/PDF /Text] >>" % entries)
+    leaves = [w.new() for _ in range(pages)]
+    parent_of = {}
+    root = pages_tree(w, leaves, fanout, parent_of)
+    streams = [w.new() for _ in range(pages)]
+    for i, leaf in enumerate(leaves):
+        w.obj(leaf, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 %d] /CropBox [10 10 602 %d] "
+                    b"/Resources %d 0 R /Contents %d 0 R >>"
+                    % (parent_of[leaf], 792 - i % 7, 782 - i % 7, resources, streams[i]))
+    for i, stream in enumerate(streams):
+        w.stream(stream, page_text(i, len(fonts), 3))
+    w.obj(catalog, b"<< /Type /Catalog /Pages %d 0 R >>" % root)
+    w.section(catalog, first=True)
+    return w
+
+
 def incremental(pages, sections):
     """A base of pages, then sections updates that each rewrite 20 pages' boxes."""
     w, leaves, parent_of, shared, catalog = document(pages, 16, 4, 4, 3)
@@ -208,6 +233,8 @@ FIXTURES = {
     "tree-20k": lambda: document(20000, 16, 4, 4, 3)[0],
     "tree-40k": lambda: document(40000, 16, 4, 4, 3)[0],
     "flat-20k": lambda: document(20000, 20000, 4, 4, 3)[0],
+    # Fan-out 10, one shared indirect "Resources", contents after all pages.
+    "shared-20k": lambda: shared_resources(20000, 10),
     # Many distinct fonts (a quarter Type0 with CID widths).
     "fonts-250x40": lambda: document(250, 16, 40, 0, 40)[0],
     "fonts-500x40": lambda: document(500, 16, 40, 0, 40)[0],
@@ -224,6 +251,7 @@ SMOKE = {
     "smoke-tree": lambda: document(40, 4, 4, 4, 3)[0],
     "smoke-fonts": lambda: document(3, 16, 8, 0, 8)[0],
     "smoke-incr": lambda: incremental(30, 3),
+    "smoke-shared": lambda: shared_resources(40, 10),
     "smoke-content": lambda: document(1, 16, 4, 4, 0, big_content(1))[0],
 }
 

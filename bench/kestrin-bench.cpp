@@ -7,6 +7,10 @@
 //   kestrin-bench fonts FILE   every font of every page: GetFontInfo,
 //                              GetCharRange, GetWidths, GetCIDWidths
 //   kestrin-bench text FILE    the text walk of every page
+//
+// With several files it does the task for each in turn, in one process (one
+// file is open at a time), and names each file before its line. The status
+// is 1 when a file does not open.
 #include <kestrin/kestrin.h>
 
 #include <cstdint>
@@ -23,7 +27,10 @@ struct Digest {
         const unsigned char* p = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
     }
-    template <class T> void Add(const T& v) { Add(&v, sizeof v); }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
 };
 
 void Pages(int count, Digest& digest) {
@@ -79,17 +86,12 @@ void Text(CKestrinFontInformation* info, Digest& digest) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kestrin-bench pages|fonts|text FILE\n");
-        return 2;
-    }
-    const char* task = argv[1];
-    const int result = KestrinInitialize(argv[2]);
+// One file: its page count and digest, or 1 when it does not open.
+int RunFile(const char* task, const char* path, bool named) {
+    if (named) std::printf("%s: ", path);
+    const int result = KestrinInitialize(path);
     if (result != 0) {
-        std::fprintf(stderr, "kestrin-bench: %s: result 0x%08x\n", argv[2], static_cast<unsigned>(result));
+        std::printf("result 0x%08x\n", static_cast<unsigned>(result));
         KestrinDispose();
         return 1;
     }
@@ -112,9 +114,22 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const Kestrin::exception& e) {
-        std::fprintf(stderr, "kestrin-bench: failure 0x%08x\n", e.code);
+        std::printf("failure 0x%08x, ", e.code);
     }
     std::printf("%d pages, digest %016llx\n", count, static_cast<unsigned long long>(digest.value));
     KestrinDispose();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || (std::strcmp(argv[1], "pages") != 0 && std::strcmp(argv[1], "fonts") != 0 &&
+                     std::strcmp(argv[1], "text") != 0)) {
+        std::fprintf(stderr, "usage: kestrin-bench pages|fonts|text FILE...\n");
+        return 2;
+    }
+    int status = 0;
+    for (int i = 2; i < argc; ++i) status |= RunFile(argv[1], argv[i], argc > 3);
+    return status;
 }

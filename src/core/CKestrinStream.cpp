@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/Errors.h"
 
@@ -22,12 +23,19 @@ int LowSigned(int value) { return static_cast<signed char>(static_cast<unsigned 
 } // namespace
 
 CKestrinStreamImpl::CKestrinStreamImpl(CInputStream* source)
-    : input(source), position(0), filePosition(0), fileSize(0), blockStart(0), blockLength(0) {
+    : input(source), position(0), filePosition(0), fileSize(0), blockStart(0), blockLength(0), block(nullptr),
+      cacheCount(0), useCounter(0) {
+    for (int& bucket : buckets) bucket = -1;
     if (input->Open() != 0) Kestrin::ThrowInput();
     fileSize = input->Size();
 }
 
-CKestrinStreamImpl::~CKestrinStreamImpl() { input->Close(); }
+CKestrinStreamImpl::~CKestrinStreamImpl() {
+    for (unsigned i = 0; i < cacheCount; ++i) {
+        if (cache[i].data != firstBlock) delete[] cache[i].data;
+    }
+    input->Close();
+}
 
 int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
     int64_t base = 0;
@@ -51,15 +59,71 @@ int CKestrinStreamImpl::Seek(int32_t offset, int origin) {
     return 0;
 }
 
+CKestrinStreamImpl::KeptBlock* CKestrinStreamImpl::Find(int64_t start) {
+    for (int i = buckets[BucketOf(start)]; i >= 0; i = cache[i].next) {
+        if (cache[i].start == start) return &cache[i];
+    }
+    return nullptr;
+}
+
+void CKestrinStreamImpl::Unlink(int index) {
+    int* link = &buckets[BucketOf(cache[index].start)];
+    while (*link >= 0 && *link != index) link = &cache[*link].next;
+    if (*link == index) *link = cache[index].next;
+}
+
+CKestrinStreamImpl::KeptBlock* CKestrinStreamImpl::Fill(int64_t start) {
+    int index = -1;
+    // A new slot while the bound and the file's blocks leave room for one
+    // and memory gives it; else the block used longest ago makes room.
+    const int64_t fileBlocks = (static_cast<int64_t>(fileSize) + kStreamBlockSize - 1) / kStreamBlockSize;
+    if (cacheCount < Kestrin::kMaxCachedFileBlocks && cacheCount < fileBlocks) {
+        unsigned char* data = cacheCount == 0 ? firstBlock : new (std::nothrow) unsigned char[kStreamBlockSize];
+        if (data) {
+            index = static_cast<int>(cacheCount++);
+            cache[index].data = data;
+        }
+    }
+    if (index < 0) {
+        index = 0;
+        for (unsigned i = 1; i < cacheCount; ++i) {
+            if (cache[i].lastUse < cache[index].lastUse) index = static_cast<int>(i);
+        }
+        Unlink(index);
+    }
+    KeptBlock* slot = &cache[index];
+    if (slot->data == block) blockLength = 0; // the current block goes
+    const int64_t left = fileSize - start;
+    const unsigned length = left < static_cast<int64_t>(kStreamBlockSize) ? static_cast<unsigned>(left)
+                                                                          : kStreamBlockSize;
+    slot->start = -1;
+    slot->length = 0;
+    slot->lastUse = 0;
+    slot->next = -1;
+    // A file that shrank since it was opened gives less than it had: the
+    // slot then holds nothing, and the bytes read as the end of the file.
+    if (input->Seek(static_cast<int32_t>(start), ORIGIN_BEGIN) != 0 || !input->Read(slot->data, length)) {
+        return nullptr;
+    }
+    slot->start = start;
+    slot->length = length;
+    const unsigned bucket = BucketOf(start);
+    slot->next = buckets[bucket];
+    buckets[bucket] = index;
+    return slot;
+}
+
 bool CKestrinStreamImpl::Load() {
     if (filePosition >= blockStart && filePosition < blockStart + blockLength) return true;
     if (filePosition >= fileSize) return false;
-    const int64_t left = fileSize - filePosition;
-    const unsigned length = left < static_cast<int64_t>(sizeof block) ? static_cast<unsigned>(left) : sizeof block;
-    blockLength = 0;
-    if (input->Seek(static_cast<int32_t>(filePosition), ORIGIN_BEGIN) != 0 || !input->Read(block, length)) return false;
-    blockStart = filePosition;
-    blockLength = length;
+    const int64_t start = filePosition - filePosition % kStreamBlockSize;
+    KeptBlock* slot = Find(start);
+    if (!slot) slot = Fill(start);
+    if (!slot) return false;
+    slot->lastUse = ++useCounter;
+    block = slot->data;
+    blockStart = slot->start;
+    blockLength = slot->length;
     return true;
 }
 
@@ -155,33 +219,39 @@ int CKestrinStreamImpl::ReadLine(char* buffer) {
 
 // All size bytes, or 0: a read that runs past the end of the file fills
 // what the file holds and leaves the file position at its end. The counter
-// moves by size either way.
+// moves by size either way. Whole blocks that are not kept are read
+// straight into the buffer, in one read, and are not kept: stream data is
+// mostly read once.
 int CKestrinStreamImpl::Read(void* buffer, unsigned size) {
     position = AddClamped(position, size);
     unsigned char* out = static_cast<unsigned char*>(buffer);
     unsigned done = 0;
-    // What the block holds first, then the rest straight from the file.
-    if (size > 0 && Load()) {
-        const unsigned at = static_cast<unsigned>(filePosition - blockStart);
-        done = blockLength - at < size ? blockLength - at : size;
-        std::memcpy(out, block + at, done);
-        filePosition += done;
-    }
-    if (done == size) return 1;
-    const int64_t left = fileSize - filePosition;
-    const unsigned rest = size - done;
-    if (left <= 0) return 0;
-    if (rest <= sizeof block) {
+    while (done < size) {
+        if (filePosition >= fileSize) return 0;
+        const unsigned rest = size - done;
+        int64_t end = filePosition;
+        if (filePosition % kStreamBlockSize == 0) {
+            while (end < fileSize && end + kStreamBlockSize <= filePosition + rest && !Find(end)) {
+                end += kStreamBlockSize;
+            }
+        }
+        if (end > filePosition) {
+            const unsigned n = static_cast<unsigned>((end < fileSize ? end : fileSize) - filePosition);
+            if (input->Seek(static_cast<int32_t>(filePosition), ORIGIN_BEGIN) != 0 || !input->Read(out + done, n)) {
+                return 0;
+            }
+            filePosition += n;
+            done += n;
+            continue;
+        }
         if (!Load()) return 0;
-        const unsigned n = rest < blockLength ? rest : blockLength;
-        std::memcpy(out + done, block, n);
+        const unsigned at = static_cast<unsigned>(filePosition - blockStart);
+        const unsigned n = blockLength - at < rest ? blockLength - at : rest;
+        std::memcpy(out + done, block + at, n);
         filePosition += n;
-        return n == rest ? 1 : 0;
+        done += n;
     }
-    const unsigned n = left < static_cast<int64_t>(rest) ? static_cast<unsigned>(left) : rest;
-    if (input->Seek(static_cast<int32_t>(filePosition), ORIGIN_BEGIN) != 0 || !input->Read(out + done, n)) return 0;
-    filePosition += n;
-    return n == rest ? 1 : 0;
+    return 1;
 }
 
 int32_t CKestrinStreamImpl::Tell() { return position; }

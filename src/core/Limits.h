@@ -12,6 +12,13 @@ namespace Kestrin {
 // still a positive int.
 constexpr uint32_t kMaxByteSize = 0x7FFFFFFFu;
 
+// Blocks of the file (16 KiB each) that the byte stream keeps, 2 MiB in
+// all: opening a page jumps between the page, its shared resources, its
+// content stream and the tree's nodes, and updates scatter a page's newest
+// objects over the file's tail; with too few blocks kept each jump reads a
+// block again, and a 20,000-page file is read a hundred times over.
+constexpr unsigned kMaxCachedFileBlocks = 128;
+
 // Path and line buffers hold 259 bytes and a NUL.
 constexpr unsigned kPathBufferSize = 260;
 constexpr unsigned kLineBufferSize = 260;

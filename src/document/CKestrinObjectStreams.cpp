@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CKestrinMemory.h"
+#include "core/CharClasses.h"
 #include "core/Errors.h"
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
@@ -134,6 +135,32 @@ CKestrinObjectStreams::Decoded* CKestrinObjectStreams::Get(unsigned stream) {
     return oldest;
 }
 
+// The header as writers lay it out, runs of digits between single bytes of
+// white space, read straight from its bytes into count pairs: what the
+// tokenizer would read from it. Anything else (a comment, a sign, a point,
+// a run of more than 18 digits, a value out of bounds, too few numbers)
+// gives false, for the tokenizer to read the header and judge it.
+bool CKestrinObjectStreams::ReadPlainHeader(const unsigned char* header, unsigned first, unsigned length, Pair* pairs,
+                                            unsigned count) {
+    const unsigned char* p = header;
+    const unsigned char* end = header + first;
+    for (unsigned i = 0; i < 2 * count; ++i) {
+        while (p != end && IsWhiteSpace(*p)) ++p;
+        const unsigned char* digits = p;
+        uint64_t value = 0;
+        while (p != end && *p >= '0' && *p <= '9' && p - digits < 18) value = value * 10 + (*p++ - '0');
+        if (p == digits || (p != end && !IsWhiteSpace(*p))) return false;
+        if (i % 2 == 0) {
+            if (value > UINT32_MAX) return false;
+            pairs[i / 2].number = static_cast<uint32_t>(value);
+        } else {
+            if (value > length - first) return false;
+            pairs[i / 2].offset = static_cast<uint32_t>(first + value);
+        }
+    }
+    return true;
+}
+
 void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // The object stream itself must lie in the file: an object stream in an
     // object stream is not one.
@@ -173,29 +200,36 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(pairBytes)));
 
     // "5 0 6 11": object number and offset from First, N times.
-    MemoryByteSource header(data.get(), static_cast<unsigned>(first));
-    CPDFTokenizer tokenizer(&header);
-    char token[kTokenBufferSize];
-    int tokenLength = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        int64_t values[2];
-        for (int64_t& value : values) {
-            if (!tokenizer.GetToken(token, sizeof token, &tokenLength) || !CPDFTokenizer::IsNumber(token) ||
-                std::strchr(token, '.') || token[0] == '-' || token[0] == '+') {
-                ThrowInvalidPDF();
+    if (!ReadPlainHeader(data.get(), static_cast<unsigned>(first), length, pairs.get(), static_cast<unsigned>(count))) {
+        MemoryByteSource header(data.get(), static_cast<unsigned>(first));
+        CPDFTokenizer tokenizer(&header);
+        char token[kTokenBufferSize];
+        int tokenLength = 0;
+        for (int64_t i = 0; i < count; ++i) {
+            int64_t values[2];
+            for (int64_t& value : values) {
+                if (!tokenizer.GetToken(token, sizeof token, &tokenLength) || !CPDFTokenizer::IsNumber(token) ||
+                    std::strchr(token, '.') || token[0] == '-' || token[0] == '+') {
+                    ThrowInvalidPDF();
+                }
+                value = ParseInteger(token);
             }
-            value = ParseInteger(token);
+            if (values[0] > UINT32_MAX || values[1] > static_cast<int64_t>(length) - first) ThrowInvalidPDF();
+            pairs.get()[i] = Pair{static_cast<uint32_t>(values[0]), static_cast<uint32_t>(first + values[1])};
         }
-        if (values[0] > UINT32_MAX || values[1] > static_cast<int64_t>(length) - first) ThrowInvalidPDF();
-        pairs.get()[i] = Pair{static_cast<uint32_t>(values[0]), static_cast<uint32_t>(first + values[1])};
     }
+    // Writers list the objects by number: then the sorted copy needs no sort.
     Pair* sorted = pairs.get() + count;
     std::memcpy(sorted, pairs.get(), static_cast<size_t>(count) * sizeof(Pair));
-    std::qsort(sorted, static_cast<size_t>(count), sizeof(Pair), [](const void* a, const void* b) {
-        const uint32_t x = static_cast<const Pair*>(a)->number;
-        const uint32_t y = static_cast<const Pair*>(b)->number;
-        return x < y ? -1 : x > y ? 1 : 0;
-    });
+    bool inOrder = true;
+    for (int64_t i = 1; i < count && inOrder; ++i) inOrder = sorted[i - 1].number <= sorted[i].number;
+    if (!inOrder) {
+        std::qsort(sorted, static_cast<size_t>(count), sizeof(Pair), [](const void* a, const void* b) {
+            const uint32_t x = static_cast<const Pair*>(a)->number;
+            const uint32_t y = static_cast<const Pair*>(b)->number;
+            return x < y ? -1 : x > y ? 1 : 0;
+        });
+    }
 
     slot->number = stream;
     slot->length = length;

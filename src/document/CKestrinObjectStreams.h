@@ -45,12 +45,12 @@ private:
         uint32_t offset; // from the start of the decoded data
     };
     struct Decoded {
-        unsigned number;      // the object stream's object number; 0 for an empty slot
-        unsigned char* data;  // decoded bytes, from the memory service
+        unsigned number;     // the object stream's object number; 0 for an empty slot
+        unsigned char* data; // decoded bytes, from the memory service
         unsigned length;
-        Pair* pairs;          // "N" pairs in header order, then the same sorted by number
-        unsigned count;       // "N"
-        unsigned extends;     // object number of the stream named by "Extends", or 0
+        Pair* pairs;      // "N" pairs in header order, then the same sorted by number
+        unsigned count;   // "N"
+        unsigned extends; // object number of the stream named by "Extends", or 0
         uint64_t lastUse;
     };
 
@@ -58,6 +58,8 @@ private:
     void Decode(unsigned stream, Decoded* slot);
     void Evict(Decoded* slot);
     static const Pair* Find(const Decoded& decoded, unsigned number, unsigned index);
+    static bool ReadPlainHeader(const unsigned char* header, unsigned first, unsigned length, Pair* pairs,
+                                unsigned count);
 
     Decoded slots[Kestrin::kMaxCachedObjectStreams];
     uint64_t clock;

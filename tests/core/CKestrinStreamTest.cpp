@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,8 @@ TEST(CKestrinStream, ReadLineKeepsLineEndsAndSkipsEmptyLines) {
     EXPECT_EQ(b.Line(), "<0>");
 
     // A byte 0xFF ends the line unstored; reading goes on after it.
-    FileStream c("ab\xff" "cd\n");
+    FileStream c("ab\xff"
+                 "cd\n");
     EXPECT_EQ(c.Line(), "ab");
     EXPECT_EQ(c.Line(), "cd\n");
 }
@@ -113,7 +115,7 @@ TEST(CKestrinStream, ReadLineKeepsLineEndsAndSkipsEmptyLines) {
 // the bytes after the 260-byte buffer are never touched.
 TEST(CKestrinStream, ReadLineNeverWritesPastItsBuffer) {
     const struct {
-        size_t lineLength;  // bytes before the line end
+        size_t lineLength; // bytes before the line end
         const char* end;
         size_t stored;
     } cases[] = {
@@ -143,7 +145,8 @@ TEST(CKestrinStream, ReadBackWalksBackwardFromTheLastByte) {
     EXPECT_EQ(file.stream.ReadByte(), '\n');
 
     // At the end, and on a byte 0xFF, ReadBack gives -1 and does not move back.
-    FileStream ff("a\xff" "b");
+    FileStream ff("a\xff"
+                  "b");
     ff.stream.Seek(1, ORIGIN_BEGIN);
     EXPECT_EQ(ff.stream.ReadBack(), -1);
     EXPECT_EQ(ff.stream.ReadByte(), 'b');
@@ -238,12 +241,11 @@ struct ModelStream {
     int32_t position = 0;
 };
 
-} // namespace
-
-// Reads, seeks, borrowed blocks and lines over a file of several blocks,
+// Reads, seeks, borrowed blocks and lines over a file of fileSize bytes,
 // against the byte-by-byte model: same bytes, same results, same Tell.
-TEST(CKestrinStream, BlocksReadAsTheFileReadsByteByByte) {
-    std::string bytes(3 * kStreamBlockSize + 1234, '\0');
+// Reads take up to maxRead bytes.
+void CompareWithTheModel(size_t fileSize, size_t maxRead, int steps) {
+    std::string bytes(fileSize, '\0');
     // Lines shorter and longer than the 259 bytes a line keeps, CR and 0xFF
     // among them, some of them across the blocks' edges.
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -258,14 +260,16 @@ TEST(CKestrinStream, BlocksReadAsTheFileReadsByteByByte) {
         return (seed >> 8) % bound;
     };
     const int32_t size = static_cast<int32_t>(bytes.size());
-    std::vector<char> got(2 * kStreamBlockSize + 10), want(got.size());
-    for (int step = 0; step < 4000; ++step) {
+    std::vector<char> got(maxRead), want(got.size());
+    for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         switch (next(6)) {
         case 0: {
             const int origin = 1 + static_cast<int>(next(3));
             const int32_t offset = static_cast<int32_t>(next(static_cast<uint32_t>(size) + 200)) - 100 -
-                                   (origin == ORIGIN_END ? size : origin == ORIGIN_CURRENT ? size / 2 : 0);
+                                   (origin == ORIGIN_END       ? size
+                                    : origin == ORIGIN_CURRENT ? size / 2
+                                                               : 0);
             ASSERT_EQ(file.stream.Seek(offset, origin), model.Seek(offset, origin));
             break;
         }
@@ -307,4 +311,39 @@ TEST(CKestrinStream, BlocksReadAsTheFileReadsByteByByte) {
         }
         ASSERT_EQ(file.stream.Tell(), model.position);
     }
+}
+
+} // namespace
+
+TEST(CKestrinStream, BlocksReadAsTheFileReadsByteByByte) {
+    CompareWithTheModel(3 * kStreamBlockSize + 1234, 2 * kStreamBlockSize + 10, 4000);
+}
+
+// A file of more blocks than are kept: blocks are dropped and read again,
+// and long reads run over kept and unkept blocks alike.
+TEST(CKestrinStream, BlocksDroppedAndReadAgainGiveTheSameBytes) {
+    CompareWithTheModel((Kestrin::kMaxCachedFileBlocks + 5) * kStreamBlockSize + 77, 6 * kStreamBlockSize + 3, 6000);
+}
+
+// A file that shrinks while it is open: nothing past its new end is given,
+// whether its block was kept or not; what it still holds reads as before.
+TEST(CKestrinStream, AFileThatShrinksGivesNothingPastItsNewEnd) {
+    std::string bytes(3 * kStreamBlockSize, 'a');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    FileStream file(bytes);
+    file.stream.Seek(10, ORIGIN_BEGIN);
+    EXPECT_EQ(file.stream.ReadByte(), 'a' + 10);
+    std::filesystem::resize_file(file.file.Path(), kStreamBlockSize + 100);
+
+    file.stream.Seek(2 * kStreamBlockSize + 5, ORIGIN_BEGIN);
+    EXPECT_EQ(file.stream.ReadByte(), -1);
+    std::vector<char> block(2 * kStreamBlockSize);
+    file.stream.Seek(kStreamBlockSize, ORIGIN_BEGIN);
+    EXPECT_EQ(file.stream.Read(block.data(), static_cast<unsigned>(block.size())), 0);
+    char line[Kestrin::kLineBufferSize];
+    file.stream.Seek(2 * kStreamBlockSize + 5, ORIGIN_BEGIN);
+    EXPECT_EQ(file.stream.ReadLine(line), 0);
+    // The kept first block still serves.
+    file.stream.Seek(11, ORIGIN_BEGIN);
+    EXPECT_EQ(file.stream.ReadByte(), 'a' + 11);
 }

@@ -77,8 +77,8 @@ TEST(XrefStream, OpensAsItsClassicEquivalent) {
     const struct {
         const char* name;
         fixture::XrefStreamOptions options;
-    } cases[] = {{"FlateDecode", flate},           {"no filter", plain},
-                 {"8-byte offsets", wide},         {"no type field", noType},
+    } cases[] = {{"FlateDecode", flate},          {"no filter", plain},
+                 {"8-byte offsets", wide},        {"no type field", noType},
                  {"PNG Up predictor", predicted}, {"predictor and 8-byte offsets", predictedWide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +90,8 @@ TEST(XrefStream, OpensAsItsClassicEquivalent) {
         EXPECT_EQ(opened.Xref()->size, 6u);
         EXPECT_EQ(theXref->GetCount(), 6u);
         EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-        for (unsigned n = 1; n <= 4; ++n) EXPECT_EQ(theXref->GetOffset(ObjectRef(n, 0)), static_cast<unsigned>(pdf.OffsetOf(n)));
+        for (unsigned n = 1; n <= 4; ++n)
+            EXPECT_EQ(theXref->GetOffset(ObjectRef(n, 0)), static_cast<unsigned>(pdf.OffsetOf(n)));
         EXPECT_EQ(theXref->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(pdf.XrefStreamOffset(0)));
         EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
         EXPECT_EQ(opened.context.CountPage(), 1);
@@ -160,8 +161,8 @@ TEST(XrefStream, IndexSubsections) {
     const long page = pdf.OffsetOf(3);
     // Objects 3 (in the file) and 7 (free) only.
     const std::string rows = Row({1, 2, 1}, {1, static_cast<unsigned long long>(page), 0}) + Row({1, 2, 1}, {0, 0, 3});
-    pdf.Stream(8, "/Type /XRef /Size 9 /W [1 2 1] /Index [3 1 7 1] /Root 1 0 R /Prev " +
-                      std::to_string(pdf.XrefOffset(0)),
+    pdf.Stream(8,
+               "/Type /XRef /Size 9 /W [1 2 1] /Index [3 1 7 1] /Root 1 0 R /Prev " + std::to_string(pdf.XrefOffset(0)),
                rows);
     pdf.StartxrefOverride(pdf.OffsetOf(8));
     ASSERT_LT(pdf.Build().size(), 65536u);
@@ -239,8 +240,9 @@ TEST(XrefStream, BadDictionariesAndDataAreRebuiltOrFail) {
     {
         const std::string huge = "4611686018427387904";
         fixture::PdfBuilder pdf = OnePageDocument();
-        pdf.Stream(6, "/Type /XRef /Size " + huge + " /W [1 4 2] /Index [0 " + huge + " 0 " + huge + " 0 " + huge +
-                          " 0 " + huge + " 0 1]",
+        pdf.Stream(6,
+                   "/Type /XRef /Size " + huge + " /W [1 4 2] /Index [0 " + huge + " 0 " + huge + " 0 " + huge + " 0 " +
+                       huge + " 0 1]",
                    DocumentRows(pdf));
         pdf.Trailer("/Size 7 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(6)));
         LibrarySession opened(pdf.Build());
@@ -280,8 +282,7 @@ TEST(XrefStream, PrevLoopsAcrossBothKindsEnd) {
     long classic = 0;
     for (int i = 0; i < 4; ++i) {
         pdf = OnePageDocument();
-        pdf.Stream(5, "/Type /XRef /Size 6 /W [1 4 2] /Root 1 0 R /Prev " + std::to_string(classic),
-                   DocumentRows(pdf));
+        pdf.Stream(5, "/Type /XRef /Size 6 /W [1 4 2] /Root 1 0 R /Prev " + std::to_string(classic), DocumentRows(pdf));
         pdf.Trailer("/Size 6 /Root 1 0 R /Prev " + std::to_string(pdf.OffsetOf(5)));
         classic = pdf.XrefOffset(0);
     }
@@ -425,17 +426,18 @@ TEST(ObjectStream, ObjectsAreFoundByNumberAndAlongExtends) {
     pdf.ObjectStream(21, {{32, "(thirty-two)"}, {33, "<< /Length 2 >>\nstream\nab\nendstream"}}, "/Extends 20 0 R");
     pdf.ObjectStream(22, {{34, "(loop)"}}, "/Extends 23 0 R");
     pdf.ObjectStream(23, {{35, "(loop)"}}, "/Extends 22 0 R");
-    pdf.CompressedEntry(40, 21, 0);  // index 0 holds 32: not 40
-    pdf.CompressedEntry(31, 21, 0);  // not in 21, found in 20 along Extends
-    pdf.CompressedEntry(32, 21, 7);  // index beyond N: found by number
-    pdf.CompressedEntry(41, 22, 0);  // in neither of two streams that extend each other
+    pdf.CompressedEntry(40, 21, 0); // index 0 holds 32: not 40
+    pdf.CompressedEntry(31, 21, 0); // not in 21, found in 20 along Extends
+    pdf.CompressedEntry(32, 21, 7); // index beyond N: found by number
+    pdf.CompressedEntry(41, 22, 0); // in neither of two streams that extend each other
     pdf.Trailer("/Size 50 /Root 1 0 R").XrefStream(49);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     auto text = [](unsigned number) {
         SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1));
         const Kestrin::CPDFString* string = Kestrin::AsString(object.Get());
-        return string ? std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length)) : std::string("<none>");
+        return string ? std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length))
+                      : std::string("<none>");
     };
     EXPECT_EQ(text(30), "thirty");
     EXPECT_EQ(text(31), "thirty-one");
@@ -445,14 +447,45 @@ TEST(ObjectStream, ObjectsAreFoundByNumberAndAlongExtends) {
     EXPECT_EQ(FetchObject(ObjectRef(33, 0), 1, 1), nullptr); // a stream is no object here
 }
 
+// The header of number and offset pairs reads the same in any layout the
+// syntax allows, plain or not.
+TEST(ObjectStream, HeadersOfEveryLayoutReadAlike) {
+    const struct {
+        const char* name;
+        std::string header; // before First; the objects "(a) (b)" follow
+    } cases[] = {
+        {"plain", "30 0 31 4 "},
+        {"out of order", "31 4 30 0 "},
+        {"a comment", "30 0 % note\n31 4\n"},
+        {"other white space", std::string("30\r\n0\t31\f4", 11) + '\0'},
+        {"21 digits", "000000000000000000030 0 31 4 "},
+        {"no white space before First", "30 0 31 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::PdfBuilder pdf = OnePageDocument();
+        pdf.FlateStream(20, "/Type /ObjStm /N 2 /First " + std::to_string(c.header.size()), c.header + "(a) (b)");
+        pdf.CompressedEntry(30, 20, 0).CompressedEntry(31, 20, 1).Trailer("/Size 50 /Root 1 0 R").XrefStream(49);
+        LibrarySession opened(pdf.Build());
+        ASSERT_EQ(opened.result, 0u);
+        for (const auto& [number, text] : {std::pair<unsigned, std::string>{30, "a"}, {31, "b"}}) {
+            SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1));
+            const Kestrin::CPDFString* string = Kestrin::AsString(object.Get());
+            ASSERT_TRUE(string) << number;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length)),
+                      text);
+        }
+    }
+}
+
 // Object streams that are not ones: refused with 0x80a00007 where an object
 // is read from them.
 TEST(ObjectStream, BadObjectStreamsAreInvalid) {
     const struct {
         const char* name;
-        std::string dict;   // of stream 20, after /Type
-        std::string data;   // decoded data, deflated by the builder
-        unsigned index;     // of object 30's entry
+        std::string dict; // of stream 20, after /Type
+        std::string data; // decoded data, deflated by the builder
+        unsigned index;   // of object 30's entry
     } cases[] = {
         {"N beyond the header", "/ObjStm /N 3 /First 12", "30 0 31 5  (a) (b)", 0},
         {"N negative", "/ObjStm /N -1 /First 4", "30 0 (a)", 0},
