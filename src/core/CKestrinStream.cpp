@@ -100,13 +100,19 @@ CKestrinStreamImpl::KeptBlock* CKestrinStreamImpl::Fill(int64_t start) {
     slot->length = 0;
     slot->lastUse = 0;
     slot->next = -1;
-    // A file that shrank since it was opened gives less than it had: the
-    // slot then holds nothing, and the bytes read as the end of the file.
-    if (input->Seek(static_cast<int32_t>(start), ORIGIN_BEGIN) != 0 || !input->Read(slot->data, length)) {
-        return nullptr;
+    if (input->Seek(static_cast<int32_t>(start), ORIGIN_BEGIN) != 0) return nullptr;
+    unsigned got = length;
+    if (!input->Read(slot->data, length)) {
+        // A file that shrank since it was opened gives less than it had: the
+        // block keeps the bytes still there, and past them the file reads as
+        // ended.
+        if (input->Seek(static_cast<int32_t>(start), ORIGIN_BEGIN) != 0) return nullptr;
+        got = 0;
+        for (int c; got < length && (c = input->ReadByte()) >= 0;) slot->data[got++] = static_cast<unsigned char>(c);
+        if (got == 0) return nullptr;
     }
     slot->start = start;
-    slot->length = length;
+    slot->length = got;
     const unsigned bucket = BucketOf(start);
     slot->next = buckets[bucket];
     buckets[bucket] = index;
@@ -124,7 +130,8 @@ bool CKestrinStreamImpl::Load() {
     block = slot->data;
     blockStart = slot->start;
     blockLength = slot->length;
-    return true;
+    // A block cut short by a file that shrank ends the file where it ends.
+    return filePosition < blockStart + blockLength;
 }
 
 unsigned CKestrinStreamImpl::Borrow(const unsigned char** data) {
