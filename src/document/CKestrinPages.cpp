@@ -118,7 +118,8 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObje
     // so does a node without "Type", which counts as a page too.
     std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(reference, g_pdfKeys[KEY_Pages]));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
-    if (!node || !HasType(node, g_pdfKeys[KEY_Pages])) return -1;
+    CPDFResolved typeValue;
+    if (!NameIs(FindResolved(node, g_pdfKeys[KEY_Type], typeValue), g_pdfKeys[KEY_Pages])) return -1;
 
     // A "Pages" node is a node even with no "Kids", or empty ones: it holds
     // no page, and is not one.

@@ -601,7 +601,11 @@ bool CPDFTokenizer::IsOtherDictionary(const char* type) {
         char text[kTokenBufferSize];
         if (PassObjectAt(1, text) != PDF_NAME) return true;
         if (std::strcmp(text, g_pdfKeys[KEY_Type]) == 0) {
-            return PassObjectAt(1, text) != PDF_NAME || std::strcmp(text, type) != 0;
+            // "/Type 9 0 R" names its type elsewhere: the dictionary is read
+            // whole, and its reader follows the reference.
+            const int kind = PassObjectAt(1, text);
+            if (kind == PDF_INDIRECT) return false;
+            return kind != PDF_NAME || std::strcmp(text, type) != 0;
         }
         if (!PassObjectAt(1, nullptr)) return true;
     }

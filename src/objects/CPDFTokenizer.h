@@ -76,8 +76,9 @@ public:
 
     // True when ReadObject would read here a dictionary (or stream) whose
     // first "Type" entry is not the name type: another name, something
-    // else, or no "Type" at all. False for that name and for an object that
-    // is no dictionary. No object is made; the bytes read are consumed, so
+    // else, or no "Type" at all. False for that name, for a reference (which
+    // may name that type) and for an object that is no dictionary. No object
+    // is made; the bytes read are consumed, so
     // nothing else is read with this tokenizer afterwards. Throws
     // PDFMemoryException only for a name that cannot be held, as ReadObject
     // would.

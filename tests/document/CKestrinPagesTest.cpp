@@ -88,6 +88,20 @@ TEST(Pages, ReferencesAreFollowed) {
     EXPECT_EQ(PageNumbers(opened), (std::vector<unsigned>{10, 11, 12}));
 }
 
+// A node's "Type" given by reference: one naming /Pages is a node, one
+// naming /Page or nothing is a page.
+TEST(Pages, TypeByReference) {
+    LibrarySession typed(Tree("<< /Type 7 0 R /Kids [3 0 R 4 0 R 5 0 R] >>", {10, 11},
+                              {{3, "<< /Type 7 0 R /Kids [10 0 R 11 0 R] >>"},
+                               {4, "<< /Type 8 0 R /Contents 99 0 R >>"},
+                               {5, "<< /Type 98 0 R /Kids [10 0 R] >>"},
+                               {7, "/Pages"},
+                               {8, "/Page"}})
+                             .Build());
+    ASSERT_EQ(typed.result, 0u);
+    EXPECT_EQ(PageNumbers(typed), (std::vector<unsigned>{10, 11, 4, 5}));
+}
+
 // The pages found stand, whatever the root's "Count" says or whether it is
 // there at all.
 TEST(Pages, PagesFoundStandWhateverTheCount) {

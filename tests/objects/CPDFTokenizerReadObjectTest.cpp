@@ -190,7 +190,8 @@ TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
         {"<< /Type /Pages#20 >>", true},
         {"<< /Type /Pagess >>", true},
         {"<< /Type (Pages) >>", true},                        // a "Type" that is no name
-        {"<< /Type 5 0 R /Type /Pages >>", true},            // the first "Type" counts
+        {"<< /Type 5 0 R /Type /Pages >>", false},           // a reference may name it: read whole
+        {"<< /Type 5 0 R /Parent 3 0 R >>", false},
         {"<< /Count 3 0 /Type /Pages >>", true},             // "0" is no key: the dictionary ends
         {"<< (key) /Type /Pages >>", true},
         {"<< [/Type] /Type /Pages >>", true},
@@ -221,7 +222,9 @@ TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
         EXPECT_EQ(other, c.other);
         const std::unique_ptr<CPDFObject> whole(testing_support::ReadOne(c.input));
         const CPDFDictionary* dictionary = AsDictionary(whole.get());
-        EXPECT_EQ(other, dictionary && !HasType(dictionary, g_pdfKeys[KEY_Pages]));
+        // A first "Type" that is a reference is read whole, whatever it names.
+        const bool typeByReference = dictionary && AsReference(dictionary->Find(g_pdfKeys[KEY_Type]));
+        EXPECT_EQ(other, dictionary && !typeByReference && !HasType(dictionary, g_pdfKeys[KEY_Pages]));
     }
 }
 
