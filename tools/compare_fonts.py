@@ -11,11 +11,15 @@ as well. For each page of the rewritten file (or of such an original), what
 from the same objects, read with pikepdf under the
 library's rules:
 
-- boxes: the page dictionary's own "MediaBox" / "CropBox", a direct array
-  whose first four elements are direct numbers, else "none";
-- fonts: the entries of the "Font" dictionary of the page's own "Resources"
-  (direct or one reference), when "Font" is a dictionary, given directly or
-  by reference;
+- a page opens also without "Contents", or with a "Contents" that is or
+  names null (a blank page);
+- boxes: the page's own "MediaBox" / "CropBox", else the value of the
+  nearest "Pages" node above it along "Parent" that has one (references
+  followed, a null value taken as absent), an array whose first four
+  elements are (or name) numbers, else "none";
+- fonts: the entries of the "Font" dictionary of the page's "Resources"
+  (its own, else inherited as the boxes are), when "Font" is a dictionary,
+  given directly or by reference;
 - the values of a font, its descendant font, descriptor and "CIDSystemInfo"
   are read with their references followed, and so are the elements of
   "Widths", "W" (and its lists), "FontBBox" and "DescendantFonts"; a
@@ -224,14 +228,35 @@ def dictionary_or_none(value):
 
 # --- what the library answers ----------------------------------------------------------
 
-def box_line(page, key):
-    box = get(page, key)
+MAX_PARENTS = 256  # levels of "Parent" followed: the library's tree depth
+
+
+def inherited(page_obj, page, key):
+    """The page's own value of key, followed; else the nearest ancestor's
+    along "Parent" that holds one (None for none)."""
+    value = entry(page, key)
+    node = page_obj
+    seen = set()
+    for _ in range(MAX_PARENTS):
+        if value is not None:
+            return value
+        parent = node.get("/Parent")
+        if not isinstance(parent, pikepdf.Dictionary) or not parent.is_indirect or parent.objgen in seen:
+            return None
+        seen.add(parent.objgen)
+        node = parent
+        value = entry(direct(parent, container_json(parent)), key)
+    return value
+
+
+def box_line(box):
+    """A box value (followed): its first four elements, followed, as numbers."""
     if box is None or box.kind != "array":
         return "none"
-    elements = items(box)
-    if len(elements) < 4 or any(as_number(e) is None for e in elements[:4]):
+    corners = elements(box)
+    if len(corners) < 4 or any(as_number(e) is None for e in corners[:4]):
         return "none"
-    return " ".join(number_text(as_number(e)) for e in elements[:4])
+    return " ".join(number_text(as_number(e)) for e in corners[:4])
 
 
 def font_type(font):
@@ -530,10 +555,12 @@ def contents_open(page):
     array (directly or through one reference) whose referenced streams all
     decode; elements that are not references to streams add nothing."""
     contents = get(page, "/Contents")
-    if contents is None:
-        return False
+    if contents is None or contents.kind == "null":
+        return True  # a blank page
     if contents.kind == "ref":
-        contents = resolve(contents)
+        contents = followed(contents)
+        if contents is None:
+            return True
         if contents.kind in ("stream",):
             return decodable(contents)
         if contents.kind == "dict":
@@ -542,8 +569,8 @@ def contents_open(page):
         return False
     for element in items(contents):
         if element.kind == "ref":
-            target = resolve(element)
-            if target.kind == "stream" and not decodable(target):
+            target = followed(element)
+            if target is not None and target.kind == "stream" and not decodable(target):
                 return False
     return True
 
@@ -555,19 +582,10 @@ def expected_page(page_obj):
     page = direct(page_obj, container_json(page_obj))
     if not contents_open(page):
         return {"opens": False}
-    resources = get(page, "/Resources")
+    resources = inherited(page_obj, page, "/Resources")
     fonts = []
-    if resources is not None:
-        if resources.kind == "ref":
-            target = resolve(resources)
-            if target is None or target.kind == "null":
-                resources = None
-            elif target.kind != "dict":
-                return {"opens": False}
-            else:
-                resources = target
-        elif resources.kind != "dict":
-            return {"opens": False}
+    if resources is not None and resources.kind != "dict":
+        return {"opens": False}
     font_dictionary = entry(resources, "/Font") if resources is not None else None
     if font_dictionary is not None and font_dictionary.kind == "dict":
         # The order of the file: qpdf writes the keys in the order its JSON gives them.
@@ -575,7 +593,8 @@ def expected_page(page_obj):
             name = key[1:].encode("utf-8", "surrogateescape")
             font = dictionary_or_none(entry(font_dictionary, key))
             fonts.append((field(name, 260), font_lines(font)))
-    return {"opens": True, "mediabox": box_line(page, "/MediaBox"), "cropbox": box_line(page, "/CropBox"),
+    return {"opens": True, "mediabox": box_line(inherited(page_obj, page, "/MediaBox")),
+            "cropbox": box_line(inherited(page_obj, page, "/CropBox")),
             "fonts": fonts}
 
 
