@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Times the library's benchmark host beside the peer tools, whole processes
 on the same files, and prints tables.
 

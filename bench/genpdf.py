@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the benchmark's PDF files: large, valid, classic cross-reference
 tables, the same bytes on every run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The benchmark's host: one whole-process task over the public interface, so
 // that its time can be set beside a peer tool doing the same work. It prints
 // the page count and a digest of every answer, which must not change when

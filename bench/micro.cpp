@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Micro-benchmarks of the hot inner pieces, below the public interface: the
 // byte stream, the tokenizer, the object reader and the decoders of the
 // filter service. They say where time goes inside one layer; whole-process

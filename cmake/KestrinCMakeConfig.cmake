@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The CMake package of an installed Kestrin under KESTRIN_CMAKE_DIR:
 # KestrinTargets.cmake (the imported target Kestrin::kestrin, from the
 # export set KestrinTargets), KestrinConfig.cmake and its version file.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installing and packaging: "cmake --install" puts the library, the public
 # header, kestrin-info and its man page (tools/CMakeLists.txt) under the
 # prefix, with a CMake package and a pkg-config file for hosts:

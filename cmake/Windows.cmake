@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Windows build, 32-bit (toolchain cmake/i686-windows-msvc.cmake) or
 # 64-bit (cmake/x86_64-windows-msvc.cmake): the DLL kestrin.dll with its
 # import library kestrin.lib, built from the same sources as the Linux

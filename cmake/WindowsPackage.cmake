@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Windows package: "cpack -G ZIP" in a Windows build folder makes
 # kestrin-VERSION-win32.zip (32-bit) or kestrin-VERSION-win64.zip (64-bit),
 # whose folder kestrin-VERSION-win32 (or -win64) holds

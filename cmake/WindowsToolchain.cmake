@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-compiles for Windows with Microsoft's C++ ABI: clang for the MSVC
 # target of the processor, lld-link, and mingw-w64's C headers. Included by
 # the two toolchain files, which name the processor in KESTRIN_WINDOWS_ARCH:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # zlib for the Windows DLL, as a static library kestrin_zlib built from the
 # zlib folder of the binutils source tarball (Debian package binutils-source).
 set(KESTRIN_ZLIB_ARCHIVE "" CACHE FILEPATH "Source tarball holding a zlib/ folder (default: Debian's binutils-source)")

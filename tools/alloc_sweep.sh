@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # alloc_sweep.sh [RUNS [SECONDS [JOBS]]]: the allocation-failure sweep
 # (tests/faults/AllocSweep.cpp) over every file of ../shared/corpus/qpdf-tests,
 # built with the sanitizers in build-asan, so that LeakSanitizer checks each

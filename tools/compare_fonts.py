@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Page boxes and fonts as kestrin-info --json reports them, against pikepdf.
 
 Usage: compare_fonts.py KESTRIN_INFO CORPUS_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Page boxes and pages that open, as kestrin-info --json reports them,
 against pikepdf.
 

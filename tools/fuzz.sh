@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # tools/fuzz.sh SECONDS [JOBS [MAX_LEN [TARGET]]]: builds a libFuzzer target
 # with clang into build-fuzz and fuzzes for SECONDS with JOBS processes
 # (default 1) on inputs of at most MAX_LEN bytes (default 262144).

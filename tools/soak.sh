@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # soak.sh [CYCLES]: CYCLES cycles (default 10,000) in one process of
 # KestrinInitialize, every export and slot (the drive of tests/fuzz/Drive.cpp)
 # and KestrinDispose, over the files of ../shared/corpus/qpdf-tests in turn,

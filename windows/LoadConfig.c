@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * The load configuration of the image (IMAGE_LOAD_CONFIG_DIRECTORY32 or 64,
  * up to the Control Flow Guard tables) and what it names, as MSVC's static

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * The entry point of a console program linked without a C runtime's start-up
  * code (the Windows test programs): main's arguments from msvcrt.dll, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What MSVC's static runtime would give a module, for the DLL and the
 // Windows test programs, which link no C++ runtime: the global operator new
 // and delete over msvcrt.dll's heap, _purecall, __std_terminate, _fltused,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library context: creates and owns the services for one PDF file.
 // Nothing here throws: Initialize answers a result code, and OpenDocument,
 // CreateEncryption and CreateFontInformation answer null on any failure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The seven exported functions and the process-wide state of the export layer.
 #include <kestrin/kestrin.h>
 

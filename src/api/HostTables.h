@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host-side tables that KestrinInitialize installs: the standard heap
 // functions and a decoder set whose one decoder inflates FlateDecode data
 // with zlib. (The filter service decodes ASCIIHexDecode, ASCII85Decode,

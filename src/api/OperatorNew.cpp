@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shared library's own operator new and delete: a new-expression of the
 // library that finds the heap exhausted throws PDFMemoryException, like the
 // memory service, so that memory running out reaches a host as one of the

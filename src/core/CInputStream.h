@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file input: owns the path and the open file of the standard library's
 // buffered input. Nothing here throws: Open, Seek and Read answer codes.
 #ifndef KESTRIN_CORE_CINPUTSTREAM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The allocator for data buffers: forwards to the host allocator table and
 // turns an exhausted allocator into PDFMemoryException. Allocate and
 // Reallocate throw PDFMemoryException; Free throws nothing.

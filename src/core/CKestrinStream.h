@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The byte stream: the file input plus a position counter, backward reading,
 // text lines and a look at the next byte. Every parser reads the file
 // through the one instance, theStream. The file is read in aligned blocks,

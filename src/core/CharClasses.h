@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The white-space characters of the library, in one place. The file format
 // has six; two readers need a different set, for the reason given:
 //

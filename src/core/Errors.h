@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Failures are exception objects carrying one result code. They are thrown
 // through the helpers below, so class and code always agree, and turned back
 // into codes only by TrapErrors, at the few places that face the host.

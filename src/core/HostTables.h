@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host-side tables that the services call back into: the allocator
 // table of the memory service and the decoder tables of the filter service.
 // Every function takes the client data as its last argument. The tables'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A set of 64-bit keys (object numbers, references) for the walks that must
 // notice a node seen before: open addressing with linear probing, its table
 // from the memory service. Needs no C++ runtime, unlike the node containers.

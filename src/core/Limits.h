@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every bound the library enforces against hostile files, in one place.
 #ifndef KESTRIN_CORE_LIMITS_H
 #define KESTRIN_CORE_LIMITS_H

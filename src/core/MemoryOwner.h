@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An owner for a buffer from the memory service: gives it back with Free
 // when it goes out of scope, by any path. Throws nothing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Number conversions that behave the same whatever locale the host has set,
 // and float-to-integer truncation that saturates instead of being undefined
 // for values outside the target range (a file may hold 1e30 or more digits

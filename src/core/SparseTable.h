@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A table indexed by object number whose memory follows the numbers stored
 // in it, not the highest number a file may name: slots come in zeroed
 // blocks of kSparseTableBlock from the memory service, each made when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copying texts into the fixed text fields of the records and buffers that
 // hosts receive. A text longer than its field is cut so that the NUL still
 // lies inside the field. Nothing here throws.

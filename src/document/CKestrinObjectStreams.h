@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Object streams: many objects stored in the decoded data of one stream,
 // which the cross-reference reader decodes once and keeps in a small cache.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page tree as a flat list of page references, numbered from 1, each
 // with the "Pages" nodes that its inheritable attributes come from.
 #ifndef KESTRIN_DOCUMENT_CKESTRINPAGES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cross-reference reader: where every object of the file is, the
 // trailer values, and FetchObject, the one way to read an object by its
 // reference. It reads classic sections, cross-reference streams and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Repair of a damaged cross-reference table: the members of CKestrinXrefImpl
 // that work from the scan of the whole file (document/CKestrinXrefScan.h).
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The repair scan: one pass over the whole file that finds where objects
 // begin when the file's own cross-reference information cannot be trusted.
 // It notes every "12 0 obj" that begins a token (the last one of a number

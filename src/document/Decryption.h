@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The decryption of strings and streams read from an encrypted file. The
 // document layer reads objects, and the stream reading decrypts data, but
 // the keys and ciphers live in the streams layer: it implements this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the document layer gets the decoded data of the streams it reads
 // itself (cross-reference streams and object streams). Decoding belongs to
 // the stream layer, which sits above this one: it implements the function,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The object layer's resolver over the cross-reference reader: a reference
 // is read with FetchObject, its reference chain followed.
 #ifndef KESTRIN_DOCUMENT_XREFRESOLVER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the tokenizer reads from: bytes handed out in blocks, so that no
 // byte costs a call, and the position of those bytes. Nothing here throws.
 #ifndef KESTRIN_OBJECTS_BYTESOURCE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arrays: own clones of their elements, grow by doubling. Making, copying,
 // Add and Adopt allocate and throw PDFMemoryException (Adopt deletes its
 // object first); GetItem throws nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dictionaries (entries in insertion order, duplicate keys kept) and the
 // iterator over their entries. Making, copying and adding entries allocate
 // and throw PDFMemoryException (an adopted object is deleted first); Find

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Names and operators: texts in a fixed 260-byte buffer from the memory
 // service. Making and copying throw PDFMemoryException (as does SetText for
 // a name that does not fit); IsEqual throws nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The object model's base classes: the type codes, CPDFObject,
 // CPDFObjectImpl<T>, the value pair and the shared-ownership pointer.
 #ifndef KESTRIN_OBJECTS_CPDFOBJECT_H

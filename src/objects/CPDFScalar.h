@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scalar objects: booleans, null, numbers and indirect references. They
 // hold no memory-service block: only their own allocation (new, Clone) can
 // fail, and throws what the global operator new throws; nothing else here

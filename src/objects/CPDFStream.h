@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Streams: a dictionary plus where the raw data lies and which filters
 // encode it. The data itself is read by ReadData (streams/StreamData.h).
 // InitStream throws the library's exceptions; the constructors without

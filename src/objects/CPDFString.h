@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Strings: arbitrary bytes decoded from a literal or hexadecimal token.
 // Making and copying allocate and throw PDFMemoryException.
 #ifndef KESTRIN_OBJECTS_CPDFSTRING_H

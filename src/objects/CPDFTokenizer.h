@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tokenizer over any byte source, and the object reader built on it.
 // Reading tokens throws nothing; GetObject and ReadObject make objects and
 // throw PDFMemoryException when memory runs out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The filters a stream's "Filter" names, one bit each. The same values are
 // the decoder kinds of the filter service (streams/CKestrinFilter.h).
 // FilterBit and ForEachFilter throw the library's exceptions.

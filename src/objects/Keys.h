@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The key table: every dictionary key and file-structure keyword that code
 // names, by position. The enum and the texts are made from the one list
 // below, so they cannot disagree; add a key at the end of the list.

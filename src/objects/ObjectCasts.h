@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Type-checked views of an object: each gives null unless the object's type
 // code is the one asked for, so that no object is ever read as another type;
 // and the readers of plain values built on them. Nothing here throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one thing the object layer needs from the document above it: the
 // object a reference names (a stream's "Length 8 0 R"). The document layer
 // implements it over the cross-reference reader; the library context

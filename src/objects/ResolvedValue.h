@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one reader of a value whose references are followed: wherever the file
 // may give a value as "7 0 R", the value read is the object it names
 // (reached through theResolver, chains followed up to kMaxReferenceChain).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shells of objects (CPDFObject and every class derived from it) come
 // from the general heap through a small pool: a freed shell is kept for the
 // next object of its size instead of going back to the heap, so that

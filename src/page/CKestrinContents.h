@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page contents: every content stream of the page read and decoded at
 // once, then parsed as one byte sequence, operator by operator.
 #ifndef KESTRIN_PAGE_CKESTRINCONTENTS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fonts built for the open file, by the reference of their font object:
 // pages that share a font ("/F1 5 0 R" on every page) build it once. A font
 // is built from its objects alone, so a kept one gives the same answers as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The font-information object handed to the host for one page: the page's
 // fonts with their names, encodings, widths and descriptor metrics, and the
 // walk of the page's text operators. A request builds the font resource it

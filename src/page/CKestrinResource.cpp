@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "page/CKestrinResource.h"
 
 CKestrinResource::CKestrinResource() : kind(0), subtype(0) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The base of the resource objects that the page resources build on
 // request: a stream (the resource's dictionary entries) with its resource
 // kind and font type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The working copy of one font of a page: the font dictionary's entries,
 // its font type, and copies of its descriptor and, for a Type0 font, of its
 // descendant fonts with their descriptors. The values that the font slots

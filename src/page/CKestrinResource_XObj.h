@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An XObject resource: says only that the page's XObject dictionary has a
 // usable entry of that name; none of the XObject's entries are kept.
 // Nothing here throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page resources: the "Font" and "XObject" dictionaries of a page's own
 // "Resources" (each given directly or by reference), counted, iterated, and
 // turned into resource objects by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text helper: follows the text state through the page's content
 // operators, one operator per call.
 #ifndef KESTRIN_PAGE_CKESTRINTEXT_H

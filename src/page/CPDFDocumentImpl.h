@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page handle: the page dictionary with the page contents and resources
 // built from it. It lives in the page layer, beside the parts it owns, so
 // that the document layer below needs nothing from above.

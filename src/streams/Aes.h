@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The AES block cipher (FIPS 197) with 128- and 256-bit keys, as free
 // functions over a key schedule that the caller owns, and the CBC mode of
 // the security handler. Nothing here allocates or throws; the caller wipes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The decryption of an encrypted file that opens with the empty user
 // password: the file key, the crypt filters of strings and streams, and the
 // ciphers (RC4, AES-128 and AES-256 in CBC mode) with the per-object keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The security-handler object handed to the host: the document's "Encrypt"
 // dictionary, its permission flags and the password check of the standard
 // security handler. The object the host holds only answers; the library's

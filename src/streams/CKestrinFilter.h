@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The filter service: runs the host's decoder tables over reusable work
 // buffers, each step reading the output of the step before.
 #ifndef KESTRIN_STREAMS_CKESTRINFILTER_H

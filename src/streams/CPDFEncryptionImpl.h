@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The key and hash arithmetic of the standard security handler: for
 // revisions 2 to 4 the class below (revision 3 rules for every revision
 // from 3 on), for revisions 5 and 6 (AES-256) CheckAes256Password. One

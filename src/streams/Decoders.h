@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's own decoders of the text and run filters (ASCIIHexDecode,
 // ASCII85Decode, RunLengthDecode) and of LZWDecode, as decoder tables of the
 // filter service, which runs them where the host's decoder set has no table

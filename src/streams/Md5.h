@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MD5 message digest (RFC 1321) as free functions over a context that
 // the caller owns. Nothing here allocates or throws.
 #ifndef KESTRIN_STREAMS_MD5_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The predictors of FlateDecode and LZWDecode data: the TIFF predictor 2 and
 // the PNG predictors 10 to 15, undone in place over one decoded buffer.
 // Nothing here throws or allocates.

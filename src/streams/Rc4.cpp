@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "streams/Rc4.h"
 
 void Rc4Setup(Rc4State* state, int keyLength, const unsigned char* key) {

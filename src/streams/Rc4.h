@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The RC4 stream cipher as free functions over a state that the caller
 // owns. Nothing here allocates or throws; the key is not kept.
 #ifndef KESTRIN_STREAMS_RC4_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Clears memory that held a password, a key or material derived from them.
 // The stores go through a volatile pointer, so the compiler cannot drop them
 // as dead stores to memory that is about to go out of scope. Never throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SHA-256, SHA-384 and SHA-512 message digests (FIPS 180-4) as free
 // functions over a context that the caller owns. Nothing here allocates or
 // throws; the caller wipes a context that took in secret data.

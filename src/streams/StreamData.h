@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading and decoding a stream's bytes, whose length and filters
 // CPDFStream::InitStream has learnt.
 #ifndef KESTRIN_STREAMS_STREAMDATA_H

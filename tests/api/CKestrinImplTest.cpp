@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library context: its arguments, and a host allocator that runs out at
 // each allocation in turn.
 #include <gtest/gtest.h>

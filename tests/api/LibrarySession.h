@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A library context over one fixture file, for the unit tests: the services
 // (theMemory, theStream, theFilter, theXref) and the page tree are made as
 // KestrinInitialize makes them (installed tables, file input, client block),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixture writer itself: every other test trusts its offsets.
 #include <gtest/gtest.h>
 #include <zlib.h>

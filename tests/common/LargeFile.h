@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 17 MiB fixture of the cross-reference and stream-data tests: numbers
 // beyond 2^24 that a float would round.
 #ifndef KESTRIN_TESTS_COMMON_LARGEFILE_H

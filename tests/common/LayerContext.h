@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The services of the library context made from the layers a unit-test
 // executable links (KESTRIN_TEST_LAYER, see tests/CMakeLists.txt): what
 // CKestrinImpl::Initialize makes, in its order, without the frame. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The result code of the exception a call throws, for the unit tests and the
 // host-level tests alike: it needs only the public header's exception
 // classes.

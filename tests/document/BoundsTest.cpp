@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The document layer's bounds against hostile files, each at its edge: the
 // last value that passes and the first that does not.
 #include <gtest/gtest.h>

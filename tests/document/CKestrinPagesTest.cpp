@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page tree: order of the pages, what is a node and what a page, the
 // nodes pages inherit from, loops and depth.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Damaged cross-reference tables: the scan of the file, the table rebuilt
 // from it, and objects looked up in it when their entry is wrong.
 #include <gtest/gtest.h>

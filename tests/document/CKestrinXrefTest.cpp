@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cross-reference reader: sections, trailers and FetchObject, on fixture
 // files opened through the library context.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-alloc-sweep [--persistent] [--max-runs M] [--seeds] FILE...
 //
 // For each file: one run of the drive (tests/fuzz/Drive.cpp) counts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fault hook of the allocation-failure sweep. Only the test library
 // libkestrin_faults.so has it: the same objects as libkestrin.so, linked
 // with every malloc and realloc of the library (the host allocator table's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drives every export and every slot of the objects they hand out over one
 // file, the way a host would, and aborts on anything a host could not survive
 // or that breaks a promise of kestrin.h (a write past a buffer, a text without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-drive [--report] FILE...: runs the fuzzer's drive over each file
 // and prints one line per file; with --report, every answer of the library
 // before it. Exit status 0 when every drive ran to its end, whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target for the filter service and the library's own decoders
 // and predictors: each input names a chain of up to eight steps with their
 // parameters (FilterInput.h) and the data they decode. A decoding may fail

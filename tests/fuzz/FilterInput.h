@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The input of the filter fuzzer (FilterFuzzTarget.cpp) and its seeds: one
 // byte n (1 + n % 8 steps), then four bytes per step, then the encoded data.
 // A step's bytes are its step code (modulo 10, see CKestrinFilter.h), its

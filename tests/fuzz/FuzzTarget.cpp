@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: each input becomes the one file the library opens (a
 // temporary file per process, rewritten for every input) and goes through
 // the whole drive. Nothing worse than a result code may come of any input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fuzzer's own seed files: small fixtures that between them reach every
 // capability of the library (a page tree with inherited values and an
 // incremental update, boxes, simple and Type0 fonts with descriptors, every

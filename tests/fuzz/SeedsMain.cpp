@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-seeds [--filters] DIR: writes the fuzzer's own seed files into
 // DIR, or with --filters the seeds of the filter fuzzer.
 #include "Seeds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-soak [--max-growth KIB] CYCLES FILE...: CYCLES cycles in one
 // process, each the whole drive of the next file in turn
 // (KestrinInitialize, every export and slot, KestrinDispose). Prints the

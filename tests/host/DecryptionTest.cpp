@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Files that open with the empty user password read as their unencrypted
 // original: tests/data/encrypted/open.pdf, encrypted by qpdf with every
 // method (make.sh), must give the same boxes, fonts and text walk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The document through the exports only, as a host drives it: opening,
 // page handles, boxes, and the answers with nothing (or a failed file) open.
 #include <kestrin/kestrin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fuzzer's drive of every export over its seed files: any broken promise
 // of kestrin.h aborts the test, and the sanitizer build checks every access.
 #include "Drive.h"

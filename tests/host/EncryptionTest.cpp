@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The security-handler object through the public interface only: files that
 // qpdf encrypted (tests/data/encrypted, made by its make.sh; qpdf's answers
 // by its qpdf-answers.sh) and fixtures for the damaged and unusual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file changing under the library after KestrinInitialize (another
 // program truncates, overwrites, appends to or replaces it): every export
 // and slot, driven over what is left, gives result codes or documented

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fonts built once and kept (for the slots asked in turn about one font,
 // and for every page that refers to the same font object) answer exactly as
 // a font built for a single question does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The font-information object as a host sees it: CreateFontInformation and
 // its ten slots over small fixture files, records checked byte by byte at
 // their documented offsets.

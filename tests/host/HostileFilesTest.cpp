@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Regression fixtures for what fuzzing and the corpus pass found: each file is
 // small, opens (or fails) in bounded time, and survives the whole drive.
 #include <kestrin/kestrin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info's command line: exit codes, page ranges, several files, the
 // reasons of input failures, --opt=value, --help against the man page,
 // --version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info's encryption report over the files that qpdf encrypted
 // (tests/data/encrypted) and a fixture whose owner password is empty, and
 // the password from each of its three sources, which never shows in

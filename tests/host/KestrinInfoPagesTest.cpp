@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info's pages: the JSON fields (the format tools/ci reads) and the
 // text report, over a fixture with a simple font, a Type0 font, a damaged
 // font and a page that cannot be opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info run as a program, for the host-level tests of its output:
 // its exit status, standard output and standard error, with the JSON of
 // --json parsed by nlohmann::json.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # The shared library exports the seven functions and, besides them, only the
 # type information of the exception classes. It neither exports nor imports
 # an operator new or delete: its own (src/api/OperatorNew.cpp) serve its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a temporary prefix and builds the host in
 # tests/install/host against it twice: with find_package(Kestrin) and with
 # pkg-config. Runs both hosts and the installed kestrin-info on the sample.

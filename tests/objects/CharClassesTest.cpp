@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tokenizer's character classes agree with the one documented set of
 // white space (core/CharClasses.h), byte for byte.
 #include <gtest/gtest.h>

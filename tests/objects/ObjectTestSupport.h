@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers of the object tests: the memory service over the installed
 // allocator table, a tokenizer over a string, and a compact rendering of
 // objects for table-driven expectations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resolving reader over a resolver of a few numbered objects: direct
 // values lent, references followed, the null object and references to
 // nothing read as null, box and number readers through references.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page layer's bounds against hostile files, each at its edge.
 #include <gtest/gtest.h>
 

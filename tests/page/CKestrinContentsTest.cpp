@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page contents: how "Contents" becomes streams of decoded bytes, and
 // how NextOperator parses them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The font resource: font type, descriptor copies with their defaults, and
 // the descendant fonts of a Type0 font.
 #include <gtest/gtest.h>

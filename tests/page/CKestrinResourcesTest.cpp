@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page resources: which sub-dictionaries are kept, counting, iterating,
 // and the resource objects built by name.
 #include <gtest/gtest.h>

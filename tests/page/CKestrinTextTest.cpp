@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text helper: the text state after each operator, and the copies of
 // the strings shown with Tj and TJ.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Damaged files whose objects lie in object streams: the table rebuilt from
 // a scan of the file takes those objects from the cross-reference streams
 // the scan met (objects in object streams need the stream layer's decoding,

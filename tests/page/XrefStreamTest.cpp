@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cross-reference streams, hybrid files and object streams, on fixture files
 // opened through the library context: the cross-reference reader with the
 // stream layer's decoding (filters and predictors) installed.

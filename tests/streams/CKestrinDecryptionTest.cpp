@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Decryption of strings and streams in fixtures of revision 6 (AES-256,
 // the file key used as it is) that open with the empty user password, built
 // here with the library's own AES and hash, so that every byte of damage is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The filter service over the installed decoder set and over decoder tables
 // written here: chains, failures, growth of the work buffers and the cap.
 #include <gtest/gtest.h>

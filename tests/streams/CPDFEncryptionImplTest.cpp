@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Known answers from files that qpdf encrypted (tests/data/encrypted, see its
 // README): their "O", "U", "P" and "ID" entries, and the document keys that
 // `qpdf --show-encryption --show-encryption-key` reports for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // AES (FIPS 197 appendices A to C, the CBC examples of NIST SP 800-38A F.2)
 // and SHA-2 (the FIPS 180-4 example messages), checked against the
 // standards' published values.

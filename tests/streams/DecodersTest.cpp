@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's own decoders through the filter service: known answers,
 // round trips through the fixture writer's encoders, output beyond the work
 // buffer, and damaged data, which gives the bytes decoded before the damage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory and filter services over the installed host tables, without a
 // file: what the filter tests and the filter fuzzer decode with. The services
 // are process-wide (theMemory), so one session is alive at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The predictors undone in place: every PNG row type over pixels of one and
 // of several bytes, the TIFF predictor at every component size, short last
 // rows, bad row tags and the bounds on the parameters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stream data: filter names, "Length" and "Filter" as InitStream reads them,
 // and ReadData through the installed FlateDecode decoder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fixture writer: tests describe a small PDF object by object and get the
 // file bytes with a correct cross-reference table, trailer and startxref.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * The table layout as a host built by an MSVC-ABI compiler sees it, checked
  * in C without kestrin.h: the exports declared by hand, every slot called

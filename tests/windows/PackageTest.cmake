@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Windows package as a developer gets it: makes the zip with cpack,
 # checks its name and what it holds, unpacks it into a temporary folder,
 # builds the host of tests/install/host against it with find_package(Kestrin)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * An overrun of a stack buffer ends the program before its function
  * returns: the frame's cookie no longer matches __security_cookie, and

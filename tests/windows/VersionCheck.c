@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * The version resource of kestrin.dll as Windows' own version API reads it
  * (what Explorer's Details tab and installers show): the fixed file and

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # ansi_path.sh WINE_RUN PREFIX DRIVE.exe FILE DIR: FILE copied into DIR under
 # a name with a non-ASCII letter (é, in the ANSI code page 1252) opens
 # through the Windows drive: KestrinInitialize takes the ANSI path.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # check_pdb.sh kestrin.dll kestrin.pdb SOURCE: the debug symbols a host's
 # debugger finds for the DLL. The DLL's debug directory names kestrin.pdb by
 # its bare name (found beside the DLL, not in the build folder) with the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # check_pe.sh kestrin.dll OBJECT_DIR kestrin.def [PROGRAM.exe...]: the DLL
 # exports exactly the functions the .def file names (the seven), imports
 # only from DLLs that Windows ships, and its objects hold no static

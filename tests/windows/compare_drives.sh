@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # compare_drives.sh WINE_RUN PREFIX WINDOWS_DRIVE NATIVE_DRIVE DIR [FILE...]:
 # the report of the Windows drive (under Wine) and of the native drive over
 # the same files must be identical. Without FILEs every file in DIR, and a

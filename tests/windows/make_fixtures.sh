@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # make_fixtures.sh SEEDS SOURCE_DIR OUT: the files both drives read: the
 # fuzzer's seeds (written by the native kestrin-seeds), the encrypted test
 # files and the sample.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # stack_cookie.sh WINE_RUN PREFIX kestrin-stack-cookie.exe: the intact frame
 # returns; the overrun one ends the program with STATUS_STACK_BUFFER_OVERRUN
 # (0xC0000409, whose low byte is the exit status Wine gives), which only the

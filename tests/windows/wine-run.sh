@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # wine-run.sh PREFIX PROGRAM.exe ARG...: runs a Windows program under Wine in
 # the private prefix PREFIX, quietly, and exits with the program's status.
 # wine-run.sh PREFIX --boot: makes the prefix (once; later calls find it).

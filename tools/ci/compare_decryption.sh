@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Decryption against qpdf over the encrypted files of the corpus. Every
 # corpus file with an "Encrypt" entry that the library opens with the empty
 # password must read as qpdf's decrypted rewrite of it: each file is

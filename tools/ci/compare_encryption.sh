@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Password checks against qpdf over the encrypted files of the corpus. Each
 # file with an "Encrypt" entry is rewritten with classic cross-reference
 # tables by "qpdf --object-streams=disable" (which keeps its encryption),

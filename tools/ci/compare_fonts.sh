@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Page boxes and fonts against pikepdf over the corpus: each file rewritten
 # with "qpdf --object-streams=disable", then what kestrin-info reports for
 # every page compared with what pikepdf reads from the same objects under

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Page counts against qpdf over the corpus: every file that
 # "qpdf --object-streams=disable" can rewrite (classic cross-reference
 # tables) must give the number of pages that "qpdf --show-pages" lists (the

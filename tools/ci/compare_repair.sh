@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Damaged files against qpdf over the corpus: of the files whose damaged
 # cross-reference information qpdf reconstructs ("qpdf --check" warns that it
 # is reconstructing the table, and "qpdf --show-npages" still answers), at

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Windows drives (build-windows/kestrin-drive.exe, 32-bit, and
 # build-windows64/kestrin-drive.exe, 64-bit, under Wine) against the native
 # drive (the same source, built natively in each build's native/) on the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Corpus pass: every file of ../shared/corpus/qpdf-tests, and each of them
 # rewritten by qpdf with classic cross-reference tables, through kestrin-drive
 # (the fuzzer's drive of every export) built with the sanitizers in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One file: open, result code, page count, encryption, the chosen pages,
 // close. The library holds one file at a time, so files are reported one
 // after another.

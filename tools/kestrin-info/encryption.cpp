@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The encryption section: the "Encrypt" dictionary as the library reads it,
 // the cipher, the permission flags, whether the library decrypts the file,
 // and which password a given one is. The password goes to Authenticate and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The --help text. kestrin-info.1 (the man page) says the same in its own
 // form; tests check that both name every option and every row kind.
 #include "options.h"

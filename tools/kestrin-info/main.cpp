@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info [OPTIONS] FILE...
 // Prints what the library reports about each PDF file, as text, as
 // tab-separated rows or as JSON (kestrin-info --help, and the man page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The strict parsing of kestrin-info's arguments: an unknown option, a
 // missing value, a bad range or a password given twice is a usage error.
 #include "options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info's command line: what to report, about which pages, with
 // which password. Nothing here knows the library.
 #ifndef KESTRIN_INFO_OPTIONS_H

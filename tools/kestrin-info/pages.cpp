@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One page: its boxes, its fonts with every value the font slots answer,
 // and the text walk, one operator at a time (a page may hold millions). A
 // slot that throws leaves its field null and puts its result code under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kestrin-info's report of one file: gathered through the public header
 // into JSON values (the --json output), which the text and --tsv outputs
 // then print. Field names are part of the tool's interface (README.md).

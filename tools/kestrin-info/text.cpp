@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plain-text and tab-separated reports, printed from the JSON values so
 // that every output always says the same. Aligned labels, and per page a font table:
 //

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Remakes the encrypted test files of this folder: first plain.pdf, a
 # one-page PDF written byte by byte with a classic cross-reference table,
 # then one qpdf run per encrypted file. The passwords are listed in

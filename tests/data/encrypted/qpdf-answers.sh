@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Prints qpdf's answer for every test file and every password the tests try:
 # "user", "owner" or "none" (qpdf refuses the password). The table in
 # tests/host/EncryptionTest.cpp holds these answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Prints the page count and the first font's base font of the file named.
 #include <kestrin/kestrin.h>
 
