@@ -10,7 +10,7 @@
 
 #include "core/CInputStream.h"
 #include "core/HostTables.h"
-#include "document/XrefResolver.h"
+#include "api/CKestrinDocumentContext.h"
 
 class CKestrinPages;
 class CPDFDocumentImpl;
@@ -49,7 +49,7 @@ public:
 
     CKestrinPages* pages;
     void* clientData;
-    CKestrinXrefResolver resolver; // installed as theResolver while open
+    CKestrinDocumentContext document;
 };
 
 #endif

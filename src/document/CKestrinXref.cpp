@@ -176,7 +176,7 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
             // An entry that does not lead to its object: where a scan of the
             // file found the object instead.
             unsigned found = 0;
-            if (!framed && static_cast<CKestrinXrefImpl*>(theXref)->Relocate(reference, offset, &found)) {
+            if (!framed && theXref->Relocate(reference, offset, &found)) {
                 object = ReadObjectInFile(reference, found, &framed, type);
             }
             if (object) TakeFromFile(reference, object);

@@ -54,6 +54,11 @@ public:
     // one, and what decoding its data throws. With a type, a dictionary of
     // another "Type" is not made (see FetchObjectIfType).
     virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) = 0;
+    // For an entry whose offset does not lead to "N G obj" of reference's
+    // number: the offset of the newest such object that a scan of the file
+    // found, in *offset. False when there is none, when it is the offset
+    // already tried, and for a free entry. May throw PDFMemoryException.
+    virtual bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset) = 0;
 };
 
 class CKestrinXrefImpl : public CKestrinXref {
@@ -90,12 +95,8 @@ public:
     Kestrin::MemoryOwner<unsigned char> fileId;
     unsigned fileIdLength;
 
-    // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
-    // reference's number that the scan of the file found, for an entry
-    // whose offset does not lead there; false when there is none, when it is
-    // the offset already tried, and for a free entry. Runs the scan on first
-    // need; may throw PDFMemoryException.
-    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset);
+    // Repair (CKestrinXrefRepair.cpp); runs the scan on first need.
+    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset) override;
 
 private:
     class Sections;
