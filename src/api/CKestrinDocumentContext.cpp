@@ -28,8 +28,7 @@ void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet
     Kestrin::theResolver = &resolver;
     // The cross-reference reader decodes cross-reference and object streams
     // through the stream layer.
-    theStreamDecoder = &DecodeStreamData;
-    xref = new CKestrinXrefImpl();
+    xref = new CKestrinXrefImpl(&DecodeStreamData);
     theXref = xref;
     // From here on every string and stream is read through the decryption,
     // when the file opens with the empty password.

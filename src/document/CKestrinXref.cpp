@@ -24,7 +24,6 @@
 using namespace Kestrin;
 
 CKestrinXref* theXref = nullptr;
-StreamDecoder theStreamDecoder = nullptr;
 
 namespace {
 
@@ -218,9 +217,9 @@ void TrimTrailingWhitespace(char* text) {
     while (n > 0 && IsLineSpace(text[n - 1])) text[--n] = 0;
 }
 
-CKestrinXrefImpl::CKestrinXrefImpl()
-    : listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0), records(),
-      subsectionFirst(0), subsectionCount(0), objectStreams(), scan(), repairStreamOffset(0) {
+CKestrinXrefImpl::CKestrinXrefImpl(StreamDecoder decoder)
+    : streamDecoder(decoder), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0),
+      records(), subsectionFirst(0), subsectionCount(0), objectStreams(*this), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -449,10 +448,10 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     }
     if (!index) announced = static_cast<uint64_t>(streamSize);
 
-    if (!theStreamDecoder) ThrowUnsupported();
+    if (!streamDecoder) ThrowUnsupported();
     unsigned char* raw = nullptr;
     unsigned length = 0;
-    theStreamDecoder(stream, &raw, &length);
+    streamDecoder(stream, &raw, &length);
     MemoryOwner<unsigned char> data(raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();

@@ -12,6 +12,7 @@
 #include "core/MemoryOwner.h"
 #include "core/SparseTable.h"
 #include "document/CKestrinObjectStreams.h"
+#include "document/StreamDecoder.h"
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -66,8 +67,10 @@ public:
     // Reads every cross-reference section and trailer, or rebuilds the table
     // from a scan of the file when they cannot be read; throws
     // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
-    // or PDFMemoryException.
-    CKestrinXrefImpl();
+    // or PDFMemoryException. Cross-reference streams and object streams are
+    // decoded with decoder; without one they are refused
+    // (PDFUnsupportedPDFException).
+    explicit CKestrinXrefImpl(StreamDecoder decoder);
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
@@ -86,6 +89,7 @@ public:
     // Throws nothing.
     void NoteListed(uint64_t end);
 
+    StreamDecoder streamDecoder; // may be null
     unsigned listed;
     unsigned size;
     Kestrin::ObjectRef root;
