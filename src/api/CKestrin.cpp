@@ -18,7 +18,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
     return static_cast<int>(TrapErrors([&] {
         if (!allocator || !input) ThrowOutOfRange();
         document.Open(allocator, decoders, input, clientData);
-        pages = new CKestrinPages();
+        pages = new CKestrinPages(*document.xref);
     }));
 }
 

@@ -65,7 +65,7 @@ public:
 #if KESTRIN_TEST_LAYER >= 3
             theDecryption = CKestrinDecryptionImpl::Create();
 #endif
-            pages = new CKestrinPages();
+            pages = new CKestrinPages(*theXref);
         }));
     }
 
