@@ -1,75 +1,32 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "api/CKestrin.h"
 
-#include "api/HostTables.h"
-#include "core/CKestrinMemory.h"
-#include "core/CKestrinStream.h"
 #include "core/Errors.h"
 #include "document/CKestrinPages.h"
-#include "document/CKestrinXref.h"
-#include "document/Decryption.h"
-#include "objects/ShellPool.h"
-#include "page/CKestrinFontCache.h"
 #include "page/CKestrinFontInformation.h"
 #include "page/CPDFDocumentImpl.h"
-#include "streams/CKestrinDecryption.h"
 #include "streams/CKestrinEncryption.h"
-#include "streams/CKestrinFilter.h"
-#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
-CKestrinImpl::CKestrinImpl() : pages(nullptr), clientData(nullptr) {
-    theMemory = nullptr;
-    theStream = nullptr;
-}
+CKestrinImpl::CKestrinImpl() : pages(nullptr), clientData(nullptr) {}
 
 CKestrinImpl::~CKestrinImpl() { Dispose(); }
 
-// Makes the services in their order; a failure leaves in place those that
-// were made, for Dispose to free.
+// Makes the services in their order, then the page tree; a failure leaves in
+// place those that were made, for Dispose to free.
 int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) {
     return static_cast<int>(TrapErrors([&] {
         if (!allocator || !input) ThrowOutOfRange();
-        theMemory = new CKestrinMemoryImpl(allocator, clientData);
-        theStream = new CKestrinStreamImpl(input);
-        CKestrinFilterImpl* filter = new CKestrinFilterImpl();
-        filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
-        filter->SetClientData(clientData);
-        theFilter = filter;
-        theResolver = &resolver;
-        // The cross-reference reader decodes cross-reference and object
-        // streams through the stream layer.
-        theStreamDecoder = &DecodeStreamData;
-        theXref = new CKestrinXrefImpl();
-        // From here on every string and stream is read through the
-        // decryption, when the file opens with the empty password.
-        theDecryption = CKestrinDecryptionImpl::Create();
-        pages = new CKestrinPages();
-        theFontCache = new CKestrinFontCache();
+        document.Open(allocator, decoders, input, clientData);
+        pages = new CKestrinPages(*document.xref);
     }));
 }
 
 void CKestrinImpl::Dispose() {
-    // Kept fonts hold buffers of the memory service.
-    delete theFontCache;
-    theFontCache = nullptr;
     delete pages;
     pages = nullptr;
-    // Wipes the file key.
-    delete theDecryption;
-    theDecryption = nullptr;
-    delete theXref;
-    theXref = nullptr;
-    if (theResolver == &resolver) theResolver = nullptr;
-    delete theFilter;
-    theFilter = nullptr;
-    delete theStream;
-    theStream = nullptr;
-    delete theMemory;
-    theMemory = nullptr;
-    // The file's objects are gone: the shells kept for them go back too.
-    ReleaseShells();
+    document.Close();
 }
 
 CPDFDocument* CKestrinImpl::OpenDocument(int index) {
@@ -92,8 +49,7 @@ int CKestrinImpl::CloseDocument(CPDFDocument* handle) {
 
 void CKestrinImpl::SetClientData(void* data) {
     clientData = data;
-    if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
-    if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
+    document.SetClientData(data);
 }
 
 int CKestrinImpl::CountPage() { return pages ? pages->pageCount : 0; }
@@ -106,7 +62,7 @@ int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 // answers as for a file that opened, so that a host can tell "needs a
 // password" from "damaged".
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
-    if (!theXref) return nullptr;
+    if (!document.xref) return nullptr;
     CKestrinEncryption* encryption = nullptr;
     TrapErrors([&] { encryption = new CKestrinEncryptionImpl(); });
     return encryption;
@@ -115,7 +71,7 @@ CKestrinEncryption* CKestrinImpl::CreateEncryption() {
 CKestrinFontInformation* CKestrinImpl::CreateFontInformation(int index) {
     CKestrinFontInformationImpl* information = nullptr;
     const uint32_t result = TrapErrors([&] {
-        information = new CKestrinFontInformationImpl();
+        information = new CKestrinFontInformationImpl(document.fontCache);
         // A page that cannot be opened gives an object without a page; one
         // that memory could not hold gives null, not that answer.
         CPDFDocumentImpl* handle = nullptr;

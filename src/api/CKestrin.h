@@ -11,7 +11,7 @@
 
 #include "core/CInputStream.h"
 #include "core/HostTables.h"
-#include "document/XrefResolver.h"
+#include "api/CKestrinDocumentContext.h"
 
 class CKestrinPages;
 class CPDFDocumentImpl;
@@ -50,7 +50,7 @@ public:
 
     CKestrinPages* pages;
     void* clientData;
-    CKestrinXrefResolver resolver; // installed as theResolver while open
+    CKestrinDocumentContext document;
 };
 
 #endif

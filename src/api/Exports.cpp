@@ -2,6 +2,7 @@
 // The seven exported functions and the process-wide state of the export layer.
 #include <kestrin/kestrin.h>
 
+#include <memory>
 #include <new>
 
 #include "api/CKestrin.h"
@@ -10,67 +11,68 @@
 
 namespace {
 
-CKestrin* theContext = nullptr;
-CInputStreamImpl* theInput = nullptr;
-HostAllocatorTable* theAllocatorTable = nullptr;
-HostDecoderSet* theDecoderSet = nullptr;
-ClientBlock* theClientBlock = nullptr;
+// What KestrinInitialize makes for the one open file: the host-side tables,
+// the file input and the library context over them. The context is made
+// last and destroyed first: its services call back into the tables.
+struct OpenLibrary {
+    explicit OpenLibrary(const char* path) : input(path) {}
+    ~OpenLibrary() {
+        if (context) context->Dispose();
+    }
+    HostAllocatorTable allocatorTable{};
+    HostDecoderSet decoderSet{};
+    CInputStreamImpl input;
+    ClientBlock clientBlock{};
+    std::unique_ptr<CKestrin> context;
+};
+
+// The one library context of the exports; null while no file is open.
+OpenLibrary* theLibrary = nullptr;
+
+CKestrin* Context() { return theLibrary ? theLibrary->context.get() : nullptr; }
 
 } // namespace
 
 extern "C" {
 
 KESTRIN_API void KESTRIN_CALL KestrinDispose(void) {
-    if (theContext) {
-        theContext->Dispose();
-        delete theContext;
-        theContext = nullptr;
-    }
-    delete theInput;
-    theInput = nullptr;
-    delete theDecoderSet;
-    theDecoderSet = nullptr;
-    delete theAllocatorTable;
-    theAllocatorTable = nullptr;
-    delete theClientBlock;
-    theClientBlock = nullptr;
+    delete theLibrary;
+    theLibrary = nullptr;
 }
 
 KESTRIN_API int KESTRIN_CALL KestrinInitialize(const char* path) {
     // A second call without KestrinDispose first releases what the first made.
     KestrinDispose();
-    theAllocatorTable = new (std::nothrow) HostAllocatorTable();
-    theDecoderSet = new (std::nothrow) HostDecoderSet();
-    theInput = new (std::nothrow) CInputStreamImpl(path);
-    theClientBlock = new (std::nothrow) ClientBlock();
-    if (!theAllocatorTable || !theDecoderSet || !theInput || !theClientBlock) return static_cast<int>(PDF_E_MEMORY);
-    InstallAllocatorTable(theAllocatorTable);
-    InstallDecoderSet(theDecoderSet);
+    theLibrary = new (std::nothrow) OpenLibrary(path);
+    if (!theLibrary) return static_cast<int>(PDF_E_MEMORY);
+    InstallAllocatorTable(&theLibrary->allocatorTable);
+    InstallDecoderSet(&theLibrary->decoderSet);
 
-    theContext = new (std::nothrow) CKestrinImpl();
-    if (!theContext) return static_cast<int>(PDF_E_MEMORY);
+    theLibrary->context.reset(new (std::nothrow) CKestrinImpl());
+    CKestrin* context = theLibrary->context.get();
+    if (!context) return static_cast<int>(PDF_E_MEMORY);
     // The client block goes first: reading cross-reference streams decodes
     // data during Initialize already.
-    theContext->SetClientData(theClientBlock);
-    return theContext->Initialize(theAllocatorTable, theDecoderSet, theInput);
+    context->SetClientData(&theLibrary->clientBlock);
+    return context->Initialize(&theLibrary->allocatorTable, &theLibrary->decoderSet, &theLibrary->input);
 }
 
 KESTRIN_API CPDFDocument* KESTRIN_CALL KestrinOpenDocument(int index) {
-    return theContext ? theContext->OpenDocument(index) : nullptr;
+    return Context() ? Context()->OpenDocument(index) : nullptr;
 }
 
 KESTRIN_API int KESTRIN_CALL KestrinCloseDocument(CPDFDocument* handle) {
-    return theContext ? theContext->CloseDocument(handle) : 0;
+    return Context() ? Context()->CloseDocument(handle) : 0;
 }
 
-KESTRIN_API int KESTRIN_CALL KestrinCountPage(void) { return theContext ? theContext->CountPage() : 0; }
+KESTRIN_API int KESTRIN_CALL KestrinCountPage(void) { return Context() ? Context()->CountPage() : 0; }
 
 KESTRIN_API CKestrinEncryption* KESTRIN_CALL CreateEncryption(void) {
-    return theContext ? theContext->CreateEncryption() : nullptr;
+    return Context() ? Context()->CreateEncryption() : nullptr;
 }
 
 KESTRIN_API CKestrinFontInformation* KESTRIN_CALL CreateFontInformation(int index) {
-    return theContext ? theContext->CreateFontInformation(index) : nullptr;
+    return Context() ? Context()->CreateFontInformation(index) : nullptr;
 }
 
 } // extern "C"

@@ -16,26 +16,26 @@ void* HostRealloc(void* block, unsigned size, void*) { return std::realloc(block
 int HostReserved(void*) { return -1; }
 void HostFree(void* block, void*) { std::free(block); }
 
-// The inflation under way: begun by the first decode after FlateBegin, kept
-// while its output goes on past the room, ended when the data ends or at the
-// next FlateBegin or FlateEnd. The filter service decodes one stream at a
-// time.
-z_stream inflation;
-bool inflating = false;
-
 // zlib's blocks come from the same heap functions as the allocator table's.
 voidpf InflationAlloc(voidpf, uInt items, uInt size) {
     return uint64_t{items} * size > UINT32_MAX ? Z_NULL : std::malloc(static_cast<size_t>(items) * size);
 }
 void InflationFree(voidpf, voidpf block) { std::free(block); }
 
-void StopInflation() {
-    if (inflating) inflateEnd(&inflation);
-    inflating = false;
+// The inflation under way is the client block's decoder state: begun by the
+// first decode after FlateBegin, kept while its output goes on past the
+// room, ended when the data ends or at the next FlateBegin or FlateEnd.
+void StopInflation(void* client) {
+    ClientBlock* block = static_cast<ClientBlock*>(client);
+    z_stream* inflation = static_cast<z_stream*>(block->decoderState);
+    if (!inflation) return;
+    inflateEnd(inflation);
+    std::free(inflation);
+    block->decoderState = nullptr;
 }
 
-int FlateBegin(void*) {
-    StopInflation();
+int FlateBegin(void* client) {
+    StopInflation(client);
     return static_cast<int>(DECODER_OK);
 }
 int FlateSetup(int, void*) { return 0; }
@@ -53,24 +53,29 @@ int FlateSetInput(const void* data, unsigned length, void* client) {
 // (guessed from the ratio so far), and the next decode without a begin goes
 // on from there. PDF_E_MEMORY when zlib runs out of memory.
 int FlateDecode(void* output, unsigned* length, void* client) {
-    const ClientBlock* block = static_cast<const ClientBlock*>(client);
+    ClientBlock* block = static_cast<ClientBlock*>(client);
     const unsigned room = *length;
     *length = 0;
-    if (!inflating) {
-        inflation = z_stream{};
-        inflation.zalloc = InflationAlloc;
-        inflation.zfree = InflationFree;
-        inflation.next_in = static_cast<Bytef*>(const_cast<void*>(block->data));
-        inflation.avail_in = static_cast<uInt>(block->length);
+    if (!block->decoderState) {
+        z_stream* begun = static_cast<z_stream*>(std::malloc(sizeof(z_stream)));
         // Memory running out is no damage of the data: it is told as such.
-        const int begun = inflateInit(&inflation);
-        if (begun == Z_MEM_ERROR) return static_cast<int>(PDF_E_MEMORY);
-        if (begun != Z_OK) return static_cast<int>(DECODER_OK);
-        inflating = true;
+        if (!begun) return static_cast<int>(PDF_E_MEMORY);
+        *begun = z_stream{};
+        begun->zalloc = InflationAlloc;
+        begun->zfree = InflationFree;
+        begun->next_in = static_cast<Bytef*>(const_cast<void*>(block->data));
+        begun->avail_in = static_cast<uInt>(block->length);
+        const int status = inflateInit(begun);
+        if (status != Z_OK) {
+            std::free(begun);
+            return static_cast<int>(status == Z_MEM_ERROR ? PDF_E_MEMORY : DECODER_OK);
+        }
+        block->decoderState = begun;
         // A damaged checksum gives the data all the same, so it is not
         // computed (half the cost of the inflation).
-        inflateValidate(&inflation, 0);
+        inflateValidate(begun, 0);
     }
+    z_stream& inflation = *static_cast<z_stream*>(block->decoderState);
     inflation.next_out = static_cast<Bytef*>(output);
     inflation.avail_out = static_cast<uInt>(room);
     const uLong before = inflation.total_out;
@@ -87,14 +92,14 @@ int FlateDecode(void* output, unsigned* length, void* client) {
         *length = room + static_cast<unsigned>(rest);
         return static_cast<int>(DECODER_OK);
     }
-    StopInflation();
+    StopInflation(client);
     if (status == Z_MEM_ERROR) return static_cast<int>(PDF_E_MEMORY);
     *length = static_cast<unsigned>(produced);
     return static_cast<int>(DECODER_OK);
 }
 
-int FlateEnd(void*) {
-    StopInflation();
+int FlateEnd(void* client) {
+    StopInflation(client);
     return static_cast<int>(DECODER_OK);
 }
 

@@ -51,12 +51,15 @@ struct HostDecoderSet {
     HostDecoderTable* jpx;
 };
 
-// The encoded input of the current decoding pass, and the value the
-// current step's setup was given (EarlyChange for LZWDecode).
+// The encoded input of the current decoding pass, the value the current
+// step's setup was given (EarlyChange for LZWDecode), and what a decoder
+// keeps between the decode calls of one step (the installed FlateDecode's
+// inflation): each open file has its own, null outside a step.
 struct ClientBlock {
     const void* data;
     unsigned length;
     int parameter;
+    void* decoderState;
 };
 
 #endif

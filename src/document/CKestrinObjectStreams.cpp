@@ -38,7 +38,8 @@ struct DecodingMark {
 
 } // namespace
 
-CKestrinObjectStreams::CKestrinObjectStreams() : slots(), clock(0), decoding(false) {}
+CKestrinObjectStreams::CKestrinObjectStreams(CKestrinXrefImpl& reader)
+    : xref(reader), slots(), clock(0), decoding(false) {}
 
 CKestrinObjectStreams::~CKestrinObjectStreams() { Clear(); }
 
@@ -165,7 +166,7 @@ bool CKestrinObjectStreams::ReadPlainHeader(const unsigned char* header, unsigne
 void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // The object stream itself must lie in the file: an object stream in an
     // object stream is not one.
-    const XrefEntry* entry = theXref->GetEntry(stream);
+    const XrefEntry* entry = xref.GetEntry(stream);
     if (!entry || entry->kind != XREF_IN_FILE) ThrowInvalidPDF();
     std::unique_ptr<CPDFObject> object(
         FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
@@ -181,13 +182,13 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     if (const CPDFIndirect* extended = AsReference(objects->Find(kExtends))) {
         extends = extended->GetValue().first;
     }
-    if (!theStreamDecoder) ThrowUnsupported();
+    if (!xref.streamDecoder) ThrowUnsupported();
 
     unsigned char* raw = nullptr;
     unsigned length = 0;
     {
         DecodingMark mark(&decoding);
-        theStreamDecoder(objects, &raw, &length);
+        xref.streamDecoder(objects, &raw, &length);
     }
     MemoryOwner<unsigned char> data(raw);
     // "First" lies within the data, and the header before it holds "N"
@@ -195,7 +196,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     // "N" is bounded before anything of its size is made. Each object has
     // an entry of its own, so "N" cannot exceed the objects the table lists.
     if (first > static_cast<int64_t>(length) || count > (first + 1) / 4) ThrowInvalidPDF();
-    if (count == 0 || count > static_cast<int64_t>(theXref->GetCount())) ThrowInvalidPDF();
+    if (count == 0 || count > static_cast<int64_t>(xref.GetCount())) ThrowInvalidPDF();
     if (!BlockFits(static_cast<uint64_t>(count) * 2, sizeof(Pair))) ThrowInvalidPDF();
     const unsigned pairBytes = static_cast<unsigned>(count) * 2 * sizeof(Pair);
     MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(pairBytes)));

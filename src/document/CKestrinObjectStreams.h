@@ -19,9 +19,13 @@
 #include "core/Limits.h"
 #include "objects/CPDFObject.h"
 
+class CKestrinXrefImpl;
+
 class CKestrinObjectStreams {
 public:
-    CKestrinObjectStreams();
+    // The object streams of the file whose table reader holds them: its
+    // entries place the streams, and its stream decoder decodes them.
+    explicit CKestrinObjectStreams(CKestrinXrefImpl& reader);
     ~CKestrinObjectStreams(); // gives the kept data back to the memory service
     CKestrinObjectStreams(const CKestrinObjectStreams&) = delete;
     CKestrinObjectStreams& operator=(const CKestrinObjectStreams&) = delete;
@@ -62,6 +66,7 @@ private:
     static bool ReadPlainHeader(const unsigned char* header, unsigned first, unsigned length, Pair* pairs,
                                 unsigned count);
 
+    CKestrinXrefImpl& xref;
     Decoded slots[Kestrin::kMaxCachedObjectStreams];
     uint64_t clock;
     // Set while an object stream's data is being decoded: its dictionary

@@ -21,11 +21,12 @@ const char* InheritedKey(int attribute) {
     return g_pdfKeys[keys[attribute]];
 }
 
-CKestrinPages::CKestrinPages(Empty)
-    : pageCount(0), fill(0), pageList(nullptr), capacity(0), values(nullptr), valueCount(0), valueCapacity(0) {}
+CKestrinPages::CKestrinPages(CKestrinXref& reader, Empty)
+    : pageCount(0), fill(0), pageList(nullptr), xref(reader), capacity(0), values(nullptr), valueCount(0),
+      valueCapacity(0) {}
 
 // When Build throws, the destructor frees the list made so far.
-CKestrinPages::CKestrinPages() : CKestrinPages(Empty()) { Build(); }
+CKestrinPages::CKestrinPages(CKestrinXref& reader) : CKestrinPages(reader, Empty()) { Build(); }
 
 CKestrinPages::~CKestrinPages() { Release(); }
 
@@ -54,7 +55,7 @@ ObjectRef CKestrinPages::GetPage(unsigned index) const {
 // "Count" is a common fault of writers, and the tree itself is what a reader
 // can check.
 void CKestrinPages::Build() {
-    const ObjectRef root = theXref->GetReference(REF_ROOT);
+    const ObjectRef root = xref.GetReference(REF_ROOT);
     std::unique_ptr<CPDFObject> catalogObject(FetchObject(root, 1, 1));
     // A catalog that cannot be read, or is no dictionary, leaves 0 pages.
     const CPDFDictionary* catalog = AsDictionary(catalogObject.get());
@@ -73,7 +74,7 @@ void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const*
     // Every page is an object of its own, named in "Kids" at least once:
     // more pages than the table lists objects is no real tree, and the walk
     // stops before it grows further.
-    if (static_cast<unsigned>(fill) >= theXref->GetCount()) ThrowInvalidPDF();
+    if (static_cast<unsigned>(fill) >= xref.GetCount()) ThrowInvalidPDF();
     if (fill == capacity) {
         // Grown by doubling from what the tree holds, never from "Count".
         const int grown = capacity ? capacity * 2 : 16;

@@ -32,10 +32,13 @@ struct PageEntry {
     const Kestrin::CPDFObject* inherited[INHERIT_COUNT];
 };
 
+class CKestrinXref;
+
 class CKestrinPages {
 public:
-    // Walks the tree; throws PDFInvalidPDFException for a malformed tree.
-    CKestrinPages();
+    // Walks the tree from the root that the reader's trailer names; throws
+    // PDFInvalidPDFException for a malformed tree.
+    explicit CKestrinPages(CKestrinXref& reader);
     virtual ~CKestrinPages();
     // The reference of page index (from 1), or the empty reference.
     Kestrin::ObjectRef GetPage(unsigned index) const;
@@ -48,7 +51,7 @@ public:
 
 private:
     struct Empty {};
-    explicit CKestrinPages(Empty); // no pages yet
+    CKestrinPages(CKestrinXref& reader, Empty); // no pages yet
     void Build();
     // -1 when the node is not a "Pages" node (its parent counts it as a
     // page), else the pages found at and below it.
@@ -61,7 +64,8 @@ private:
     const Kestrin::CPDFObject* Keep(const Kestrin::CPDFObject* value);
     void Release();
 
-    int capacity; // entries allocated in pageList
+    CKestrinXref& xref;           // lent by the document context, which outlives the tree
+    int capacity;                 // entries allocated in pageList
     Kestrin::CPDFObject** values; // the inherited values, owned
     unsigned valueCount;
     unsigned valueCapacity;

@@ -25,7 +25,6 @@
 using namespace Kestrin;
 
 CKestrinXref* theXref = nullptr;
-StreamDecoder theStreamDecoder = nullptr;
 
 namespace {
 
@@ -177,7 +176,7 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
             // An entry that does not lead to its object: where a scan of the
             // file found the object instead.
             unsigned found = 0;
-            if (!framed && static_cast<CKestrinXrefImpl*>(theXref)->Relocate(reference, offset, &found)) {
+            if (!framed && theXref->Relocate(reference, offset, &found)) {
                 object = ReadObjectInFile(reference, found, &framed, type);
             }
             if (object) TakeFromFile(reference, object);
@@ -219,9 +218,9 @@ void TrimTrailingWhitespace(char* text) {
     while (n > 0 && IsLineSpace(text[n - 1])) text[--n] = 0;
 }
 
-CKestrinXrefImpl::CKestrinXrefImpl()
-    : listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0), records(),
-      subsectionFirst(0), subsectionCount(0), objectStreams(), scan(), repairStreamOffset(0) {
+CKestrinXrefImpl::CKestrinXrefImpl(StreamDecoder decoder)
+    : streamDecoder(decoder), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0),
+      records(), subsectionFirst(0), subsectionCount(0), objectStreams(*this), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -450,10 +449,10 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     }
     if (!index) announced = static_cast<uint64_t>(streamSize);
 
-    if (!theStreamDecoder) ThrowUnsupported();
+    if (!streamDecoder) ThrowUnsupported();
     unsigned char* raw = nullptr;
     unsigned length = 0;
-    theStreamDecoder(stream, &raw, &length);
+    streamDecoder(stream, &raw, &length);
     MemoryOwner<unsigned char> data(raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();

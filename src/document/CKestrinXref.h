@@ -13,6 +13,7 @@
 #include "core/MemoryOwner.h"
 #include "core/SparseTable.h"
 #include "document/CKestrinObjectStreams.h"
+#include "document/StreamDecoder.h"
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -55,6 +56,11 @@ public:
     // one, and what decoding its data throws. With a type, a dictionary of
     // another "Type" is not made (see FetchObjectIfType).
     virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) = 0;
+    // For an entry whose offset does not lead to "N G obj" of reference's
+    // number: the offset of the newest such object that a scan of the file
+    // found, in *offset. False when there is none, when it is the offset
+    // already tried, and for a free entry. May throw PDFMemoryException.
+    virtual bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset) = 0;
 };
 
 class CKestrinXrefImpl : public CKestrinXref {
@@ -62,8 +68,10 @@ public:
     // Reads every cross-reference section and trailer, or rebuilds the table
     // from a scan of the file when they cannot be read; throws
     // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
-    // or PDFMemoryException.
-    CKestrinXrefImpl();
+    // or PDFMemoryException. Cross-reference streams and object streams are
+    // decoded with decoder; without one they are refused
+    // (PDFUnsupportedPDFException).
+    explicit CKestrinXrefImpl(StreamDecoder decoder);
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
@@ -82,6 +90,7 @@ public:
     // Throws nothing.
     void NoteListed(uint64_t end);
 
+    StreamDecoder streamDecoder; // may be null
     unsigned listed;
     unsigned size;
     Kestrin::ObjectRef root;
@@ -91,12 +100,8 @@ public:
     Kestrin::MemoryOwner<unsigned char> fileId;
     unsigned fileIdLength;
 
-    // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
-    // reference's number that the scan of the file found, for an entry
-    // whose offset does not lead there; false when there is none, when it is
-    // the offset already tried, and for a free entry. Runs the scan on first
-    // need; may throw PDFMemoryException.
-    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset);
+    // Repair (CKestrinXrefRepair.cpp); runs the scan on first need.
+    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset) override;
 
 private:
     class Sections;

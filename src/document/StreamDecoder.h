@@ -2,8 +2,7 @@
 // How the document layer gets the decoded data of the streams it reads
 // itself (cross-reference streams and object streams). Decoding belongs to
 // the stream layer, which sits above this one: it implements the function,
-// and the library context installs it before it makes the cross-reference
-// reader.
+// and the document context hands it to the cross-reference reader it makes.
 #ifndef KESTRIN_DOCUMENT_STREAMDECODER_H
 #define KESTRIN_DOCUMENT_STREAMDECODER_H
 
@@ -19,9 +18,5 @@ class CPDFStream;
 // throws: PDFInvalidPDFException, PDFUnsupportedPDFException,
 // PDFFilterException, PDFMemoryException.
 typedef void (*StreamDecoder)(Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
-
-// The installed decoder; while it is null, cross-reference streams and
-// object streams are refused (PDFUnsupportedPDFException).
-extern StreamDecoder theStreamDecoder;
 
 #endif

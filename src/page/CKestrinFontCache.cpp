@@ -11,8 +11,6 @@
 
 using namespace Kestrin;
 
-CKestrinFontCache* theFontCache = nullptr;
-
 struct CKestrinFontCache::Entry {
     Entry(const ObjectRef& fontReference, const SmartPtr<CKestrinResource_Font>& built, unsigned size)
         : reference(fontReference), font(built), objects(size) {}

@@ -31,8 +31,4 @@ private:
     unsigned objects; // objects held by all entries
 };
 
-// Made and deleted with the open file by the library context; null outside
-// it, and then nothing is shared.
-extern CKestrinFontCache* theFontCache;
-
 #endif

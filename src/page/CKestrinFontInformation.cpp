@@ -101,8 +101,8 @@ struct CKestrinFontInformationImpl::CachedFont {
     SmartPtr<CKestrinResource_Font> font;
 };
 
-CKestrinFontInformationImpl::CKestrinFontInformationImpl()
-    : document(nullptr), text(nullptr), cached(), nextCached(0) {}
+CKestrinFontInformationImpl::CKestrinFontInformationImpl(CKestrinFontCache* fonts)
+    : document(nullptr), text(nullptr), fontCache(fonts), cached(), nextCached(0) {}
 
 // The kept fonts go before the page handle whose resources they came from.
 CKestrinFontInformationImpl::~CKestrinFontInformationImpl() {
@@ -130,9 +130,8 @@ const CKestrinResource_Font* CKestrinFontInformationImpl::GetFont(const char* fo
     // "/F1 5 0 R": a font object that another page may have built already.
     const CPDFDictionary* fonts = document->resources->fonts;
     const CPDFIndirect* reference = AsReference(fonts ? fonts->Find(font) : nullptr);
-    const SmartPtr<CKestrinResource_Font>* shared = reference && theFontCache
-                                                        ? theFontCache->Find(reference->GetValue())
-                                                        : nullptr;
+    const SmartPtr<CKestrinResource_Font>* shared = reference && fontCache ? fontCache->Find(reference->GetValue())
+                                                                           : nullptr;
     CachedFont* entry = nullptr;
     if (shared) {
         entry = new (std::nothrow) CachedFont(font, length, *shared);
@@ -144,7 +143,7 @@ const CKestrinResource_Font* CKestrinFontInformationImpl::GetFont(const char* fo
         }
         if (!found) return nullptr;
         const SmartPtr<CKestrinResource_Font> built(static_cast<CKestrinResource_Font*>(found));
-        if (reference && theFontCache) theFontCache->Keep(reference->GetValue(), built);
+        if (reference && fontCache) fontCache->Keep(reference->GetValue(), built);
         entry = new (std::nothrow) CachedFont(font, length, built);
     }
     if (!entry) ThrowMemory();

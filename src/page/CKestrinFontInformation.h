@@ -15,10 +15,13 @@
 class CPDFDocumentImpl;
 class CKestrinResource_Font;
 class CKestrinText;
+class CKestrinFontCache;
 
 class CKestrinFontInformationImpl : public CKestrinFontInformation {
 public:
-    CKestrinFontInformationImpl();
+    // Fonts built for other pages of the file come from fonts, and those
+    // built here are kept there (null: nothing is shared).
+    explicit CKestrinFontInformationImpl(CKestrinFontCache* fonts);
     // Deletes the text helper, then the page handle.
     ~CKestrinFontInformationImpl() override;
     // Called once after construction: takes ownership of the page handle
@@ -47,6 +50,7 @@ public:
 
     CPDFDocumentImpl* document; // owned; null without a page
     CKestrinText* text;         // owned; null without a page and after the walk
+    CKestrinFontCache* fontCache; // lent by the library context; may be null
 
 private:
     struct CachedFont;

@@ -53,16 +53,20 @@ public:
             filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
             filter->SetClientData(clientData);
             theFilter = filter;
-            theStreamDecoder = &DecodeStreamData;
 #else
             (void)decoders;
 #endif
             Kestrin::theResolver = &resolver;
-            theXref = new CKestrinXrefImpl();
+#if KESTRIN_TEST_LAYER >= 3
+            theXref = new CKestrinXrefImpl(&DecodeStreamData);
+#else
+            // Below the stream layer there is no stream decoder.
+            theXref = new CKestrinXrefImpl(nullptr);
+#endif
 #if KESTRIN_TEST_LAYER >= 3
             theDecryption = CKestrinDecryptionImpl::Create();
 #endif
-            pages = new CKestrinPages();
+            pages = new CKestrinPages(*theXref);
         }));
     }
 
@@ -77,7 +81,6 @@ public:
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
 #if KESTRIN_TEST_LAYER >= 3
-        if (theStreamDecoder == &DecodeStreamData) theStreamDecoder = nullptr;
         delete theFilter;
         theFilter = nullptr;
 #endif

@@ -438,10 +438,10 @@ TEST_P(XrefBadFile, IsRebuiltOrFailsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(Xref, XrefBadFile, testing::ValuesIn(kBadFiles),
                          [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
-// Below the stream layer no stream decoder is installed: cross-reference
-// streams are refused as unsupported, classic sections read as ever.
+// Below the stream layer the reader is made without a stream decoder:
+// cross-reference streams are refused as unsupported, classic sections read
+// as ever.
 TEST(Xref, XrefStreamsNeedTheStreamDecoder) {
-    ASSERT_EQ(theStreamDecoder, nullptr);
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Trailer("/Size 6 /Root 1 0 R").XrefStream(5);
     LibrarySession opened(pdf.Build());

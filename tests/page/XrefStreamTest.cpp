@@ -401,8 +401,8 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     pdf.Trailer("/Size 400 /Root 1 0 R").XrefStream(99);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    g_installed = theStreamDecoder;
-    theStreamDecoder = &CountingDecoder;
+    g_installed = opened.Xref()->streamDecoder;
+    opened.Xref()->streamDecoder = &CountingDecoder;
     g_decodings = 0;
     auto value = [](unsigned number) {
         SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1));
@@ -416,7 +416,7 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     for (int round = 0; round < 2; ++round)
         for (unsigned s = 0; s < streams; ++s) EXPECT_EQ(value(100 + s * perStream + 5), 100 + s * perStream + 5);
     EXPECT_EQ(g_decodings, 1 + 2 * static_cast<int>(streams) - 1);
-    theStreamDecoder = g_installed;
+    opened.Xref()->streamDecoder = g_installed;
 }
 
 // An object is looked for at its index, then by its number in the stream,

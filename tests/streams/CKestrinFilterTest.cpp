@@ -25,7 +25,7 @@ namespace {
 // installed FlateDecode decoder reads the same block: it begins with the
 // ClientBlock.
 struct Client {
-    ClientBlock block;
+    ClientBlock block{};
     unsigned factor = 1;      // Repeat: output = input repeated factor times
     unsigned largestRoom = 0; // the most room any decode was offered
     size_t offset = 0;        // ResumingDecode: the next byte to write
@@ -40,7 +40,7 @@ struct Client {
 int FakeBegin(void* client) { return static_cast<Client*>(client)->beginResult; }
 int FakeSetup(int, void*) { return 0; }
 int FakeSetInput(const void* data, unsigned length, void* client) {
-    static_cast<Client*>(client)->block = ClientBlock{data, length, 0};
+    static_cast<Client*>(client)->block = ClientBlock{data, length, 0, nullptr};
     return 0;
 }
 int FakeEnd(void* client) {

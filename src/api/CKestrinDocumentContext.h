@@ -1,0 +1,46 @@
+// The services of one open file, made by Open in the order each needs the
+// ones before it and destroyed by Close in the reverse order: the memory
+// service, the byte stream, the filter service, the resolver of references
+// for the object layer, the cross-reference reader, the decryption and the
+// font cache. The library context owns one, and builds the page tree over
+// it; every service is handed on from here to what needs it.
+#ifndef KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
+#define KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
+
+#include "core/CInputStream.h"
+#include "core/HostTables.h"
+#include "document/XrefResolver.h"
+
+class CKestrinMemoryImpl;
+class CKestrinStream;
+class CKestrinFilterImpl;
+class CKestrinXref;
+class CKestrinDecryption;
+class CKestrinFontCache;
+
+class CKestrinDocumentContext {
+public:
+    CKestrinDocumentContext();
+    ~CKestrinDocumentContext() { Close(); }
+    CKestrinDocumentContext(const CKestrinDocumentContext&) = delete;
+    CKestrinDocumentContext& operator=(const CKestrinDocumentContext&) = delete;
+
+    // Makes the services over the host's tables and input, with the client
+    // data of the memory and filter services. Throws what making them
+    // throws (PDFInputException, PDFInvalidPDFException, ...); the services
+    // made before the failure stay, for Close to free.
+    void Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input, void* clientData);
+    // Destroys every service that exists. Throws nothing.
+    void Close();
+    void SetClientData(void* data);
+
+    CKestrinMemoryImpl* memory;
+    CKestrinStream* stream;
+    CKestrinFilterImpl* filter;
+    CKestrinXrefResolver resolver;
+    CKestrinXref* xref;
+    CKestrinDecryption* decryption; // null when nothing is decrypted
+    CKestrinFontCache* fontCache;
+};
+
+#endif
