@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The services of one open file, made by Open in the order each needs the
 // ones before it and destroyed by Close in the reverse order: the memory
 // service, the byte stream, the filter service, the resolver of references
