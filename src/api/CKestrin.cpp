@@ -1,6 +1,7 @@
 #include "api/CKestrin.h"
 
 #include "api/HostTables.h"
+#include "codecs/CKestrinFilter.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
@@ -13,7 +14,6 @@
 #include "page/CPDFDocumentImpl.h"
 #include "streams/CKestrinDecryption.h"
 #include "streams/CKestrinEncryption.h"
-#include "streams/CKestrinFilter.h"
 #include "streams/StreamData.h"
 
 using namespace Kestrin;

@@ -4,6 +4,10 @@
 #include <memory>
 #include <new>
 
+#include "codecs/Aes.h"
+#include "codecs/Md5.h"
+#include "codecs/Rc4.h"
+#include "codecs/SecureWipe.h"
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
 #include "objects/CPDFArray.h"
@@ -13,11 +17,7 @@
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "objects/ResolvedValue.h"
-#include "streams/Aes.h"
 #include "streams/CKestrinEncryption.h"
-#include "streams/Md5.h"
-#include "streams/Rc4.h"
-#include "streams/SecureWipe.h"
 
 using namespace Kestrin;
 

@@ -6,8 +6,8 @@
 #ifndef KESTRIN_STREAMS_CKESTRINDECRYPTION_H
 #define KESTRIN_STREAMS_CKESTRINDECRYPTION_H
 
+#include "codecs/Aes.h"
 #include "document/Decryption.h"
-#include "streams/Aes.h"
 
 class CKestrinDecryptionImpl : public CKestrinDecryption {
 public:

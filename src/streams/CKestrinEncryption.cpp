@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codecs/SecureWipe.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXref.h"
 #include "objects/CPDFDictionary.h"
@@ -12,7 +13,6 @@
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "streams/CPDFEncryptionImpl.h"
-#include "streams/SecureWipe.h"
 
 using namespace Kestrin;
 

@@ -5,11 +5,11 @@
 
 #include <kestrin/kestrin.h>
 
-#include "streams/Aes.h"
-#include "streams/Md5.h"
-#include "streams/Rc4.h"
-#include "streams/SecureWipe.h"
-#include "streams/Sha2.h"
+#include "codecs/Aes.h"
+#include "codecs/Md5.h"
+#include "codecs/Rc4.h"
+#include "codecs/SecureWipe.h"
+#include "codecs/Sha2.h"
 
 const unsigned char kPasswordPadding[32] = {
     0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A, 0x41, 0x64, 0x00, 0x4E, 0x56, 0xFF, 0xFA, 0x01, 0x08,

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "codecs/CKestrinFilter.h"
+#include "codecs/Predictors.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
@@ -13,10 +15,9 @@
 #include "objects/CPDFArray.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
+#include "objects/FilterBits.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
-#include "streams/CKestrinFilter.h"
-#include "streams/Predictors.h"
 
 using namespace Kestrin;
 

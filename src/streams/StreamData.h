@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "codecs/CKestrinFilter.h"
 #include "core/Limits.h"
 #include "document/StreamDecoder.h"
 #include "objects/CPDFStream.h"
-#include "streams/CKestrinFilter.h"
 
 // The decoding steps of a stream: the chain word of the filter service, one
 // four-bit step code per filter in "Filter" order, and each step's

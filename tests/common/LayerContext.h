@@ -20,10 +20,10 @@
 #include "document/CKestrinXref.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
+#  include "codecs/CKestrinFilter.h"
 #  include "document/Decryption.h"
 #  include "document/StreamDecoder.h"
 #  include "streams/CKestrinDecryption.h"
-#  include "streams/CKestrinFilter.h"
 #  include "streams/StreamData.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 4

@@ -9,7 +9,7 @@
 
 #include "../streams/FilterSession.h"
 #include "FilterInput.h"
-#include "streams/Predictors.h"
+#include "codecs/Predictors.h"
 
 namespace {
 

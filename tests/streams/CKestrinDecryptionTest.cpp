@@ -13,11 +13,11 @@
 
 #include "../api/LibrarySession.h"
 #include "ThrownCode.h"
+#include "codecs/Aes.h"
 #include "core/CKestrinMemory.h"
 #include "document/Decryption.h"
 #include "objects/CPDFString.h"
 #include "objects/ObjectCasts.h"
-#include "streams/Aes.h"
 #include "streams/CKestrinEncryption.h"
 #include "streams/CPDFEncryptionImpl.h"
 #include "streams/StreamData.h"

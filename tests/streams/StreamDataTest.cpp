@@ -9,10 +9,11 @@
 #include "api/HostTables.h"
 #include "LargeFile.h"
 #include "ThrownCode.h"
+#include "codecs/CKestrinFilter.h"
 #include "core/CKestrinMemory.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFStream.h"
-#include "streams/CKestrinFilter.h"
+#include "objects/FilterBits.h"
 #include "streams/StreamData.h"
 
 using Kestrin::CPDFObject;

@@ -1,7 +1,7 @@
 // The MD5 message digest (RFC 1321) as free functions over a context that
 // the caller owns. Nothing here allocates or throws.
-#ifndef KESTRIN_STREAMS_MD5_H
-#define KESTRIN_STREAMS_MD5_H
+#ifndef KESTRIN_CODECS_MD5_H
+#define KESTRIN_CODECS_MD5_H
 
 #include <cstdint>
 

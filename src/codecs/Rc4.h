@@ -1,7 +1,7 @@
 // The RC4 stream cipher as free functions over a state that the caller
 // owns. Nothing here allocates or throws; the key is not kept.
-#ifndef KESTRIN_STREAMS_RC4_H
-#define KESTRIN_STREAMS_RC4_H
+#ifndef KESTRIN_CODECS_RC4_H
+#define KESTRIN_CODECS_RC4_H
 
 struct Rc4State {
     unsigned char x;         // index i of the key stream generator

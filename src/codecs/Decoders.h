@@ -12,8 +12,8 @@
 // "z" inside a group, is dropped and ends the data; a run-length or LZW
 // stream that ends without its end marker ends there; an LZW code that is
 // not yet in the table ends the data. Nothing here throws or allocates.
-#ifndef KESTRIN_STREAMS_DECODERS_H
-#define KESTRIN_STREAMS_DECODERS_H
+#ifndef KESTRIN_CODECS_DECODERS_H
+#define KESTRIN_CODECS_DECODERS_H
 
 #include "core/HostTables.h"
 

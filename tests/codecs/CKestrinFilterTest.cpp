@@ -11,10 +11,10 @@
 #include "FilterSession.h"
 #include "ThrownCode.h"
 #include "api/HostTables.h"
+#include "codecs/CKestrinFilter.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
 #include "core/MemoryOwner.h"
-#include "streams/CKestrinFilter.h"
 
 using testing_support::ThrownCode;
 

@@ -1,8 +1,8 @@
 // Clears memory that held a password, a key or material derived from them.
 // The stores go through a volatile pointer, so the compiler cannot drop them
 // as dead stores to memory that is about to go out of scope. Never throws.
-#ifndef KESTRIN_STREAMS_SECUREWIPE_H
-#define KESTRIN_STREAMS_SECUREWIPE_H
+#ifndef KESTRIN_CODECS_SECUREWIPE_H
+#define KESTRIN_CODECS_SECUREWIPE_H
 
 #include <cstddef>
 

@@ -1,13 +1,13 @@
 // The filter service: runs the host's decoder tables over reusable work
 // buffers, each step reading the output of the step before.
-#ifndef KESTRIN_STREAMS_CKESTRINFILTER_H
-#define KESTRIN_STREAMS_CKESTRINFILTER_H
+#ifndef KESTRIN_CODECS_CKESTRINFILTER_H
+#define KESTRIN_CODECS_CKESTRINFILTER_H
 
 #include <cstdint>
 
+#include "codecs/FilterKinds.h" // the decoder kinds
 #include "core/HostTables.h"
 #include "core/Limits.h"
-#include "objects/FilterBits.h" // the decoder kinds
 
 // The output space every step is first offered.
 constexpr unsigned kFilterBufferSize = 0x80000;

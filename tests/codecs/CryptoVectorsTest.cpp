@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "streams/Aes.h"
-#include "streams/Sha2.h"
+#include "codecs/Aes.h"
+#include "codecs/Sha2.h"
 
 namespace {
 

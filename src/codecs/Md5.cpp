@@ -1,8 +1,8 @@
-#include "streams/Md5.h"
+#include "codecs/Md5.h"
 
 #include <cstring>
 
-#include "streams/SecureWipe.h"
+#include "codecs/SecureWipe.h"
 
 namespace {
 

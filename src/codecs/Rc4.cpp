@@ -1,4 +1,4 @@
-#include "streams/Rc4.h"
+#include "codecs/Rc4.h"
 
 void Rc4Setup(Rc4State* state, int keyLength, const unsigned char* key) {
     state->x = 0;

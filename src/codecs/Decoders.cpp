@@ -1,13 +1,13 @@
-#include "streams/Decoders.h"
+#include "codecs/Decoders.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include <kestrin/kestrin.h>
 
+#include "codecs/CKestrinFilter.h"
 #include "core/CharClasses.h"
 #include "core/Numbers.h"
-#include "streams/CKestrinFilter.h"
 
 namespace {
 

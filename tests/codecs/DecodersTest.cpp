@@ -11,7 +11,7 @@
 #include "PdfBuilder.h"
 #include "FilterSession.h"
 #include "ThrownCode.h"
-#include "streams/CKestrinFilter.h"
+#include "codecs/CKestrinFilter.h"
 
 using testing_support::ThrownCode;
 

@@ -1,15 +1,15 @@
-#include "streams/CKestrinFilter.h"
+#include "codecs/CKestrinFilter.h"
 
 #include <kestrin/kestrin.h>
 
 #include <cstring>
 
+#include "codecs/Decoders.h"
+#include "codecs/Predictors.h"
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "core/MemoryOwner.h"
-#include "streams/Decoders.h"
-#include "streams/Predictors.h"
 
 CKestrinFilter* theFilter = nullptr;
 

@@ -1,8 +1,8 @@
 // The SHA-256, SHA-384 and SHA-512 message digests (FIPS 180-4) as free
 // functions over a context that the caller owns. Nothing here allocates or
 // throws; the caller wipes a context that took in secret data.
-#ifndef KESTRIN_STREAMS_SHA2_H
-#define KESTRIN_STREAMS_SHA2_H
+#ifndef KESTRIN_CODECS_SHA2_H
+#define KESTRIN_CODECS_SHA2_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "streams/Predictors.h"
+#include "codecs/Predictors.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "PdfBuilder.h"
+#include "codecs/Predictors.h"
 #include "core/Limits.h"
-#include "streams/Predictors.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The predictors of FlateDecode and LZWDecode data: the TIFF predictor 2 and
 // the PNG predictors 10 to 15, undone in place over one decoded buffer.
 // Nothing here throws or allocates.
-#ifndef KESTRIN_STREAMS_PREDICTORS_H
-#define KESTRIN_STREAMS_PREDICTORS_H
+#ifndef KESTRIN_CODECS_PREDICTORS_H
+#define KESTRIN_CODECS_PREDICTORS_H
 
-#include "streams/CKestrinFilter.h"
+#include "codecs/CKestrinFilter.h"
 
 // True for the values the format allows: predictor 1, 2 or 10 to 15; 1 to
 // kMaxPredictorColors colors; 1, 2, 4, 8 or 16 bits per component; 1 to

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "streams/Md5.h"
+#include "codecs/Md5.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "streams/Aes.h"
+#include "codecs/Aes.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "streams/SecureWipe.h"
+#include "codecs/SecureWipe.h"
 
 namespace {
 

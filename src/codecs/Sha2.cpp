@@ -1,8 +1,8 @@
-#include "streams/Sha2.h"
+#include "codecs/Sha2.h"
 
 #include <cstring>
 
-#include "streams/SecureWipe.h"
+#include "codecs/SecureWipe.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // functions over a key schedule that the caller owns, and the CBC mode of
 // the security handler. Nothing here allocates or throws; the caller wipes
 // the schedule (it holds the key).
-#ifndef KESTRIN_STREAMS_AES_H
-#define KESTRIN_STREAMS_AES_H
+#ifndef KESTRIN_CODECS_AES_H
+#define KESTRIN_CODECS_AES_H
 
 #include <cstddef>
 #include <cstdint>

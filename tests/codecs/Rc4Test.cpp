@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "streams/Rc4.h"
+#include "codecs/Rc4.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The memory and filter services over the installed host tables, without a
 // file: what the filter tests and the filter fuzzer decode with. The services
 // are process-wide (theMemory), so one session is alive at a time.
-#ifndef KESTRIN_TESTS_STREAMS_FILTERSESSION_H
-#define KESTRIN_TESTS_STREAMS_FILTERSESSION_H
+#ifndef KESTRIN_TESTS_CODECS_FILTERSESSION_H
+#define KESTRIN_TESTS_CODECS_FILTERSESSION_H
 
 #include "api/HostTables.h"
+#include "codecs/CKestrinFilter.h"
 #include "core/CKestrinMemory.h"
-#include "streams/CKestrinFilter.h"
 
 namespace testing_support {
 
