@@ -20,7 +20,6 @@ using namespace Kestrin;
 namespace {
 
 // Names of the object stream dictionary.
-constexpr const char kObjStm[] = "ObjStm";
 constexpr const char kN[] = "N";
 constexpr const char kFirst[] = "First";
 constexpr const char kExtends[] = "Extends";
@@ -170,7 +169,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
         FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
     CPDFStream* objects = AsStream(object.get());
     if (!objects) ThrowInvalidPDF();
-    if (!HasType(objects, kObjStm)) ThrowInvalidPDF();
+    if (!HasType(objects, g_pdfKeys[KEY_ObjStm])) ThrowInvalidPDF();
     int64_t count = 0;
     int64_t first = 0;
     if (!Count(objects->Find(kN), &count) || !Count(objects->Find(kFirst), &first)) {

@@ -28,12 +28,6 @@ StreamDecoder theStreamDecoder = nullptr;
 
 namespace {
 
-// Names of the cross-reference stream dictionary.
-constexpr const char kXRef[] = "XRef";
-constexpr const char kW[] = "W";
-constexpr const char kIndex[] = "Index";
-constexpr const char kXRefStm[] = "XRefStm";
-
 // A classic entry as writers lay it out, "0000000017 00000 n" and its line
 // end ("\r\n", " \n", " \r", or "\r" or "\n" alone), read straight from the
 // bytes at hand: exactly what ReadLine and StripWhitespace make of it, line
@@ -96,7 +90,7 @@ void TakeFromFile(ObjectRef reference, CPDFObject* object) {
 // A stream of "/Type /XRef", or null.
 CPDFStream* AsXrefStream(CPDFObject* object) {
     CPDFStream* stream = AsStream(object);
-    return stream && HasType(stream, kXRef) ? stream : nullptr;
+    return stream && HasType(stream, g_pdfKeys[KEY_XRef]) ? stream : nullptr;
 }
 
 // The object of an entry in the file, at its offset:
@@ -396,7 +390,7 @@ void CKestrinXrefImpl::Load() {
 // a cross-reference stream is passed over, as is one already read.
 void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections* visited) {
     int64_t at = 0;
-    if (!trailer || !ExactNumber(trailer->Find(kXRefStm), &at)) return;
+    if (!trailer || !ExactNumber(trailer->Find(g_pdfKeys[KEY_XRefStm]), &at)) return;
     if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
     theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
     std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
@@ -415,7 +409,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     int64_t streamSize = 0;
     if (!ExactNumber(stream->Find(g_pdfKeys[KEY_Size]), &streamSize) || streamSize <= 0) ThrowInvalidPDF();
 
-    const CPDFArray* widthArray = AsArray(stream->Find(kW));
+    const CPDFArray* widthArray = AsArray(stream->Find(g_pdfKeys[KEY_W]));
     if (!widthArray || widthArray->count != 3) ThrowInvalidPDF();
     int widths[3];
     unsigned entryWidth = 0;
@@ -430,7 +424,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     // "Index": pairs of first number and count, within the stream's "Size";
     // without it, one subsection [0 Size].
     const CPDFArray* index = nullptr;
-    if (const CPDFObject* value = stream->Find(kIndex)) {
+    if (const CPDFObject* value = stream->Find(g_pdfKeys[KEY_Index])) {
         index = AsArray(value);
         if (!index || index->count % 2 != 0) ThrowInvalidPDF();
     }

@@ -81,7 +81,7 @@ void CKestrinXrefImpl::Rebuild() {
     for (unsigned i = 0; i < streams; ++i) {
         stream[i].reset(ReadObjectAt(found->XrefStreams().Newest(i), true));
         const CPDFStream* xrefStream = AsStream(stream[i].get());
-        if (!xrefStream || !HasType(xrefStream, "XRef")) {
+        if (!xrefStream || !HasType(xrefStream, g_pdfKeys[KEY_XRef])) {
             stream[i].reset();
             continue;
         }

@@ -1,5 +1,7 @@
-// The page contents: every content stream of the page read and decoded at
-// once, then parsed as one byte sequence, operator by operator.
+// The page contents: the page's content streams, parsed as one byte
+// sequence, operator by operator. A stream is decoded when the page opens,
+// or, when only memory can stop its decoding, when its bytes are first read
+// (CKestrinContent below).
 #ifndef KESTRIN_PAGE_CKESTRINCONTENTS_H
 #define KESTRIN_PAGE_CKESTRINCONTENTS_H
 

@@ -80,7 +80,7 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
         // they are read now, before anything is decrypted, into one copy.
         const CPDFDictionary* dictionary = AsDictionary(security->dictionary);
         CPDFResolved filtersValue;
-        if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, "CF", filtersValue))) {
+        if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, g_pdfKeys[KEY_CF], filtersValue))) {
             std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary());
             for (unsigned i = 0; i < filters->count; ++i) {
                 CPDFResolved filter;
@@ -88,8 +88,8 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
             }
             d->cryptFilters = copy.release();
         }
-        const CPDFName* stm = AsName(dictionary ? dictionary->Find("StmF") : nullptr);
-        const CPDFName* str = AsName(dictionary ? dictionary->Find("StrF") : nullptr);
+        const CPDFName* stm = AsName(dictionary ? dictionary->Find(g_pdfKeys[KEY_StmF]) : nullptr);
+        const CPDFName* str = AsName(dictionary ? dictionary->Find(g_pdfKeys[KEY_StrF]) : nullptr);
         d->streamMethod = stm ? d->FilterMethod(stm->GetValue()) : kIdentity;
         d->stringMethod = str ? d->FilterMethod(str->GetValue()) : kIdentity;
     }
@@ -105,7 +105,7 @@ CKestrinDecryptionImpl::Method CKestrinDecryptionImpl::FilterMethod(const char* 
     // "CFM") leaves the data as it is. Each cipher needs its key size: RC4
     // and AES-128 the derived per-object keys of revisions up to 4, AES-256
     // the 32-byte key of revisions 5 and 6.
-    const CPDFObject* method = filter->Find("CFM");
+    const CPDFObject* method = filter->Find(g_pdfKeys[KEY_CFM]);
     if (!method || NameIs(method, "None")) return kIdentity;
     if (NameIs(method, "V2")) return keyBytes <= 16 ? kRc4 : kUnusable;
     if (NameIs(method, "AESV2")) return keyBytes <= 16 ? kAesV2 : kUnusable;
@@ -202,7 +202,7 @@ void CKestrinDecryptionImpl::DecryptStrings(ObjectRef reference, CPDFObject* obj
     // A cross-reference stream is not encrypted, its dictionary included
     // (it holds the trailer's "ID").
     const CPDFStream* stream = AsStream(object);
-    if (HasType(stream, "XRef")) return;
+    if (HasType(stream, g_pdfKeys[KEY_XRef])) return;
     current = reference;
     DecryptAll(object);
 }
@@ -211,7 +211,7 @@ void CKestrinDecryptionImpl::DecryptStream(const CPDFStream* stream, unsigned ch
     // Cross-reference streams are never encrypted; metadata streams are not
     // when "EncryptMetadata" is false.
     const CPDFObject* type = stream->Find(g_pdfKeys[KEY_Type]);
-    if (NameIs(type, "XRef")) return;
+    if (NameIs(type, g_pdfKeys[KEY_XRef])) return;
     if (!encryptMetadata && NameIs(type, "Metadata")) return;
 
     // A stream's own crypt filter ("Filter" [/Crypt ...] with "DecodeParms"
@@ -234,7 +234,7 @@ void CKestrinDecryptionImpl::DecryptStream(const CPDFStream* stream, unsigned ch
     }
     if (crypt) {
         const CPDFDictionary* parmsDictionary = AsDictionary(cryptParms);
-        const CPDFName* name = AsName(parmsDictionary ? parmsDictionary->Find("Name") : nullptr);
+        const CPDFName* name = AsName(parmsDictionary ? parmsDictionary->Find(g_pdfKeys[KEY_Name]) : nullptr);
         method = name ? FilterMethod(name->GetValue()) : kIdentity;
     }
     if (method == kUnusable) ThrowFilter();

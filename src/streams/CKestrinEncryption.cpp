@@ -113,8 +113,8 @@ int CKestrinEncryptionImpl::CheckPassword(const char* password, unsigned char* k
         Aes256Entries entries;
         int answer = AUTH_FAILED;
         if (CopyExact(Entry(KEY_O), entries.owner, 48) && CopyExact(Entry(KEY_U), entries.user, 48) &&
-            CopyExact(Entry("OE"), entries.ownerKey, 32) && CopyExact(Entry("UE"), entries.userKey, 32) &&
-            CopyExact(Entry("Perms"), entries.perms, 16)) {
+            CopyExact(Entry(KEY_OE), entries.ownerKey, 32) && CopyExact(Entry(KEY_UE), entries.userKey, 32) &&
+            CopyExact(Entry(KEY_Perms), entries.perms, 16)) {
             answer = CheckAes256Password(info.revision, password, entries, GetPermissions(), key);
             if (key && keyBytes) *keyBytes = 32;
         }
