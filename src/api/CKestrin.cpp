@@ -5,6 +5,8 @@
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Errors.h"
+#include "document/CKestrinDecryption.h"
+#include "document/CKestrinEncryption.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
 #include "document/Decryption.h"
@@ -12,9 +14,6 @@
 #include "page/CKestrinFontCache.h"
 #include "page/CKestrinFontInformation.h"
 #include "page/CPDFDocumentImpl.h"
-#include "streams/CKestrinDecryption.h"
-#include "streams/CKestrinEncryption.h"
-#include "streams/StreamData.h"
 
 using namespace Kestrin;
 
@@ -37,9 +36,6 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
         filter->SetClientData(clientData);
         theFilter = filter;
         theResolver = &resolver;
-        // The cross-reference reader decodes cross-reference and object
-        // streams through the stream layer.
-        theStreamDecoder = &DecodeStreamData;
         theXref = new CKestrinXrefImpl();
         // From here on every string and stream is read through the
         // decryption, when the file opens with the empty password.

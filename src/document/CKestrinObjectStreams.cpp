@@ -9,7 +9,7 @@
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXref.h"
-#include "document/StreamDecoder.h"
+#include "document/StreamData.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/Keys.h"
@@ -179,13 +179,11 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     if (const CPDFIndirect* extended = AsReference(objects->Find(kExtends))) {
         extends = extended->GetValue().first;
     }
-    if (!theStreamDecoder) ThrowUnsupported();
-
     unsigned char* raw = nullptr;
     unsigned length = 0;
     {
         DecodingMark mark(&decoding);
-        theStreamDecoder(objects, &raw, &length);
+        DecodeStreamData(objects, &raw, &length);
     }
     MemoryOwner<unsigned char> data(raw);
     // "First" lies within the data, and the header before it holds "N"

@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "core/CharClasses.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
+#include "core/CharClasses.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXrefScan.h"
 #include "document/Decryption.h"
-#include "document/StreamDecoder.h"
+#include "document/StreamData.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
@@ -24,7 +24,6 @@
 using namespace Kestrin;
 
 CKestrinXref* theXref = nullptr;
-StreamDecoder theStreamDecoder = nullptr;
 
 namespace {
 
@@ -443,10 +442,9 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     }
     if (!index) announced = static_cast<uint64_t>(streamSize);
 
-    if (!theStreamDecoder) ThrowUnsupported();
     unsigned char* raw = nullptr;
     unsigned length = 0;
-    theStreamDecoder(stream, &raw, &length);
+    DecodeStreamData(stream, &raw, &length);
     MemoryOwner<unsigned char> data(raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();

@@ -6,10 +6,10 @@
 #define KESTRIN_PAGE_CKESTRINCONTENTS_H
 
 #include "core/Limits.h"
+#include "document/StreamData.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
-#include "streams/StreamData.h"
 
 // One row of the table of the operators that NextOperator recognises.
 

@@ -11,7 +11,7 @@
 //   CKestrinContents contents(session.PageValue(1, "Contents"));
 //   std::unique_ptr<Kestrin::CPDFObject> object(session.Fetch(5));
 //
-// Below the frame (KESTRIN_TEST_LAYER < 5) the context is the same services
+// Below the frame (KESTRIN_TEST_LAYER < 4) the context is the same services
 // made from the layers the test executable links (common/LayerContext.h);
 // OpenPage needs the page layer.
 //
@@ -35,12 +35,12 @@
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
 #include "objects/CPDFDictionary.h"
-#if KESTRIN_TEST_LAYER >= 5
+#if KESTRIN_TEST_LAYER >= 4
 #include "api/CKestrin.h"
 #else
 #include "LayerContext.h"
 #endif
-#if KESTRIN_TEST_LAYER >= 4
+#if KESTRIN_TEST_LAYER >= 3
 #include "page/CPDFDocumentImpl.h"
 #endif
 
@@ -123,7 +123,7 @@ public:
         return static_cast<const Kestrin::CPDFDictionary*>(page.get())->Find(key);
     }
 
-#if KESTRIN_TEST_LAYER >= 4
+#if KESTRIN_TEST_LAYER >= 3
     // The page handle of page index; throws PDFInvalidPDFException as its
     // constructor does when the page cannot be opened.
     std::unique_ptr<CPDFDocumentImpl> OpenPage(unsigned index) const {
@@ -137,7 +137,7 @@ public:
     HostAllocatorTable allocatorTable{};
     HostDecoderSet decoderSet{};
     ClientBlock clientBlock{};
-#if KESTRIN_TEST_LAYER >= 5
+#if KESTRIN_TEST_LAYER >= 4
     CKestrinImpl context;
 #else
     LayerContext context;

@@ -1,8 +1,8 @@
 // The services of the library context made from the layers a unit-test
 // executable links (KESTRIN_TEST_LAYER, see tests/CMakeLists.txt): what
 // CKestrinImpl::Initialize makes, in its order, without the frame. The
-// filter service comes with the streams layer, page handles with the page
-// layer; the frame's own tests use CKestrinImpl itself.
+// filter service and the decryption come with the document layer, page
+// handles with the page layer; the frame's own tests use CKestrinImpl itself.
 #ifndef KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
 #define KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
 
@@ -10,6 +10,7 @@
 
 #include <kestrin/kestrin.h>
 
+#include "codecs/CKestrinFilter.h"
 #include "core/CInputStream.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
@@ -17,16 +18,12 @@
 #include "api/HostTables.h"
 #include "core/HostTables.h"
 #include "document/CKestrinPages.h"
+#include "document/CKestrinDecryption.h"
 #include "document/CKestrinXref.h"
+#include "document/Decryption.h"
+#include "document/StreamData.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
-#  include "codecs/CKestrinFilter.h"
-#  include "document/Decryption.h"
-#  include "document/StreamDecoder.h"
-#  include "streams/CKestrinDecryption.h"
-#  include "streams/StreamData.h"
-#endif
-#if KESTRIN_TEST_LAYER >= 4
 #  include "page/CPDFDocumentImpl.h"
 #endif
 
@@ -47,20 +44,13 @@ public:
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
             theMemory = new CKestrinMemoryImpl(allocator, clientData);
             theStream = new CKestrinStreamImpl(input);
-#if KESTRIN_TEST_LAYER >= 3
             CKestrinFilterImpl* filter = new CKestrinFilterImpl();
             filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
             filter->SetClientData(clientData);
             theFilter = filter;
-            theStreamDecoder = &DecodeStreamData;
-#else
-            (void)decoders;
-#endif
             Kestrin::theResolver = &resolver;
             theXref = new CKestrinXrefImpl();
-#if KESTRIN_TEST_LAYER >= 3
             theDecryption = CKestrinDecryptionImpl::Create();
-#endif
             pages = new CKestrinPages();
         }));
     }
@@ -68,18 +58,13 @@ public:
     void Dispose() {
         delete pages;
         pages = nullptr;
-#if KESTRIN_TEST_LAYER >= 3
         delete theDecryption;
         theDecryption = nullptr;
-#endif
         delete theXref;
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
-#if KESTRIN_TEST_LAYER >= 3
-        if (theStreamDecoder == &DecodeStreamData) theStreamDecoder = nullptr;
         delete theFilter;
         theFilter = nullptr;
-#endif
         delete theStream;
         theStream = nullptr;
         delete theMemory;
@@ -89,9 +74,7 @@ public:
     void SetClientData(void* data) {
         clientData = data;
         if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
-#if KESTRIN_TEST_LAYER >= 3
         if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
-#endif
     }
 
     int CountPage() { return pages ? pages->pageCount : 0; }
@@ -102,7 +85,7 @@ public:
     CPDFDocument* OpenDocument(int index) {
         if (!pages) return nullptr;
         const unsigned page = index > 0 ? static_cast<unsigned>(index) : 0;
-#if KESTRIN_TEST_LAYER >= 4
+#if KESTRIN_TEST_LAYER >= 3
         CPDFDocument* handle = nullptr;
         Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(pages->GetEntry(page)); });
         return handle;

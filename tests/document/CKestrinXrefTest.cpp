@@ -12,7 +12,6 @@
 #include "LargeFile.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
-#include "document/StreamDecoder.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
@@ -436,16 +435,6 @@ TEST_P(XrefBadFile, IsRebuiltOrFailsWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(Xref, XrefBadFile, testing::ValuesIn(kBadFiles),
                          [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
-
-// Below the stream layer no stream decoder is installed: cross-reference
-// streams are refused as unsupported, classic sections read as ever.
-TEST(Xref, XrefStreamsNeedTheStreamDecoder) {
-    ASSERT_EQ(theStreamDecoder, nullptr);
-    fixture::PdfBuilder pdf = OnePageDocument();
-    pdf.Trailer("/Size 6 /Root 1 0 R").XrefStream(5);
-    LibrarySession opened(pdf.Build());
-    EXPECT_EQ(opened.result, PDF_E_UNSUPPORTED_PDF);
-}
 
 // A hostile "Size" fails before anything of its size is allocated; the
 // table is rebuilt from the objects instead.

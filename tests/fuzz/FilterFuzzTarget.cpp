@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../streams/FilterSession.h"
+#include "../codecs/FilterSession.h"
 #include "FilterInput.h"
 #include "codecs/Predictors.h"
 

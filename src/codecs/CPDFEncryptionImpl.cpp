@@ -1,4 +1,4 @@
-#include "streams/CPDFEncryptionImpl.h"
+#include "codecs/CPDFEncryptionImpl.h"
 
 #include <cstdint>
 #include <cstring>

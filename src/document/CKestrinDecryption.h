@@ -3,8 +3,8 @@
 // ciphers (RC4, AES-128 and AES-256 in CBC mode) with the per-object keys.
 // The context installs one as theDecryption; the key lives in it while the
 // document is open, is never handed out, and is wiped when it is destroyed.
-#ifndef KESTRIN_STREAMS_CKESTRINDECRYPTION_H
-#define KESTRIN_STREAMS_CKESTRINDECRYPTION_H
+#ifndef KESTRIN_DOCUMENT_CKESTRINDECRYPTION_H
+#define KESTRIN_DOCUMENT_CKESTRINDECRYPTION_H
 
 #include "codecs/Aes.h"
 #include "document/Decryption.h"

@@ -11,10 +11,10 @@
 #include "ThrownCode.h"
 #include "codecs/CKestrinFilter.h"
 #include "core/CKestrinMemory.h"
+#include "document/StreamData.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFStream.h"
 #include "objects/FilterBits.h"
-#include "streams/StreamData.h"
 
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;

@@ -1,8 +1,9 @@
-#include "streams/CKestrinEncryption.h"
+#include "document/CKestrinEncryption.h"
 
 #include <cstdint>
 #include <cstring>
 
+#include "codecs/CPDFEncryptionImpl.h"
 #include "codecs/SecureWipe.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXref.h"
@@ -12,7 +13,6 @@
 #include "objects/CPDFString.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
-#include "streams/CPDFEncryptionImpl.h"
 
 using namespace Kestrin;
 

@@ -1,13 +1,12 @@
 // Reading and decoding a stream's bytes, whose length and filters
 // CPDFStream::InitStream has learnt.
-#ifndef KESTRIN_STREAMS_STREAMDATA_H
-#define KESTRIN_STREAMS_STREAMDATA_H
+#ifndef KESTRIN_DOCUMENT_STREAMDATA_H
+#define KESTRIN_DOCUMENT_STREAMDATA_H
 
 #include <cstdint>
 
 #include "codecs/CKestrinFilter.h"
 #include "core/Limits.h"
-#include "document/StreamDecoder.h"
 #include "objects/CPDFStream.h"
 
 // The decoding steps of a stream: the chain word of the filter service, one
@@ -40,8 +39,11 @@ bool PlanData(const Kestrin::CPDFStream* stream, StreamChain* chain, uint64_t* b
 void ReadPlannedData(const Kestrin::CPDFStream* stream, const StreamChain& chain, unsigned char** data,
                      unsigned* dataLength);
 
-// The decoder of the document layer's own streams (StreamDecoder): runs
-// InitStream, then ReadData. Throws what they throw.
+// The decoded data of the streams the cross-reference reader reads itself
+// (cross-reference streams and object streams): runs InitStream, then
+// ReadData. The decryption leaves "/Type /XRef" streams as stored; an object
+// stream is decrypted as a whole, and the objects read from its data are not
+// decrypted again. Throws what they throw.
 void DecodeStreamData(Kestrin::CPDFStream* stream, unsigned char** data, unsigned* dataLength);
 
 #endif

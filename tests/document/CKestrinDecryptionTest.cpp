@@ -14,13 +14,13 @@
 #include "../api/LibrarySession.h"
 #include "ThrownCode.h"
 #include "codecs/Aes.h"
+#include "codecs/CPDFEncryptionImpl.h"
 #include "core/CKestrinMemory.h"
+#include "document/CKestrinEncryption.h"
 #include "document/Decryption.h"
+#include "document/StreamData.h"
 #include "objects/CPDFString.h"
 #include "objects/ObjectCasts.h"
-#include "streams/CKestrinEncryption.h"
-#include "streams/CPDFEncryptionImpl.h"
-#include "streams/StreamData.h"
 
 using namespace Kestrin;
 

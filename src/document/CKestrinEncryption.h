@@ -1,10 +1,10 @@
 // The security-handler object handed to the host: the document's "Encrypt"
 // dictionary, its permission flags and the password check of the standard
 // security handler. The object the host holds only answers; the library's
-// own decryption (streams/CKestrinDecryption.h) gets the file key through
+// own decryption (document/CKestrinDecryption.h) gets the file key through
 // CheckPassword and keeps it out of the host's reach.
-#ifndef KESTRIN_STREAMS_CKESTRINENCRYPTION_H
-#define KESTRIN_STREAMS_CKESTRINENCRYPTION_H
+#ifndef KESTRIN_DOCUMENT_CKESTRINENCRYPTION_H
+#define KESTRIN_DOCUMENT_CKESTRINENCRYPTION_H
 
 #include <kestrin/kestrin.h>
 

@@ -1,4 +1,4 @@
-#include "streams/StreamData.h"
+#include "document/StreamData.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "streams/CKestrinDecryption.h"
+#include "document/CKestrinDecryption.h"
 
 #include <cstring>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "codecs/Rc4.h"
 #include "codecs/SecureWipe.h"
 #include "core/Errors.h"
+#include "document/CKestrinEncryption.h"
 #include "document/CKestrinXref.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
@@ -17,7 +18,6 @@
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "objects/ResolvedValue.h"
-#include "streams/CKestrinEncryption.h"
 
 using namespace Kestrin;
 

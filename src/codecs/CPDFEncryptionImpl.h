@@ -3,8 +3,8 @@
 // from 3 on), for revisions 5 and 6 (AES-256) CheckAes256Password. One
 // object serves one password check and is then destroyed; nothing here
 // allocates or throws, and every buffer that held key material is wiped.
-#ifndef KESTRIN_STREAMS_CPDFENCRYPTIONIMPL_H
-#define KESTRIN_STREAMS_CPDFENCRYPTIONIMPL_H
+#ifndef KESTRIN_CODECS_CPDFENCRYPTIONIMPL_H
+#define KESTRIN_CODECS_CPDFENCRYPTIONIMPL_H
 
 // The 32-byte password padding string of the standard security handler.
 extern const unsigned char kPasswordPadding[32];

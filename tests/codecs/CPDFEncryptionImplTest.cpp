@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "streams/CPDFEncryptionImpl.h"
+#include "codecs/CPDFEncryptionImpl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Cross-reference streams, hybrid files and object streams, on fixture files
-// opened through the library context: the cross-reference reader with the
-// stream layer's decoding (filters and predictors) installed.
+// opened through the library context: the cross-reference reader decoding
+// their data through the filter service (filters and predictors).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,8 +10,8 @@
 
 #include "../api/LibrarySession.h"
 #include "ThrownCode.h"
+#include "codecs/CKestrinFilter.h"
 #include "core/Limits.h"
-#include "document/StreamDecoder.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/ObjectCasts.h"
@@ -374,14 +374,26 @@ TEST(ObjectStream, HybridClassicEntriesWinAndBadXRefStmIsPassedOver) {
     }
 }
 
-// Counts the decodings of the document layer's streams, then decodes with
-// the installed decoder.
-int g_decodings = 0;
-StreamDecoder g_installed = nullptr;
-void CountingDecoder(Kestrin::CPDFStream* stream, unsigned char** data, unsigned* length) {
-    ++g_decodings;
-    g_installed(stream, data, length);
-}
+// The installed filter service, counting the decodings that run through it
+// (each deflated object stream is one).
+class CountingFilter : public CKestrinFilter {
+public:
+    explicit CountingFilter(CKestrinFilter* filter) : installed(filter) {}
+    int Begin(uint32_t chain, int parameter) override { return installed->Begin(chain, parameter); }
+    int Reserved(uint32_t a, uint32_t b) override { return installed->Reserved(a, b); }
+    int SetInput(const void* data, unsigned length) override { return installed->SetInput(data, length); }
+    int Spare(uint32_t value) override { return installed->Spare(value); }
+    int Run(void** output, unsigned* length) override { return installed->Run(output, length); }
+    int BeginSteps(uint32_t chain, const FilterStepParameters* steps) override {
+        ++decodings;
+        return installed->BeginSteps(chain, steps);
+    }
+    void* TakeOutput(void* output, unsigned length) override { return installed->TakeOutput(output, length); }
+    bool DecodesWithoutFailure(unsigned kind) const override { return installed->DecodesWithoutFailure(kind); }
+
+    CKestrinFilter* installed;
+    int decodings = 0;
+};
 
 // Many objects of one object stream decode it once; more streams than the
 // cache keeps are decoded again, and every object still comes out right.
@@ -400,9 +412,8 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     pdf.Trailer("/Size 400 /Root 1 0 R").XrefStream(99);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    g_installed = theStreamDecoder;
-    theStreamDecoder = &CountingDecoder;
-    g_decodings = 0;
+    CountingFilter counting(theFilter);
+    theFilter = &counting;
     auto value = [](unsigned number) {
         SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1));
         const Kestrin::CPDFArray* array = Kestrin::AsArray(object.Get());
@@ -410,12 +421,12 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
         return item ? static_cast<unsigned>(item->GetValue()) : 0u;
     };
     for (unsigned number = 100; number < 100 + perStream; ++number) EXPECT_EQ(value(number), number);
-    EXPECT_EQ(g_decodings, 1);
+    EXPECT_EQ(counting.decodings, 1);
     // Every stream in turn, twice: the first streams were given back.
     for (int round = 0; round < 2; ++round)
         for (unsigned s = 0; s < streams; ++s) EXPECT_EQ(value(100 + s * perStream + 5), 100 + s * perStream + 5);
-    EXPECT_EQ(g_decodings, 1 + 2 * static_cast<int>(streams) - 1);
-    theStreamDecoder = g_installed;
+    EXPECT_EQ(counting.decodings, 1 + 2 * static_cast<int>(streams) - 1);
+    theFilter = counting.installed;
 }
 
 // An object is looked for at its index, then by its number in the stream,
