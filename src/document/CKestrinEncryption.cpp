@@ -7,6 +7,7 @@
 #include "codecs/SecureWipe.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
 #include "objects/CPDFScalar.h"

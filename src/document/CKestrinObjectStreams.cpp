@@ -9,6 +9,7 @@
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "document/StreamData.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"

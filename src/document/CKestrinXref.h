@@ -1,6 +1,6 @@
-// The cross-reference reader: where every object of the file is, the
-// trailer values, and FetchObject, the one way to read an object by its
-// reference. It reads classic sections, cross-reference streams and the
+// The cross-reference reader: where every object of the file is, and the
+// trailer values (document/FetchObject.h reads an object by its reference
+// through it). It reads classic sections, cross-reference streams and the
 // "XRefStm" streams of hybrid files, and reads objects from object streams
 // (document/CKestrinObjectStreams.h).
 #ifndef KESTRIN_DOCUMENT_CKESTRINXREF_H
@@ -136,19 +136,6 @@ private:
 };
 
 extern CKestrinXref* theXref;
-
-// Reads the object of reference from the file: a new object that the caller
-// owns, or null. byNumber 0 reads at the current position (a trailer or a
-// cross-reference stream); resolve follows a reference that the object is
-// to its target. Throws PDFInvalidPDFException for an object stream that is
-// not one, what decoding an object stream throws, and PDFMemoryException.
-Kestrin::CPDFObject* FetchObject(Kestrin::ObjectRef reference, int byNumber, int resolve);
-// FetchObject(reference, 1, 1) for a reader that wants nothing but a
-// dictionary whose "Type" is the name type: a dictionary whose first "Type"
-// entry is anything else, or that has none, is not made, and null comes
-// back for it (the page tree passes over its pages this way, unparsed).
-// Throws what FetchObject throws.
-Kestrin::CPDFObject* FetchObjectIfType(Kestrin::ObjectRef reference, const char* type);
 
 // Line helpers of the cross-reference parser.
 void StripWhitespace(char* text);

@@ -12,6 +12,7 @@
 #include "core/MemoryOwner.h"
 #include "document/CKestrinXref.h"
 #include "document/Decryption.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"

@@ -1,6 +1,7 @@
 #include "document/XrefResolver.h"
 
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 
 Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
     return FetchObject(reference, 1, 1);

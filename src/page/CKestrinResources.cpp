@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "objects/ResolvedValue.h"

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"

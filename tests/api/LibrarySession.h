@@ -34,6 +34,7 @@
 #include "core/CKestrinStream.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #if KESTRIN_TEST_LAYER >= 4
 #include "api/CKestrin.h"

@@ -12,6 +12,7 @@
 #include "LargeFile.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"

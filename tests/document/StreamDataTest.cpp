@@ -11,6 +11,7 @@
 #include "ThrownCode.h"
 #include "codecs/CKestrinFilter.h"
 #include "core/CKestrinMemory.h"
+#include "document/FetchObject.h"
 #include "document/StreamData.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFStream.h"

@@ -12,6 +12,7 @@
 #include "ThrownCode.h"
 #include "codecs/CKestrinFilter.h"
 #include "core/Limits.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/ObjectCasts.h"
