@@ -69,14 +69,11 @@ public:
     // with s, " (aw ac s) as Tw with aw, Tc with ac, T* and Tj with s.
     // Throws only when memory runs out.
     int NextOperator(Kestrin::CPDFArray* operands);
-    // The tokenizer's byte source over all streams (context: this object):
-    // 0..255, or -1 at the end. Throws PDFMemoryException (a stream decoded
-    // when it is reached).
-    static int ReadContentByte(void* context);
-    // The same bytes in blocks, as the tokenizer reads them: the rest of a
-    // stream, then its line feed. Giving back is not needed (the tokenizer
-    // lives as long as this object), and the bytes have no file position.
-    // Throws PDFMemoryException, as ReadContentByte.
+    // The tokenizer's byte source over all streams, in blocks: the rest of a
+    // stream, then its line feed; 0 at the end. Giving back is not needed
+    // (the tokenizer lives as long as this object), and the bytes have no
+    // file position. Throws PDFMemoryException (a stream decoded when it is
+    // reached).
     unsigned Next(const unsigned char** data) override;
     void GiveBack(unsigned) override {}
     int32_t Position() override { return -1; }
