@@ -70,25 +70,9 @@ public:
     const unsigned char* GetFileId(unsigned* length) override;
     const XrefEntry* GetEntry(unsigned number) override;
     Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) override;
-
-    // The one way the table is built. Records the entry of an object number
-    // unless a newer section already gave it one (a free entry occupies its
-    // slot like any other); numbers at or above size have no slot and are
-    // passed over. Gives whether the entry was recorded. Throws
-    // PDFMemoryException.
-    bool RecordEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
-    // A subsection listed numbers below end: raises listed (up to size).
-    // Throws nothing.
-    void NoteListed(uint64_t end);
-
-    unsigned listed;
-    unsigned size;
-    Kestrin::ObjectRef root;
-    Kestrin::ObjectRef info;
-    Kestrin::ObjectRef encrypt;
-    // The first "ID" string whole (from the memory service; null without one).
-    Kestrin::MemoryOwner<unsigned char> fileId;
-    unsigned fileIdLength;
+    // The object numbers the table has slots for: those below it (the newest
+    // "Size", or what a rebuilt table found). Throws nothing.
+    unsigned Size() const { return size; }
 
     // Repair (CKestrinXrefRepair.cpp). The offset of the newest "N G obj" of
     // reference's number that the scan of the file found, for an entry
@@ -101,6 +85,16 @@ private:
     class Sections;
     typedef bool (CKestrinXrefImpl::*EntryRecorder)(uint64_t number, XrefEntryKind kind, uint32_t first,
                                                      uint32_t second);
+
+    // The one way the table is built. Records the entry of an object number
+    // unless a newer section already gave it one (a free entry occupies its
+    // slot like any other); numbers at or above size have no slot and are
+    // passed over. Gives whether the entry was recorded. Throws
+    // PDFMemoryException.
+    bool RecordEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
+    // A subsection listed numbers below end: raises listed (up to size).
+    // Throws nothing.
+    void NoteListed(uint64_t end);
 
     void Load();
     int32_t FindStartxref();
@@ -126,6 +120,14 @@ private:
     // first recorded: the memory follows the entries the file lists, not
     // "Size", so a hostile "Size" costs nothing. Whatever leaves the
     // constructor, the blocks are given back.
+    unsigned listed;
+    unsigned size;
+    Kestrin::ObjectRef root;
+    Kestrin::ObjectRef info;
+    Kestrin::ObjectRef encrypt;
+    // The first "ID" string whole (from the memory service; null without one).
+    Kestrin::MemoryOwner<unsigned char> fileId;
+    unsigned fileIdLength;
     Kestrin::SparseTable<XrefEntry> records;
     // Values of a subsection header, kept from one header to the next.
     int64_t subsectionFirst;

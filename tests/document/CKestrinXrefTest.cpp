@@ -58,7 +58,7 @@ TEST(Xref, OneSectionGivesSizeRootAndOffsets) {
         pdf.LineEnd(eol);
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, 5u);
+        EXPECT_EQ(opened.Xref()->Size(), 5u);
         EXPECT_EQ(theXref->GetCount(), 5u);
         const ObjectRef root = theXref->GetReference(REF_ROOT);
         EXPECT_EQ(root.first, 1u);
@@ -104,7 +104,7 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
     const std::string bytes = pdf.Build();
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(opened.Xref()->size, 8u);
+    EXPECT_EQ(opened.Xref()->Size(), 8u);
     EXPECT_EQ(theXref->GetCount(), 8u);
     EXPECT_EQ(OffsetOf(opened, 5), static_cast<unsigned>(pdf.OffsetOf(5)));
     EXPECT_GT(OffsetOf(opened, 5), static_cast<unsigned>(pdf.XrefOffset(0)));
@@ -269,7 +269,7 @@ TEST(Xref, EntriesAtOrAboveSizeAreIgnored) {
     pdf.Object(5, "(five)").Object(6, "(six)").Trailer("/Size 5 /Root 1 0 R");
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(opened.Xref()->size, 5u);
+    EXPECT_EQ(opened.Xref()->Size(), 5u);
     EXPECT_EQ(theXref->GetCount(), 5u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(OffsetOf(opened, 6), 0u);
@@ -469,7 +469,7 @@ TEST(Xref, HostileSizeAllocatesNothingLarge) {
         CountingAllocator::largest = 0;
         LibrarySession opened(WithTrailer(std::string("/Size ") + c.size + " /Root 1 0 R").Build(), &table);
         EXPECT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, c.read);
+        EXPECT_EQ(opened.Xref()->Size(), c.read);
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_LE(CountingAllocator::largest, 0x80000u); // the filter service's work buffers
     }

@@ -88,7 +88,7 @@ TEST(XrefStream, OpensAsItsClassicEquivalent) {
         pdf.XrefStream(5, c.options);
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, 6u);
+        EXPECT_EQ(opened.Xref()->Size(), 6u);
         EXPECT_EQ(theXref->GetCount(), 6u);
         EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
         for (unsigned n = 1; n <= 4; ++n)
