@@ -52,7 +52,8 @@ void CKestrinObjectStreams::Evict(Decoded* slot) {
     *slot = Decoded();
 }
 
-CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index, const char* type) {
+std::unique_ptr<CPDFObject> CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index,
+                                                        const char* type) {
     if (decoding) return nullptr;
     const Pair* found = nullptr;
     const Decoded* decoded = Get(stream);
@@ -75,16 +76,13 @@ CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsign
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     MemoryByteSource source(bytes, count);
-    CPDFObject* object = nullptr;
+    std::unique_ptr<CPDFObject> object;
     {
         CPDFTokenizer tokenizer(&source);
-        object = tokenizer.ReadObject();
+        object.reset(tokenizer.ReadObject());
     }
     // An object stream holds no streams: a stream here is no object.
-    if (AsStream(object)) {
-        delete object;
-        return nullptr;
-    }
+    if (AsStream(object.get())) return nullptr;
     return object;
 }
 

@@ -139,7 +139,8 @@ void CKestrinXrefImpl::NoteListed(uint64_t end) {
 
 // Objects in object streams: a path of their own, since they are never
 // decrypted one by one (their stream is, as a whole).
-CPDFObject* CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) {
+std::unique_ptr<CPDFObject> CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry,
+                                                                   const char* type) {
     // An object stream cannot hold itself.
     if (entry.first == number) ThrowInvalidPDF();
     return objectStreams.Read(number, entry.first, entry.second, type);

@@ -49,11 +49,12 @@ public:
     // The entry of an object number, or null when the table has none.
     virtual const XrefEntry* GetEntry(unsigned number) = 0;
     // The object that entry (of kind XREF_IN_STREAM) places in an object
-    // stream, a new object that the caller owns, or null when it is not
+    // stream, or null when it is not
     // there. Throws PDFInvalidPDFException for an object stream that is not
     // one, and what decoding its data throws. With a type, a dictionary of
     // another "Type" is not made (see FetchObjectIfType).
-    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) = 0;
+    virtual std::unique_ptr<Kestrin::CPDFObject> ReadFromObjectStream(unsigned number, const XrefEntry& entry,
+                                                                      const char* type) = 0;
 };
 
 class CKestrinXrefImpl : public CKestrinXref {
@@ -69,7 +70,8 @@ public:
     Kestrin::ObjectRef GetReference(int which) override;
     const unsigned char* GetFileId(unsigned* length) override;
     const XrefEntry* GetEntry(unsigned number) override;
-    Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) override;
+    std::unique_ptr<Kestrin::CPDFObject> ReadFromObjectStream(unsigned number, const XrefEntry& entry,
+                                                              const char* type) override;
     // The object numbers the table has slots for: those below it (the newest
     // "Size", or what a rebuilt table found). Throws nothing.
     unsigned Size() const { return size; }

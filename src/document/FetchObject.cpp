@@ -93,7 +93,7 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         if (entry && entry->kind == XREF_IN_STREAM) {
             // Objects in object streams have generation 0.
             if (reference.second != 0) return nullptr;
-            object = theXref->ReadFromObjectStream(reference.first, *entry, type);
+            object = theXref->ReadFromObjectStream(reference.first, *entry, type).release();
         } else if (entry && entry->kind == XREF_NULL) {
             // An entry of an unknown type is a reference to the null object.
             return nullptr;
