@@ -253,7 +253,7 @@ void CKestrinXrefImpl::Load() {
     while (offset != 0 && visited.Add(offset)) {
         if (!section.get()) {
             theStream->Seek(offset, ORIGIN_BEGIN);
-            section.reset(FetchObject(ObjectRef(0, 0), 0, 1));
+            section = FetchObject(ObjectRef(0, 0), 0, 1);
         }
         if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream

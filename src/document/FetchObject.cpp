@@ -125,10 +125,10 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
 
 } // namespace
 
-CPDFObject* FetchObject(ObjectRef reference, int byNumber, int resolve) {
-    return FetchObjectHops(reference, byNumber, resolve, 0, nullptr);
+std::unique_ptr<CPDFObject> FetchObject(ObjectRef reference, int byNumber, int resolve) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, byNumber, resolve, 0, nullptr));
 }
 
-CPDFObject* FetchObjectIfType(ObjectRef reference, const char* type) {
-    return FetchObjectHops(reference, 1, 1, 0, type);
+std::unique_ptr<CPDFObject> FetchObjectIfType(ObjectRef reference, const char* type) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, 1, 1, 0, type));
 }

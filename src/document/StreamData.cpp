@@ -30,7 +30,7 @@ namespace {
 const CPDFObject* Resolved(const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
     const CPDFIndirect* reference = AsReference(value);
     if (!reference) return value;
-    holder.reset(FetchObject(reference->GetValue(), 1, 1));
+    holder = FetchObject(reference->GetValue(), 1, 1);
     return holder.get();
 }
 

@@ -4,5 +4,5 @@
 #include "document/FetchObject.h"
 
 Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
-    return FetchObject(reference, 1, 1);
+    return FetchObject(reference, 1, 1).release();
 }

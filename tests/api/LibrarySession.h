@@ -104,7 +104,9 @@ public:
 
     // Object number (generation 0) read as FetchObject reads it, owned by
     // the caller.
-    Kestrin::CPDFObject* Fetch(unsigned number) const { return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1); }
+    Kestrin::CPDFObject* Fetch(unsigned number) const {
+        return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1).release();
+    }
 
     // The reference of page index (from 1), empty when there is none.
     Kestrin::ObjectRef PageReference(unsigned index) const {
@@ -113,7 +115,7 @@ public:
 
     // The page dictionary as FetchObject reads it, or null.
     std::unique_ptr<Kestrin::CPDFObject> PageObject(unsigned index) const {
-        return std::unique_ptr<Kestrin::CPDFObject>(FetchObject(PageReference(index), 1, 1));
+        return FetchObject(PageReference(index), 1, 1);
     }
 
     // The unresolved value of key in the page dictionary (borrowed from a

@@ -195,7 +195,7 @@ fixture::PdfBuilder WithStream(const std::string& dict, const std::string& store
 }
 
 SmartPtr<CPDFObject> FetchDictionary(unsigned number) {
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1));
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
     EXPECT_TRUE(object.Get());
     if (object.Get()) {
         EXPECT_TRUE(object->type == Kestrin::PDF_DICTIONARY || object->type == Kestrin::PDF_STREAM);
@@ -426,7 +426,7 @@ TEST(StreamData, LargeAndDamagedFlateData) {
 TEST_F(LargeFile, LengthBeyond2To24IsExact) {
     LibrarySession opened(*file);
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1));
+    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
     Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
