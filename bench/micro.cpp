@@ -14,13 +14,13 @@
 #include <string>
 
 #include "api/HostTables.h"
+#include "codecs/CKestrinFilter.h"
 #include "core/CInputStream.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "objects/ByteSource.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/FilterBits.h"
-#include "streams/CKestrinFilter.h"
 
 namespace {
 

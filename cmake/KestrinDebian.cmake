@@ -24,7 +24,7 @@ foreach(target kestrin kestrin-info)
   target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
 endforeach()
 if(NOT KESTRIN_SANITIZE AND NOT KESTRIN_FUZZ)
-  foreach(target kestrin_core kestrin_objects kestrin_document kestrin_streams kestrin_page kestrin_frame
+  foreach(target kestrin_core kestrin_codecs kestrin_objects kestrin_document kestrin_page kestrin_frame
                  kestrin_host_tables kestrin kestrin-info)
     set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS
       $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)

@@ -117,7 +117,7 @@ file(CREATE_LINK ${KESTRIN_FAST_FLOAT_DIR} ${KESTRIN_FAST_FLOAT_INCLUDE}/fast_fl
 
 # The library: every source of the layers, the same files the Linux build globs.
 file(GLOB KESTRIN_WINDOWS_SOURCES CONFIGURE_DEPENDS
-  src/core/*.cpp src/objects/*.cpp src/document/*.cpp src/streams/*.cpp src/page/*.cpp src/api/*.cpp)
+  src/core/*.cpp src/codecs/*.cpp src/objects/*.cpp src/document/*.cpp src/page/*.cpp src/api/*.cpp)
 # The version resource, from the project's version (windows/kestrin.rc.in).
 configure_file(${KESTRIN_WINDOWS_DIR}/kestrin.rc.in ${CMAKE_BINARY_DIR}/kestrin.rc @ONLY)
 add_library(kestrin SHARED ${KESTRIN_WINDOWS_SOURCES} src/api/kestrin.def ${CMAKE_BINARY_DIR}/kestrin.rc)

@@ -8,9 +8,9 @@
 #include "document/Decryption.h"
 #include "objects/ShellPool.h"
 #include "page/CKestrinFontCache.h"
-#include "streams/CKestrinDecryption.h"
-#include "streams/CKestrinFilter.h"
-#include "streams/StreamData.h"
+#include "document/CKestrinDecryption.h"
+#include "codecs/CKestrinFilter.h"
+#include "document/StreamData.h"
 
 CKestrinDocumentContext::CKestrinDocumentContext()
     : memory(nullptr), stream(nullptr), filter(nullptr), resolver(), xref(nullptr), decryption(nullptr),
@@ -29,7 +29,7 @@ void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet
     Kestrin::theResolver = &resolver;
     // The cross-reference reader decodes cross-reference and object streams
     // through the stream layer.
-    xref = new CKestrinXrefImpl(&DecodeStreamData);
+    xref = new CKestrinXrefImpl();
     theXref = xref;
     // From here on every string and stream is read through the decryption,
     // when the file opens with the empty password.

@@ -3,7 +3,7 @@
 // functions and a decoder set whose one decoder inflates FlateDecode data
 // with zlib. (The filter service decodes ASCIIHexDecode, ASCII85Decode,
 // RunLengthDecode and LZWDecode itself where a set has no table for them,
-// streams/Decoders.h; the image filters have none.)
+// codecs/Decoders.h; the image filters have none.)
 #ifndef KESTRIN_API_HOSTTABLES_H
 #define KESTRIN_API_HOSTTABLES_H
 

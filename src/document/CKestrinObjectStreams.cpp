@@ -10,7 +10,8 @@
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXref.h"
-#include "document/StreamDecoder.h"
+#include "document/FetchObject.h"
+#include "document/StreamData.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/Keys.h"
@@ -21,7 +22,6 @@ using namespace Kestrin;
 namespace {
 
 // Names of the object stream dictionary.
-constexpr const char kObjStm[] = "ObjStm";
 constexpr const char kN[] = "N";
 constexpr const char kFirst[] = "First";
 constexpr const char kExtends[] = "Extends";
@@ -54,7 +54,8 @@ void CKestrinObjectStreams::Evict(Decoded* slot) {
     *slot = Decoded();
 }
 
-CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index, const char* type) {
+std::unique_ptr<CPDFObject> CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsigned index,
+                                                        const char* type) {
     if (decoding) return nullptr;
     const Pair* found = nullptr;
     const Decoded* decoded = Get(stream);
@@ -77,16 +78,13 @@ CPDFObject* CKestrinObjectStreams::Read(unsigned number, unsigned stream, unsign
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     MemoryByteSource source(bytes, count);
-    CPDFObject* object = nullptr;
+    std::unique_ptr<CPDFObject> object;
     {
         CPDFTokenizer tokenizer(&source);
-        object = tokenizer.ReadObject();
+        object.reset(tokenizer.ReadObject());
     }
     // An object stream holds no streams: a stream here is no object.
-    if (AsStream(object)) {
-        delete object;
-        return nullptr;
-    }
+    if (AsStream(object.get())) return nullptr;
     return object;
 }
 
@@ -172,7 +170,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
         FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
     CPDFStream* objects = AsStream(object.get());
     if (!objects) ThrowInvalidPDF();
-    if (!HasType(objects, kObjStm)) ThrowInvalidPDF();
+    if (!HasType(objects, g_pdfKeys[KEY_ObjStm])) ThrowInvalidPDF();
     int64_t count = 0;
     int64_t first = 0;
     if (!Count(objects->Find(kN), &count) || !Count(objects->Find(kFirst), &first)) {
@@ -182,13 +180,11 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     if (const CPDFIndirect* extended = AsReference(objects->Find(kExtends))) {
         extends = extended->GetValue().first;
     }
-    if (!xref.streamDecoder) ThrowUnsupported();
-
     unsigned char* raw = nullptr;
     unsigned length = 0;
     {
         DecodingMark mark(&decoding);
-        xref.streamDecoder(objects, &raw, &length);
+        DecodeStreamData(objects, &raw, &length);
     }
     MemoryOwner<unsigned char> data(raw);
     // "First" lies within the data, and the header before it holds "N"

@@ -15,6 +15,7 @@
 #define KESTRIN_DOCUMENT_CKESTRINOBJECTSTREAMS_H
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Limits.h"
 #include "objects/CPDFObject.h"
@@ -24,14 +25,14 @@ class CKestrinXrefImpl;
 class CKestrinObjectStreams {
 public:
     // The object streams of the file whose table reader holds them: its
-    // entries place the streams, and its stream decoder decodes them.
+    // entries place the streams.
     explicit CKestrinObjectStreams(CKestrinXrefImpl& reader);
     ~CKestrinObjectStreams(); // gives the kept data back to the memory service
     CKestrinObjectStreams(const CKestrinObjectStreams&) = delete;
     CKestrinObjectStreams& operator=(const CKestrinObjectStreams&) = delete;
 
     // Object number, which its entry places at index of the object stream
-    // with object number stream: a new object that the caller owns, or null
+    // with object number stream, or null
     // when it is not there (looked for by index, then by number in that
     // stream and the streams it "Extends"). Throws PDFInvalidPDFException
     // for an object stream that is not one (not a stream of /Type /ObjStm,
@@ -39,7 +40,8 @@ public:
     // object's own number), PDFMemoryException, and what decoding throws.
     // With a type, a dictionary whose "Type" is not that name is not made
     // and null comes back (see FetchObjectIfType).
-    Kestrin::CPDFObject* Read(unsigned number, unsigned stream, unsigned index, const char* type = nullptr);
+    std::unique_ptr<Kestrin::CPDFObject> Read(unsigned number, unsigned stream, unsigned index,
+                                              const char* type = nullptr);
 
     // Gives every kept stream back. Throws nothing.
     void Clear();

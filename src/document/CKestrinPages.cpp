@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/Keys.h"

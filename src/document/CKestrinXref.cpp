@@ -3,16 +3,16 @@
 
 #include <cstring>
 
-#include "core/CharClasses.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
+#include "core/CharClasses.h"
 #include "core/Errors.h"
 #include "core/Limits.h"
 #include "core/MemoryOwner.h"
 #include "core/Numbers.h"
 #include "document/CKestrinXrefScan.h"
-#include "document/Decryption.h"
-#include "document/StreamDecoder.h"
+#include "document/FetchObject.h"
+#include "document/StreamData.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
@@ -27,12 +27,6 @@ using namespace Kestrin;
 CKestrinXref* theXref = nullptr;
 
 namespace {
-
-// Names of the cross-reference stream dictionary.
-constexpr const char kXRef[] = "XRef";
-constexpr const char kW[] = "W";
-constexpr const char kIndex[] = "Index";
-constexpr const char kXRefStm[] = "XRefStm";
 
 // A classic entry as writers lay it out, "0000000017 00000 n" and its line
 // end ("\r\n", " \n", " \r", or "\r" or "\n" alone), read straight from the
@@ -82,128 +76,13 @@ bool IsTrailerLine(const char* line) {
     return next == 0 || g_charClass[next] != CHAR_REGULAR;
 }
 
-// The step for an object read at its own offset in the file ("12 0 obj"):
-// a stream learns the object it is, which keys its data's decryption, and
-// the strings are decrypted with the object's number and generation. A
-// trailer never passes here, nor may an object read out of an object
-// stream: the object stream's data is decrypted as a whole, never the
-// objects in it one by one.
-void TakeFromFile(ObjectRef reference, CPDFObject* object) {
-    if (CPDFStream* stream = AsStream(object)) stream->objectRef = reference;
-    if (theDecryption) theDecryption->DecryptStrings(reference, object);
-}
-
 // A stream of "/Type /XRef", or null.
 CPDFStream* AsXrefStream(CPDFObject* object) {
     CPDFStream* stream = AsStream(object);
-    return stream && HasType(stream, kXRef) ? stream : nullptr;
-}
-
-// The object of an entry in the file, at its offset:
-//   12 0 obj
-//   << /Type /Page ... >>
-// Number, generation and keyword must match; framed tells whether they did
-// (a header cut by the end of the file reads as no object, as it would read
-// null anyway). Strings of objects read here are the file's own bytes
-// (objects read from object streams take the other path,
-// ReadFromObjectStream). With a type, a dictionary whose "Type" is another
-// name, or that has none, is not made (see FetchObjectIfType).
-CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed, const char* type = nullptr) {
-    {
-        FileByteSource file(theStream);
-        CPDFTokenizer tokenizer(&file);
-        char token[kTokenBufferSize];
-        int length = 0;
-        theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
-        *framed = tokenizer.GetToken(token, sizeof token, &length) &&
-                  static_cast<unsigned>(ParseInt32(token)) == reference.first &&
-                  tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
-                  tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
-        if (!*framed) return nullptr;
-        if (!type) return tokenizer.ReadObject();
-        if (tokenizer.IsOtherDictionary(type)) return nullptr;
-    }
-    // Read again, whole: the look at its "Type" went past the start.
-    return ReadObjectInFile(reference, offset, framed);
-}
-
-// The object at the current position of the file: a classic section's
-// trailer dictionary (the table before it is skipped) or the object that
-// stands there, such as a cross-reference stream.
-CPDFObject* ReadObjectHere() {
-    FileByteSource file(theStream);
-    CPDFTokenizer tokenizer(&file);
-    char token[kTokenBufferSize];
-    int length = 0;
-    if (tokenizer.GetToken(token, sizeof token, &length)) {
-        if (std::strcmp(token, g_pdfKeys[KEY_xref]) == 0) {
-            // Skip the table up to its trailer dictionary; runs of entries
-            // hold no such keyword and are passed over without tokens.
-            for (;;) {
-                tokenizer.PassTableRun();
-                if (!tokenizer.GetToken(token, sizeof token, &length)) break;
-                if (std::strcmp(token, g_pdfKeys[KEY_trailer]) == 0) break;
-            }
-        } else if (tokenizer.GetToken(token, sizeof token, &length) &&
-                   tokenizer.GetToken(token, sizeof token, &length) &&
-                   std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
-            return nullptr;
-        }
-    }
-    return tokenizer.ReadObject();
-}
-
-// With a type, see FetchObjectIfType.
-CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops, const char* type) {
-    CPDFObject* object = nullptr;
-    if (byNumber) {
-        // While the table is being read there is none to look numbers up
-        // in: a trailer that is a reference ("startxref" pointing at
-        // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
-        if (reference.first == 0 || !theXref) return nullptr;
-        const XrefEntry* entry = theXref->GetEntry(reference.first);
-        if (entry && entry->kind == XREF_IN_STREAM) {
-            // Objects in object streams have generation 0.
-            if (reference.second != 0) return nullptr;
-            object = theXref->ReadFromObjectStream(reference.first, *entry, type);
-        } else if (entry && entry->kind == XREF_NULL) {
-            // An entry of an unknown type is a reference to the null object.
-            return nullptr;
-        } else {
-            const unsigned offset = theXref->GetOffset(reference);
-            bool framed = false;
-            object = ReadObjectInFile(reference, offset, &framed, type);
-            // An entry that does not lead to its object: where a scan of the
-            // file found the object instead.
-            unsigned found = 0;
-            if (!framed && theXref->Relocate(reference, offset, &found)) {
-                object = ReadObjectInFile(reference, found, &framed, type);
-            }
-            if (object) TakeFromFile(reference, object);
-        }
-    } else {
-        object = ReadObjectHere();
-    }
-    if (!object) return nullptr;
-    if (const CPDFIndirect* link = resolve ? AsReference(object) : nullptr) {
-        const ObjectRef target = link->GetValue();
-        delete object;
-        // A longer chain of references is taken as a loop: nothing comes back.
-        if (hops >= kMaxReferenceChain) return nullptr;
-        return FetchObjectHops(target, 1, 1, hops + 1, type);
-    }
-    return object;
+    return stream && HasType(stream, g_pdfKeys[KEY_XRef]) ? stream : nullptr;
 }
 
 } // namespace
-
-CPDFObject* FetchObject(ObjectRef reference, int byNumber, int resolve) {
-    return FetchObjectHops(reference, byNumber, resolve, 0, nullptr);
-}
-
-CPDFObject* FetchObjectIfType(ObjectRef reference, const char* type) {
-    return FetchObjectHops(reference, 1, 1, 0, type);
-}
 
 void StripWhitespace(char* text) {
     char* out = text;
@@ -218,9 +97,9 @@ void TrimTrailingWhitespace(char* text) {
     while (n > 0 && IsLineSpace(text[n - 1])) text[--n] = 0;
 }
 
-CKestrinXrefImpl::CKestrinXrefImpl(StreamDecoder decoder)
-    : streamDecoder(decoder), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0),
-      records(), subsectionFirst(0), subsectionCount(0), objectStreams(*this), scan(), repairStreamOffset(0) {
+CKestrinXrefImpl::CKestrinXrefImpl()
+    : listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0), records(),
+      subsectionFirst(0), subsectionCount(0), objectStreams(*this), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -261,7 +140,8 @@ void CKestrinXrefImpl::NoteListed(uint64_t end) {
 
 // Objects in object streams: a path of their own, since they are never
 // decrypted one by one (their stream is, as a whole).
-CPDFObject* CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) {
+std::unique_ptr<CPDFObject> CKestrinXrefImpl::ReadFromObjectStream(unsigned number, const XrefEntry& entry,
+                                                                   const char* type) {
     // An object stream cannot hold itself.
     if (entry.first == number) ThrowInvalidPDF();
     return objectStreams.Read(number, entry.first, entry.second, type);
@@ -374,7 +254,7 @@ void CKestrinXrefImpl::Load() {
     while (offset != 0 && visited.Add(offset)) {
         if (!section.get()) {
             theStream->Seek(offset, ORIGIN_BEGIN);
-            section.reset(FetchObject(ObjectRef(0, 0), 0, 1));
+            section = FetchObject(ObjectRef(0, 0), 0, 1);
         }
         if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
@@ -396,7 +276,7 @@ void CKestrinXrefImpl::Load() {
 // a cross-reference stream is passed over, as is one already read.
 void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections* visited) {
     int64_t at = 0;
-    if (!trailer || !ExactNumber(trailer->Find(kXRefStm), &at)) return;
+    if (!trailer || !ExactNumber(trailer->Find(g_pdfKeys[KEY_XRefStm]), &at)) return;
     if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
     theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
     std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
@@ -415,7 +295,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     int64_t streamSize = 0;
     if (!ExactNumber(stream->Find(g_pdfKeys[KEY_Size]), &streamSize) || streamSize <= 0) ThrowInvalidPDF();
 
-    const CPDFArray* widthArray = AsArray(stream->Find(kW));
+    const CPDFArray* widthArray = AsArray(stream->Find(g_pdfKeys[KEY_W]));
     if (!widthArray || widthArray->count != 3) ThrowInvalidPDF();
     int widths[3];
     unsigned entryWidth = 0;
@@ -430,7 +310,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     // "Index": pairs of first number and count, within the stream's "Size";
     // without it, one subsection [0 Size].
     const CPDFArray* index = nullptr;
-    if (const CPDFObject* value = stream->Find(kIndex)) {
+    if (const CPDFObject* value = stream->Find(g_pdfKeys[KEY_Index])) {
         index = AsArray(value);
         if (!index || index->count % 2 != 0) ThrowInvalidPDF();
     }
@@ -449,10 +329,9 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     }
     if (!index) announced = static_cast<uint64_t>(streamSize);
 
-    if (!streamDecoder) ThrowUnsupported();
     unsigned char* raw = nullptr;
     unsigned length = 0;
-    streamDecoder(stream, &raw, &length);
+    DecodeStreamData(stream, &raw, &length);
     MemoryOwner<unsigned char> data(raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();

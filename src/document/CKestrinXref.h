@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The cross-reference reader: where every object of the file is, the
-// trailer values, and FetchObject, the one way to read an object by its
-// reference. It reads classic sections, cross-reference streams and the
+// The cross-reference reader: where every object of the file is, and the
+// trailer values (document/FetchObject.h reads an object by its reference
+// through it). It reads classic sections, cross-reference streams and the
 // "XRefStm" streams of hybrid files, and reads objects from object streams
 // (document/CKestrinObjectStreams.h).
 #ifndef KESTRIN_DOCUMENT_CKESTRINXREF_H
@@ -13,7 +13,6 @@
 #include "core/MemoryOwner.h"
 #include "core/SparseTable.h"
 #include "document/CKestrinObjectStreams.h"
-#include "document/StreamDecoder.h"
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -51,11 +50,12 @@ public:
     // The entry of an object number, or null when the table has none.
     virtual const XrefEntry* GetEntry(unsigned number) = 0;
     // The object that entry (of kind XREF_IN_STREAM) places in an object
-    // stream, a new object that the caller owns, or null when it is not
+    // stream, or null when it is not
     // there. Throws PDFInvalidPDFException for an object stream that is not
     // one, and what decoding its data throws. With a type, a dictionary of
     // another "Type" is not made (see FetchObjectIfType).
-    virtual Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) = 0;
+    virtual std::unique_ptr<Kestrin::CPDFObject> ReadFromObjectStream(unsigned number, const XrefEntry& entry,
+                                                                      const char* type) = 0;
     // For an entry whose offset does not lead to "N G obj" of reference's
     // number: the offset of the newest such object that a scan of the file
     // found, in *offset. False when there is none, when it is the offset
@@ -71,14 +71,26 @@ public:
     // or PDFMemoryException. Cross-reference streams and object streams are
     // decoded with decoder; without one they are refused
     // (PDFUnsupportedPDFException).
-    explicit CKestrinXrefImpl(StreamDecoder decoder);
+    CKestrinXrefImpl();
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
     Kestrin::ObjectRef GetReference(int which) override;
     const unsigned char* GetFileId(unsigned* length) override;
     const XrefEntry* GetEntry(unsigned number) override;
-    Kestrin::CPDFObject* ReadFromObjectStream(unsigned number, const XrefEntry& entry, const char* type) override;
+    std::unique_ptr<Kestrin::CPDFObject> ReadFromObjectStream(unsigned number, const XrefEntry& entry,
+                                                              const char* type) override;
+    // The object numbers the table has slots for: those below it (the newest
+    // "Size", or what a rebuilt table found). Throws nothing.
+    unsigned Size() const { return size; }
+
+    // Repair (CKestrinXrefRepair.cpp); runs the scan on first need.
+    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset) override;
+
+private:
+    class Sections;
+    typedef bool (CKestrinXrefImpl::*EntryRecorder)(uint64_t number, XrefEntryKind kind, uint32_t first,
+                                                     uint32_t second);
 
     // The one way the table is built. Records the entry of an object number
     // unless a newer section already gave it one (a free entry occupies its
@@ -89,24 +101,6 @@ public:
     // A subsection listed numbers below end: raises listed (up to size).
     // Throws nothing.
     void NoteListed(uint64_t end);
-
-    StreamDecoder streamDecoder; // may be null
-    unsigned listed;
-    unsigned size;
-    Kestrin::ObjectRef root;
-    Kestrin::ObjectRef info;
-    Kestrin::ObjectRef encrypt;
-    // The first "ID" string whole (from the memory service; null without one).
-    Kestrin::MemoryOwner<unsigned char> fileId;
-    unsigned fileIdLength;
-
-    // Repair (CKestrinXrefRepair.cpp); runs the scan on first need.
-    bool Relocate(Kestrin::ObjectRef reference, unsigned tried, unsigned* offset) override;
-
-private:
-    class Sections;
-    typedef bool (CKestrinXrefImpl::*EntryRecorder)(uint64_t number, XrefEntryKind kind, uint32_t first,
-                                                     uint32_t second);
 
     void Load();
     int32_t FindStartxref();
@@ -132,6 +126,14 @@ private:
     // first recorded: the memory follows the entries the file lists, not
     // "Size", so a hostile "Size" costs nothing. Whatever leaves the
     // constructor, the blocks are given back.
+    unsigned listed;
+    unsigned size;
+    Kestrin::ObjectRef root;
+    Kestrin::ObjectRef info;
+    Kestrin::ObjectRef encrypt;
+    // The first "ID" string whole (from the memory service; null without one).
+    Kestrin::MemoryOwner<unsigned char> fileId;
+    unsigned fileIdLength;
     Kestrin::SparseTable<XrefEntry> records;
     // Values of a subsection header, kept from one header to the next.
     int64_t subsectionFirst;
@@ -142,19 +144,6 @@ private:
 };
 
 extern CKestrinXref* theXref;
-
-// Reads the object of reference from the file: a new object that the caller
-// owns, or null. byNumber 0 reads at the current position (a trailer or a
-// cross-reference stream); resolve follows a reference that the object is
-// to its target. Throws PDFInvalidPDFException for an object stream that is
-// not one, what decoding an object stream throws, and PDFMemoryException.
-Kestrin::CPDFObject* FetchObject(Kestrin::ObjectRef reference, int byNumber, int resolve);
-// FetchObject(reference, 1, 1) for a reader that wants nothing but a
-// dictionary whose "Type" is the name type: a dictionary whose first "Type"
-// entry is anything else, or that has none, is not made, and null comes
-// back for it (the page tree passes over its pages this way, unparsed).
-// Throws what FetchObject throws.
-Kestrin::CPDFObject* FetchObjectIfType(Kestrin::ObjectRef reference, const char* type);
 
 // Line helpers of the cross-reference parser.
 void StripWhitespace(char* text);

@@ -21,7 +21,7 @@ bool Is(const char* text, unsigned length, const char* keyword) {
 
 } // namespace
 
-CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
+std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed) {
     theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
     FileByteSource file(theStream);
     CPDFTokenizer tokenizer(&file);
@@ -32,7 +32,7 @@ CPDFObject* ReadObjectAt(uint32_t offset, bool framed) {
             if (!tokenizer.GetToken(text, sizeof text, &length)) return nullptr;
         }
     }
-    return tokenizer.ReadObject();
+    return std::unique_ptr<CPDFObject>(tokenizer.ReadObject());
 }
 
 CKestrinXrefScan::CKestrinXrefScan()

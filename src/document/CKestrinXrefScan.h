@@ -11,6 +11,7 @@
 #define KESTRIN_DOCUMENT_CKESTRINXREFSCAN_H
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Limits.h"
 #include "core/SparseTable.h"
@@ -111,9 +112,9 @@ private:
 };
 
 // The object that begins at offset, read with a tokenizer over the file; with
-// framed, the "N G obj" there is read first (and not checked). A new object
-// the caller owns, or null. May throw PDFMemoryException.
-CPDFObject* ReadObjectAt(uint32_t offset, bool framed);
+// framed, the "N G obj" there is read first (and not checked). Null when
+// nothing is read. May throw PDFMemoryException.
+std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed);
 
 } // namespace Kestrin
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// The decryption of strings and streams read from an encrypted file. The
-// document layer reads objects, and the stream reading decrypts data, but
-// the keys and ciphers live in the streams layer: it implements this
-// interface, and the library context installs it as theDecryption once the
-// cross-reference table is read and the file opens with the empty password.
-// Without it (no encryption, or a password needed) everything is read as
-// stored.
+// The decryption of strings and streams read from an encrypted file:
+// FetchObject decrypts the strings of the objects it reads, the stream
+// reading (document/StreamData.h) the data. CKestrinDecryptionImpl
+// implements it, and the library context installs it as theDecryption once
+// the cross-reference table is read and the file opens with the empty
+// password. Without it (no encryption, or a password needed) everything is
+// read as stored.
 #ifndef KESTRIN_DOCUMENT_DECRYPTION_H
 #define KESTRIN_DOCUMENT_DECRYPTION_H
 

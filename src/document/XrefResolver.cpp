@@ -2,7 +2,8 @@
 #include "document/XrefResolver.h"
 
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 
 Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
-    return FetchObject(reference, 1, 1);
+    return FetchObject(reference, 1, 1).release();
 }

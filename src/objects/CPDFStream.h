@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // Streams: a dictionary plus where the raw data lies and which filters
-// encode it. The data itself is read by ReadData (streams/StreamData.h).
+// encode it. The data itself is read by ReadData (document/StreamData.h).
 // InitStream throws the library's exceptions; the constructors without
 // Parsed throw what InitStream throws.
 #ifndef KESTRIN_OBJECTS_CPDFSTREAM_H

@@ -442,12 +442,12 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
 CPDFObject* CPDFTokenizer::ReadObject() {
     stopped = false;
     objectsRead = 0;
-    CPDFObject* object = ReadObjectAt(0);
+    CPDFObject* object = ReadNestedObject(0);
     stopped = false;
     return object;
 }
 
-CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
+CPDFObject* CPDFTokenizer::ReadNestedObject(int depth) {
     CPDFObject* object = nullptr;
     const int kind = GetObject(&object);
     if (!object) return nullptr;
@@ -473,7 +473,7 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
     if (kind == PDF_ARRAY) {
         CPDFArray* array = static_cast<CPDFArray*>(object);
         while (!stopped) {
-            CPDFObject* element = ReadObjectAt(depth + 1);
+            CPDFObject* element = ReadNestedObject(depth + 1);
             if (!element) break;
             array->Adopt(element);
         }
@@ -483,12 +483,12 @@ CPDFObject* CPDFTokenizer::ReadObjectAt(int depth) {
 
     CPDFDictionary* dictionary = static_cast<CPDFDictionary*>(object);
     while (!stopped) {
-        CPDFObject* key = ReadObjectAt(depth + 1);
+        CPDFObject* key = ReadNestedObject(depth + 1);
         if (!key) break;
         std::unique_ptr<CPDFObject> keyHolder(key);
         CPDFName* name = AsName(key);
         if (!name) break; // that object is discarded
-        CPDFObject* entryValue = ReadObjectAt(depth + 1);
+        CPDFObject* entryValue = ReadNestedObject(depth + 1);
         if (!entryValue) break;
         // Key and value are handed over without a copy.
         keyHolder.release();
@@ -522,11 +522,11 @@ bool CPDFTokenizer::StreamFollows() {
     return true;
 }
 
-// ReadObjectAt step by step, with the same tokens consumed and the same
+// ReadNestedObject step by step, with the same tokens consumed and the same
 // bounds, but no object made: the kind GetObject gives (a stream's being
-// PDF_STREAM), or 0 where ReadObjectAt gives null. A name's text goes to
+// PDF_STREAM), or 0 where ReadNestedObject gives null. A name's text goes to
 // text when it is not null.
-int CPDFTokenizer::PassObjectAt(int depth, char* text) {
+int CPDFTokenizer::PassNestedObject(int depth, char* text) {
     char token[kTokenBufferSize];
     int length = 0;
     if (!GetToken(token, sizeof token, &length)) return 0;
@@ -548,15 +548,15 @@ int CPDFTokenizer::PassObjectAt(int depth, char* text) {
         return 0;
     }
     if (kind == PDF_ARRAY) {
-        while (!stopped && PassObjectAt(depth + 1, nullptr)) {
+        while (!stopped && PassNestedObject(depth + 1, nullptr)) {
         }
         return PDF_ARRAY;
     }
     bool hasLength = false;
     while (!stopped) {
         char key[kTokenBufferSize];
-        if (PassObjectAt(depth + 1, key) != PDF_NAME) break;
-        if (!PassObjectAt(depth + 1, nullptr)) break;
+        if (PassNestedObject(depth + 1, key) != PDF_NAME) break;
+        if (!PassNestedObject(depth + 1, nullptr)) break;
         if (std::strcmp(key, g_pdfKeys[KEY_Length]) == 0) hasLength = true;
     }
     if (stopped || !hasLength || !StreamFollows()) return PDF_DICTIONARY;
@@ -600,15 +600,15 @@ bool CPDFTokenizer::IsOtherDictionary(const char* type) {
     // the dictionary before any "Type".
     while (!stopped) {
         char text[kTokenBufferSize];
-        if (PassObjectAt(1, text) != PDF_NAME) return true;
+        if (PassNestedObject(1, text) != PDF_NAME) return true;
         if (std::strcmp(text, g_pdfKeys[KEY_Type]) == 0) {
             // "/Type 9 0 R" names its type elsewhere: the dictionary is read
             // whole, and its reader follows the reference.
-            const int kind = PassObjectAt(1, text);
+            const int kind = PassNestedObject(1, text);
             if (kind == PDF_INDIRECT) return false;
             return kind != PDF_NAME || std::strcmp(text, type) != 0;
         }
-        if (!PassObjectAt(1, nullptr)) return true;
+        if (!PassNestedObject(1, nullptr)) return true;
     }
     return true;
 }

@@ -107,7 +107,8 @@ private:
     int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
-    CPDFObject* ReadObjectAt(int depth);
+    // ReadObject for an object inside depth containers (0 at the top).
+    CPDFObject* ReadNestedObject(int depth);
     // After a number token: the next two tokens are a number and "R" alone,
     // within the next kLookaheadSize bytes; none of them is consumed.
     bool ReferenceFollows();
@@ -115,7 +116,7 @@ private:
     // end are consumed (true), or the token read instead is pushed back.
     bool StreamFollows();
     // See IsOtherDictionary.
-    int PassObjectAt(int depth, char* text);
+    int PassNestedObject(int depth, char* text);
     static int TokenKind(const char* token);
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.

@@ -1,26 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-// The filters a stream's "Filter" names, one bit each. The same values are
-// the decoder kinds of the filter service (streams/CKestrinFilter.h).
-// FilterBit and ForEachFilter throw the library's exceptions.
+// The filter bits (codecs/FilterKinds.h) of the names a stream's "Filter"
+// gives. FilterBit and ForEachFilter throw the library's exceptions.
 #ifndef KESTRIN_OBJECTS_FILTERBITS_H
 #define KESTRIN_OBJECTS_FILTERBITS_H
 
+#include "codecs/FilterKinds.h"
 #include "core/Errors.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
-
-enum FilterBits {
-    FILTER_ASCIIHEX = 1,
-    FILTER_ASCII85 = 2,
-    FILTER_LZW = 4,
-    FILTER_FLATE = 8,
-    FILTER_RUNLENGTH = 16,
-    FILTER_CCITTFAX = 32,
-    FILTER_DCT = 64,
-    FILTER_JBIG2 = 128,
-    FILTER_JPX = 256,
-    FILTER_CRYPT = 512
-};
 
 // The bit of a filter name (text without "/"); throws
 // PDFUnsupportedPDFException for a name it does not know.

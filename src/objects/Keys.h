@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The key table: every dictionary key and file-structure keyword that code
-// names, by position. The enum and the texts are made from the one list
+// names, by position ("W" of the CID widths also names the field widths of
+// a cross-reference stream). The enum and the texts are made from the one list
 // below, so they cannot disagree; add a key at the end of the list.
 // "Length" stands twice: 8 for a stream's length, 20 (KEY_EncryptLength)
 // for the key length of the encryption dictionary. Constant data; nothing
@@ -82,7 +83,21 @@
     X(Colors, "Colors") \
     X(BitsPerComponent, "BitsPerComponent") \
     X(Columns, "Columns") \
-    X(EarlyChange, "EarlyChange")
+    X(EarlyChange, "EarlyChange") \
+    /* Cross-reference streams and object streams. */ \
+    X(XRef, "XRef") \
+    X(XRefStm, "XRefStm") \
+    X(ObjStm, "ObjStm") \
+    X(Index, "Index") \
+    /* The crypt filters of the encryption dictionary. */ \
+    X(CF, "CF") \
+    X(CFM, "CFM") \
+    X(StmF, "StmF") \
+    X(StrF, "StrF") \
+    X(Name, "Name") \
+    X(OE, "OE") \
+    X(UE, "UE") \
+    X(Perms, "Perms")
 // clang-format on
 
 namespace Kestrin {

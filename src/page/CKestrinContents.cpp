@@ -312,22 +312,6 @@ const CKestrinContents::CKestrinContent* CKestrinContents::StreamAt(unsigned ind
 // "q" ending one stream and "Q" starting the next are two operators, not
 // "qQ", and a comment at the end of one stream does not swallow the first
 // line of the next. Streams without bytes are passed over.
-int CKestrinContents::ReadContentByte(void* context) {
-    CKestrinContents* self = static_cast<CKestrinContents*>(context);
-    while (self->streamIndex < self->count) {
-        const CKestrinContent* stream = self->StreamAt(self->streamIndex);
-        const unsigned length = stream ? stream->dataLength : 0;
-        if (self->streamPosition < length) return stream->data[self->streamPosition++];
-        if (length > 0 && self->streamPosition == length) {
-            ++self->streamPosition;
-            return '\n';
-        }
-        ++self->streamIndex;
-        self->streamPosition = 0;
-    }
-    return -1;
-}
-
 unsigned CKestrinContents::Next(const unsigned char** data) {
     static const unsigned char kLineFeed = '\n';
     while (streamIndex < count) {

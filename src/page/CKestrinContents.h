@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-// The page contents: every content stream of the page read and decoded at
-// once, then parsed as one byte sequence, operator by operator.
+// The page contents: the page's content streams, parsed as one byte
+// sequence, operator by operator. A stream is decoded when the page opens,
+// or, when only memory can stop its decoding, when its bytes are first read
+// (CKestrinContent below).
 #ifndef KESTRIN_PAGE_CKESTRINCONTENTS_H
 #define KESTRIN_PAGE_CKESTRINCONTENTS_H
 
 #include "core/Limits.h"
+#include "document/StreamData.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFStream.h"
 #include "objects/CPDFTokenizer.h"
-#include "streams/StreamData.h"
 
 // One row of the table of the operators that NextOperator recognises.
 
@@ -68,14 +70,11 @@ public:
     // with s, " (aw ac s) as Tw with aw, Tc with ac, T* and Tj with s.
     // Throws only when memory runs out.
     int NextOperator(Kestrin::CPDFArray* operands);
-    // The tokenizer's byte source over all streams (context: this object):
-    // 0..255, or -1 at the end. Throws PDFMemoryException (a stream decoded
-    // when it is reached).
-    static int ReadContentByte(void* context);
-    // The same bytes in blocks, as the tokenizer reads them: the rest of a
-    // stream, then its line feed. Giving back is not needed (the tokenizer
-    // lives as long as this object), and the bytes have no file position.
-    // Throws PDFMemoryException, as ReadContentByte.
+    // The tokenizer's byte source over all streams, in blocks: the rest of a
+    // stream, then its line feed; 0 at the end. Giving back is not needed
+    // (the tokenizer lives as long as this object), and the bytes have no
+    // file position. Throws PDFMemoryException (a stream decoded when it is
+    // reached).
     unsigned Next(const unsigned char** data) override;
     void GiveBack(unsigned) override {}
     int32_t Position() override { return -1; }

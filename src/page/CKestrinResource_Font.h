@@ -4,7 +4,8 @@
 // descendant fonts with their descriptors. The values that the font slots
 // read are followed when it is built (within kMaxFontResolvedObjects), so
 // that they stand in it as direct values, a reference to nothing as the
-// null object. Built for one request and deleted by the requester.
+// null object. Built once per font object of the file and shared through
+// the font cache (page/CKestrinFontCache.h) by the pages that use it.
 #ifndef KESTRIN_PAGE_CKESTRINRESOURCE_FONT_H
 #define KESTRIN_PAGE_CKESTRINRESOURCE_FONT_H
 

@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "objects/ResolvedValue.h"
@@ -34,7 +35,7 @@ CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
     if (!resources) {
         const CPDFIndirect* reference = AsReference(resourcesValue);
         if (!reference) ThrowInvalidPDF();
-        fetchedResources.reset(FetchObject(reference->GetValue(), 1, 1));
+        fetchedResources = FetchObject(reference->GetValue(), 1, 1);
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
         if (!fetchedResources) return;

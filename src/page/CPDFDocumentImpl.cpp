@@ -3,6 +3,7 @@
 
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
@@ -17,7 +18,7 @@ CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
     : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
-        page = FetchObject(entry->page.Get(), 1, 1);
+        page = FetchObject(entry->page.Get(), 1, 1).release();
         // A page that is not a dictionary cannot be read as one.
         const CPDFDictionary* dictionary = AsDictionary(page);
         if (!dictionary) ThrowInvalidPDF();

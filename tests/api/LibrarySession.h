@@ -12,7 +12,7 @@
 //   CKestrinContents contents(session.PageValue(1, "Contents"));
 //   std::unique_ptr<Kestrin::CPDFObject> object(session.Fetch(5));
 //
-// Below the frame (KESTRIN_TEST_LAYER < 5) the context is the same services
+// Below the frame (KESTRIN_TEST_LAYER < 4) the context is the same services
 // made from the layers the test executable links (common/LayerContext.h);
 // OpenPage needs the page layer.
 //
@@ -35,13 +35,14 @@
 #include "core/CKestrinStream.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
-#if KESTRIN_TEST_LAYER >= 5
+#if KESTRIN_TEST_LAYER >= 4
 #include "api/CKestrin.h"
 #else
 #include "LayerContext.h"
 #endif
-#if KESTRIN_TEST_LAYER >= 4
+#if KESTRIN_TEST_LAYER >= 3
 #include "page/CPDFDocumentImpl.h"
 #endif
 
@@ -104,7 +105,9 @@ public:
 
     // Object number (generation 0) read as FetchObject reads it, owned by
     // the caller.
-    Kestrin::CPDFObject* Fetch(unsigned number) const { return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1); }
+    Kestrin::CPDFObject* Fetch(unsigned number) const {
+        return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1).release();
+    }
 
     // The reference of page index (from 1), empty when there is none.
     Kestrin::ObjectRef PageReference(unsigned index) const {
@@ -113,7 +116,7 @@ public:
 
     // The page dictionary as FetchObject reads it, or null.
     std::unique_ptr<Kestrin::CPDFObject> PageObject(unsigned index) const {
-        return std::unique_ptr<Kestrin::CPDFObject>(FetchObject(PageReference(index), 1, 1));
+        return FetchObject(PageReference(index), 1, 1);
     }
 
     // The unresolved value of key in the page dictionary (borrowed from a
@@ -124,7 +127,7 @@ public:
         return static_cast<const Kestrin::CPDFDictionary*>(page.get())->Find(key);
     }
 
-#if KESTRIN_TEST_LAYER >= 4
+#if KESTRIN_TEST_LAYER >= 3
     // The page handle of page index; throws PDFInvalidPDFException as its
     // constructor does when the page cannot be opened.
     std::unique_ptr<CPDFDocumentImpl> OpenPage(unsigned index) const {
@@ -138,7 +141,7 @@ public:
     HostAllocatorTable allocatorTable{};
     HostDecoderSet decoderSet{};
     ClientBlock clientBlock{};
-#if KESTRIN_TEST_LAYER >= 5
+#if KESTRIN_TEST_LAYER >= 4
     CKestrinImpl context;
 #else
     LayerContext context;

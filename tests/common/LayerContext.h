@@ -2,8 +2,8 @@
 // The services of the library context made from the layers a unit-test
 // executable links (KESTRIN_TEST_LAYER, see tests/CMakeLists.txt): what
 // CKestrinImpl::Initialize makes, in its order, without the frame. The
-// filter service comes with the streams layer, page handles with the page
-// layer; the frame's own tests use CKestrinImpl itself.
+// filter service and the decryption come with the document layer, page
+// handles with the page layer; the frame's own tests use CKestrinImpl itself.
 #ifndef KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
 #define KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
 
@@ -11,6 +11,7 @@
 
 #include <kestrin/kestrin.h>
 
+#include "codecs/CKestrinFilter.h"
 #include "core/CInputStream.h"
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
@@ -18,16 +19,12 @@
 #include "api/HostTables.h"
 #include "core/HostTables.h"
 #include "document/CKestrinPages.h"
+#include "document/CKestrinDecryption.h"
 #include "document/CKestrinXref.h"
+#include "document/Decryption.h"
+#include "document/StreamData.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
-#  include "document/Decryption.h"
-#  include "document/StreamDecoder.h"
-#  include "streams/CKestrinDecryption.h"
-#  include "streams/CKestrinFilter.h"
-#  include "streams/StreamData.h"
-#endif
-#if KESTRIN_TEST_LAYER >= 4
 #  include "page/CPDFDocumentImpl.h"
 #endif
 
@@ -48,24 +45,13 @@ public:
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
             theMemory = new CKestrinMemoryImpl(allocator, clientData);
             theStream = new CKestrinStreamImpl(input);
-#if KESTRIN_TEST_LAYER >= 3
             CKestrinFilterImpl* filter = new CKestrinFilterImpl();
             filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
             filter->SetClientData(clientData);
             theFilter = filter;
-#else
-            (void)decoders;
-#endif
             Kestrin::theResolver = &resolver;
-#if KESTRIN_TEST_LAYER >= 3
-            theXref = new CKestrinXrefImpl(&DecodeStreamData);
-#else
-            // Below the stream layer there is no stream decoder.
-            theXref = new CKestrinXrefImpl(nullptr);
-#endif
-#if KESTRIN_TEST_LAYER >= 3
+            theXref = new CKestrinXrefImpl();
             theDecryption = CKestrinDecryptionImpl::Create();
-#endif
             pages = new CKestrinPages(*theXref);
         }));
     }
@@ -73,17 +59,13 @@ public:
     void Dispose() {
         delete pages;
         pages = nullptr;
-#if KESTRIN_TEST_LAYER >= 3
         delete theDecryption;
         theDecryption = nullptr;
-#endif
         delete theXref;
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
-#if KESTRIN_TEST_LAYER >= 3
         delete theFilter;
         theFilter = nullptr;
-#endif
         delete theStream;
         theStream = nullptr;
         delete theMemory;
@@ -93,9 +75,7 @@ public:
     void SetClientData(void* data) {
         clientData = data;
         if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
-#if KESTRIN_TEST_LAYER >= 3
         if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
-#endif
     }
 
     int CountPage() { return pages ? pages->pageCount : 0; }
@@ -106,7 +86,7 @@ public:
     CPDFDocument* OpenDocument(int index) {
         if (!pages) return nullptr;
         const unsigned page = index > 0 ? static_cast<unsigned>(index) : 0;
-#if KESTRIN_TEST_LAYER >= 4
+#if KESTRIN_TEST_LAYER >= 3
         CPDFDocument* handle = nullptr;
         Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(pages->GetEntry(page)); });
         return handle;

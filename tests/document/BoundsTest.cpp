@@ -92,7 +92,7 @@ TEST(Bounds, XrefSizeAtTheLimitIsReadAndOneMoreIsRebuilt) {
         pdf.Trailer("/Size " + std::to_string(c.size) + " /Root 1 0 R");
         LibrarySession opened(pdf.Build());
         EXPECT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, c.slots);
+        EXPECT_EQ(opened.Xref()->Size(), c.slots);
         EXPECT_EQ(opened.context.CountPage(), 1);
     }
 }

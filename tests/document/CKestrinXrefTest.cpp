@@ -13,7 +13,7 @@
 #include "LargeFile.h"
 #include "core/CKestrinMemory.h"
 #include "core/Limits.h"
-#include "document/StreamDecoder.h"
+#include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFScalar.h"
 #include "objects/CPDFStream.h"
@@ -59,7 +59,7 @@ TEST(Xref, OneSectionGivesSizeRootAndOffsets) {
         pdf.LineEnd(eol);
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, 5u);
+        EXPECT_EQ(opened.Xref()->Size(), 5u);
         EXPECT_EQ(theXref->GetCount(), 5u);
         const ObjectRef root = theXref->GetReference(REF_ROOT);
         EXPECT_EQ(root.first, 1u);
@@ -105,7 +105,7 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
     const std::string bytes = pdf.Build();
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(opened.Xref()->size, 8u);
+    EXPECT_EQ(opened.Xref()->Size(), 8u);
     EXPECT_EQ(theXref->GetCount(), 8u);
     EXPECT_EQ(OffsetOf(opened, 5), static_cast<unsigned>(pdf.OffsetOf(5)));
     EXPECT_GT(OffsetOf(opened, 5), static_cast<unsigned>(pdf.XrefOffset(0)));
@@ -117,7 +117,7 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
     // Every trailer of the chain sets the identifier: the oldest decides.
     EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
 
-    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1));
+    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(five.Get());
     ASSERT_EQ(five->type, Kestrin::PDF_STRING);
 }
@@ -167,7 +167,7 @@ TEST(Xref, FreeEntriesHaveNoOffset) {
     EXPECT_EQ(xref->GetEntry(5)->second, 7u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     // Offset 0 leads to the header comment, whose check fails.
-    EXPECT_EQ(FetchObject(ObjectRef(5, 7), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(5, 7), 1, 1).get(), nullptr);
 }
 
 // A free entry in a newer section hides the older in-use entry.
@@ -180,8 +180,8 @@ TEST(Xref, NewerFreeEntryWins) {
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(opened.Xref()->GetEntry(5)->second, 1u);
     // The deleted object's bytes are still in the file; they stay deleted.
-    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(5, 1), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(5, 1), 1, 1).get(), nullptr);
 }
 
 TEST(Xref, SubsectionsWithCountZeroAndGaps) {
@@ -270,7 +270,7 @@ TEST(Xref, EntriesAtOrAboveSizeAreIgnored) {
     pdf.Object(5, "(five)").Object(6, "(six)").Trailer("/Size 5 /Root 1 0 R");
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(opened.Xref()->size, 5u);
+    EXPECT_EQ(opened.Xref()->Size(), 5u);
     EXPECT_EQ(theXref->GetCount(), 5u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(OffsetOf(opened, 6), 0u);
@@ -438,16 +438,6 @@ TEST_P(XrefBadFile, IsRebuiltOrFailsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(Xref, XrefBadFile, testing::ValuesIn(kBadFiles),
                          [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
-// Below the stream layer the reader is made without a stream decoder:
-// cross-reference streams are refused as unsupported, classic sections read
-// as ever.
-TEST(Xref, XrefStreamsNeedTheStreamDecoder) {
-    fixture::PdfBuilder pdf = OnePageDocument();
-    pdf.Trailer("/Size 6 /Root 1 0 R").XrefStream(5);
-    LibrarySession opened(pdf.Build());
-    EXPECT_EQ(opened.result, PDF_E_UNSUPPORTED_PDF);
-}
-
 // A hostile "Size" fails before anything of its size is allocated; the
 // table is rebuilt from the objects instead.
 struct CountingAllocator {
@@ -480,7 +470,7 @@ TEST(Xref, HostileSizeAllocatesNothingLarge) {
         CountingAllocator::largest = 0;
         LibrarySession opened(WithTrailer(std::string("/Size ") + c.size + " /Root 1 0 R").Build(), &table);
         EXPECT_EQ(opened.result, 0u);
-        EXPECT_EQ(opened.Xref()->size, c.read);
+        EXPECT_EQ(opened.Xref()->Size(), c.read);
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_LE(CountingAllocator::largest, 0x80000u); // the filter service's work buffers
     }
@@ -523,16 +513,16 @@ TEST(FetchObject, ChecksTheObjectHeader) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1), nullptr); // generation 1 in the file
-    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 1), 1, 1));
+    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1).get(), nullptr); // generation 1 in the file
+    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 1), 1, 1).release());
     EXPECT_TRUE(five.Get());
-    EXPECT_EQ(FetchObject(ObjectRef(6, 0), 1, 1), nullptr); // "2 0 obj" there
-    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1), nullptr); // no "obj"
-    EXPECT_EQ(FetchObject(ObjectRef(0, 0), 1, 1), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(0, 65535), 1, 1), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1), nullptr); // no entry
-    EXPECT_EQ(FetchObject(ObjectRef(500, 0), 1, 1), nullptr); // beyond Size
-    SmartPtr<CPDFObject> eight(FetchObject(ObjectRef(8, 0), 1, 1));
+    EXPECT_EQ(FetchObject(ObjectRef(6, 0), 1, 1).get(), nullptr); // "2 0 obj" there
+    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1).get(), nullptr); // no "obj"
+    EXPECT_EQ(FetchObject(ObjectRef(0, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(0, 65535), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1).get(), nullptr);   // no entry
+    EXPECT_EQ(FetchObject(ObjectRef(500, 0), 1, 1).get(), nullptr); // beyond Size
+    SmartPtr<CPDFObject> eight(FetchObject(ObjectRef(8, 0), 1, 1).release());
     ASSERT_TRUE(eight.Get());
     EXPECT_EQ(eight->type, Kestrin::PDF_DICTIONARY);
 }
@@ -550,17 +540,17 @@ TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    SmartPtr<CPDFObject> resolved(FetchObject(ObjectRef(5, 0), 1, 1));
+    SmartPtr<CPDFObject> resolved(FetchObject(ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(resolved.Get());
     EXPECT_EQ(resolved->type, Kestrin::PDF_STRING);
-    SmartPtr<CPDFObject> unresolved(FetchObject(ObjectRef(5, 0), 1, 0));
+    SmartPtr<CPDFObject> unresolved(FetchObject(ObjectRef(5, 0), 1, 0).release());
     ASSERT_TRUE(unresolved.Get());
     ASSERT_EQ(unresolved->type, Kestrin::PDF_INDIRECT);
     EXPECT_EQ(static_cast<Kestrin::CPDFIndirect*>(unresolved.Get())->GetValue().first, 6u);
 
-    EXPECT_EQ(FetchObject(ObjectRef(8, 0), 1, 1), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(11, 0), 1, 1), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(8, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(ObjectRef(11, 0), 1, 1).get(), nullptr);
 }
 
 TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../streams/FilterSession.h"
+#include "../codecs/FilterSession.h"
 #include "FilterInput.h"
-#include "streams/Predictors.h"
+#include "codecs/Predictors.h"
 
 namespace {
 

@@ -155,7 +155,7 @@ TEST(Keys, TableHoldsTheKeysAtTheirPositions) {
     EXPECT_EQ(KEY_MediaBox, 31);
     EXPECT_STREQ(g_pdfKeys[KEY_DecodeParms], "DecodeParms");
     EXPECT_STREQ(g_pdfKeys[KEY_W], "W");
-    EXPECT_EQ(KEY_COUNT, 71);
+    EXPECT_EQ(KEY_COUNT, 83);
     // Apart from the two "Length" entries every text is distinct.
     std::set<std::string> texts;
     for (const char* key : g_pdfKeys) {

@@ -336,7 +336,7 @@ TEST(CKestrinContents, StreamsAreDecodedWhenFirstRead) {
 
 // The byte source: each stream's bytes, a line feed after each stream that
 // has any, nothing for a stream without bytes; Rewind starts again.
-TEST(CKestrinContents, ReadContentByteJoinsTheStreams) {
+TEST(CKestrinContents, ByteSourceJoinsTheStreams) {
     LibrarySession session(OnePage("/Contents [4 0 R 5 0 R 6 0 R]")
                                .Stream(4, "", "ab")
                                .Stream(5, "", "")
@@ -349,10 +349,10 @@ TEST(CKestrinContents, ReadContentByteJoinsTheStreams) {
     EXPECT_EQ(contents.streams[1]->data, nullptr);
     for (int pass = 0; pass < 2; ++pass) {
         std::string bytes;
-        int c;
-        while ((c = CKestrinContents::ReadContentByte(&contents)) != -1) bytes += static_cast<char>(c);
+        const unsigned char* block = nullptr;
+        while (unsigned length = contents.Next(&block)) bytes.append(reinterpret_cast<const char*>(block), length);
         EXPECT_EQ(bytes, "ab\nc\n");
-        EXPECT_EQ(CKestrinContents::ReadContentByte(&contents), -1);
+        EXPECT_EQ(contents.Next(&block), 0u);
         contents.Rewind();
     }
 }

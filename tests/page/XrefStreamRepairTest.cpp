@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Damaged files whose objects lie in object streams: the table rebuilt from
 // a scan of the file takes those objects from the cross-reference streams
-// the scan met (objects in object streams need the stream layer's decoding,
-// hence this layer).
+// the scan met (the rebuilt file's page opens, hence this layer).
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "document/FetchObject.h"
+
+#include <cstring>
+
+#include "core/CKestrinStream.h"
+#include "core/Limits.h"
+#include "core/Numbers.h"
+#include "document/CKestrinXref.h"
+#include "document/Decryption.h"
+#include "objects/ByteSource.h"
+#include "objects/CPDFStream.h"
+#include "objects/CPDFTokenizer.h"
+#include "objects/Keys.h"
+#include "objects/ObjectCasts.h"
+
+using namespace Kestrin;
+
+namespace {
+
+// The step for an object read at its own offset in the file ("12 0 obj"):
+// a stream learns the object it is, which keys its data's decryption, and
+// the strings are decrypted with the object's number and generation. A
+// trailer never passes here, nor may an object read out of an object
+// stream: the object stream's data is decrypted as a whole, never the
+// objects in it one by one.
+void TakeFromFile(ObjectRef reference, CPDFObject* object) {
+    if (CPDFStream* stream = AsStream(object)) stream->objectRef = reference;
+    if (theDecryption) theDecryption->DecryptStrings(reference, object);
+}
+
+// The object of an entry in the file, at its offset:
+//   12 0 obj
+//   << /Type /Page ... >>
+// Number, generation and keyword must match; framed tells whether they did
+// (a header cut by the end of the file reads as no object, as it would read
+// null anyway). Strings of objects read here are the file's own bytes
+// (objects read from object streams take the other path,
+// ReadFromObjectStream). With a type, a dictionary whose "Type" is another
+// name, or that has none, is not made (see FetchObjectIfType).
+CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed, const char* type = nullptr) {
+    {
+        FileByteSource file(theStream);
+        CPDFTokenizer tokenizer(&file);
+        char token[kTokenBufferSize];
+        int length = 0;
+        theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+        *framed = tokenizer.GetToken(token, sizeof token, &length) &&
+                  static_cast<unsigned>(ParseInt32(token)) == reference.first &&
+                  tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
+                  tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
+        if (!*framed) return nullptr;
+        if (!type) return tokenizer.ReadObject();
+        if (tokenizer.IsOtherDictionary(type)) return nullptr;
+    }
+    // Read again, whole: the look at its "Type" went past the start.
+    return ReadObjectInFile(reference, offset, framed);
+}
+
+// The object at the current position of the file: a classic section's
+// trailer dictionary (the table before it is skipped) or the object that
+// stands there, such as a cross-reference stream.
+CPDFObject* ReadObjectHere() {
+    FileByteSource file(theStream);
+    CPDFTokenizer tokenizer(&file);
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (tokenizer.GetToken(token, sizeof token, &length)) {
+        if (std::strcmp(token, g_pdfKeys[KEY_xref]) == 0) {
+            // Skip the table up to its trailer dictionary; runs of entries
+            // hold no such keyword and are passed over without tokens.
+            for (;;) {
+                tokenizer.PassTableRun();
+                if (!tokenizer.GetToken(token, sizeof token, &length)) break;
+                if (std::strcmp(token, g_pdfKeys[KEY_trailer]) == 0) break;
+            }
+        } else if (tokenizer.GetToken(token, sizeof token, &length) &&
+                   tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) != 0) {
+            return nullptr;
+        }
+    }
+    return tokenizer.ReadObject();
+}
+
+// With a type, see FetchObjectIfType.
+CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops, const char* type) {
+    CPDFObject* object = nullptr;
+    if (byNumber) {
+        // While the table is being read there is none to look numbers up
+        // in: a trailer that is a reference ("startxref" pointing at
+        // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
+        if (reference.first == 0 || !theXref) return nullptr;
+        const XrefEntry* entry = theXref->GetEntry(reference.first);
+        if (entry && entry->kind == XREF_IN_STREAM) {
+            // Objects in object streams have generation 0.
+            if (reference.second != 0) return nullptr;
+            object = theXref->ReadFromObjectStream(reference.first, *entry, type).release();
+        } else if (entry && entry->kind == XREF_NULL) {
+            // An entry of an unknown type is a reference to the null object.
+            return nullptr;
+        } else {
+            const unsigned offset = theXref->GetOffset(reference);
+            bool framed = false;
+            object = ReadObjectInFile(reference, offset, &framed, type);
+            // An entry that does not lead to its object: where a scan of the
+            // file found the object instead.
+            unsigned found = 0;
+            if (!framed && theXref->Relocate(reference, offset, &found)) {
+                object = ReadObjectInFile(reference, found, &framed, type);
+            }
+            if (object) TakeFromFile(reference, object);
+        }
+    } else {
+        object = ReadObjectHere();
+    }
+    if (!object) return nullptr;
+    if (const CPDFIndirect* link = resolve ? AsReference(object) : nullptr) {
+        const ObjectRef target = link->GetValue();
+        delete object;
+        // A longer chain of references is taken as a loop: nothing comes back.
+        if (hops >= kMaxReferenceChain) return nullptr;
+        return FetchObjectHops(target, 1, 1, hops + 1, type);
+    }
+    return object;
+}
+
+} // namespace
+
+std::unique_ptr<CPDFObject> FetchObject(ObjectRef reference, int byNumber, int resolve) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, byNumber, resolve, 0, nullptr));
+}
+
+std::unique_ptr<CPDFObject> FetchObjectIfType(ObjectRef reference, const char* type) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, 1, 1, 0, type));
+}
