@@ -374,6 +374,20 @@ int CPDFTokenizer::TokenKind(const char* token) {
     return PDF_OPERATOR;
 }
 
+// After a number token, "12 0 R": the next two tokens are looked at without
+// consuming them. They must lie within the next kLookaheadSize bytes, which
+// are looked at where they are when the block at hand holds them all. When
+// they make a reference, they are consumed and generation gets the first.
+inline bool CPDFTokenizer::TakeReferenceTail(char* generation) {
+    if (!ReferenceFollows()) return false;
+    char second[kTokenBufferSize];
+    int generationLength = 0;
+    int secondLength = 0;
+    GetToken(generation, kTokenBufferSize, &generationLength);
+    GetToken(second, sizeof second, &secondLength);
+    return true;
+}
+
 int CPDFTokenizer::GetObject(CPDFObject** out) {
     *out = nullptr;
     char token[kTokenBufferSize];
@@ -394,18 +408,10 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     default: break; // a number
     }
 
-    // "12 0 R": look at the next two tokens without consuming them. They
-    // must lie within the next kLookaheadSize bytes, which are looked at
-    // where they are when the block at hand holds them all.
-    if (ReferenceFollows()) {
-        char first[kTokenBufferSize];
-        char second[kTokenBufferSize];
-        int firstLength = 0;
-        int secondLength = 0;
-        GetToken(first, sizeof first, &firstLength);
-        GetToken(second, sizeof second, &secondLength);
+    char generation[kTokenBufferSize];
+    if (TakeReferenceTail(generation)) {
         ObjectRef reference(static_cast<unsigned int>(ParseInt32(token)),
-                            static_cast<unsigned short>(ParseInt32(first) & 0xFFFF));
+                            static_cast<unsigned short>(ParseInt32(generation) & 0xFFFF));
         *out = new CPDFIndirect(reference);
         return PDF_INDIRECT;
     }
@@ -442,15 +448,34 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
 CPDFObject* CPDFTokenizer::ReadObject() {
     stopped = false;
     objectsRead = 0;
-    CPDFObject* object = ReadNestedObject(0);
+    CPDFObject* object = NestedObject<true>(0, nullptr);
     stopped = false;
     return object;
 }
 
-CPDFObject* CPDFTokenizer::ReadNestedObject(int depth) {
+// GetObject with nothing made: the kind of the object it would make, or 0
+// where it makes none. A name's text goes to name when it is not null.
+int CPDFTokenizer::PassToken(char* name) {
+    char token[kTokenBufferSize];
+    int length = 0;
+    if (!GetToken(token, sizeof token, &length)) return 0;
+    const int kind = TokenKind(token);
+    if (kind == PDF_ARRAY_END || kind == PDF_DICTIONARY_END) return 0;
+    if (kind == PDF_NAME && name) CPDFName::DecodeToken(token, name);
+    if (kind == PDF_INTEGER && TakeReferenceTail(token)) return PDF_INDIRECT;
+    return kind;
+}
+
+// One object at depth of nesting, read (Make) or passed over. Read: a new
+// object the caller owns, or null. Passed: the same tokens are consumed
+// within the same bounds and nothing is made; the result is the kind of
+// the object (PDF_STREAM for a stream) or 0 where reading gives null, and a
+// name's text goes to name when it is not null.
+template <bool Make>
+CPDFTokenizer::Nested<Make> CPDFTokenizer::NestedObject(int depth, char* name) {
     CPDFObject* object = nullptr;
-    const int kind = GetObject(&object);
-    if (!object) return nullptr;
+    const int kind = Make ? GetObject(&object) : PassToken(name);
+    if (Make ? !object : kind == 0) return Nested<Make>();
     // Every object costs far more memory than its bytes in the file (an
     // empty array takes some 200 bytes for its two): one read makes at most
     // kMaxObjectsPerRead objects; the object past it is dropped and every
@@ -458,53 +483,63 @@ CPDFObject* CPDFTokenizer::ReadNestedObject(int depth) {
     if (++objectsRead > kMaxObjectsPerRead) {
         stopped = true;
         delete object;
-        return nullptr;
+        return Nested<Make>();
     }
-    if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return object;
+    if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return Result<Make>(object, kind);
     std::unique_ptr<CPDFObject> holder(object);
     // Deeper nesting is not followed: a container below kMaxObjectDepth
     // levels is dropped and every container around it ends, so the read
     // ends with what it has.
     if (depth >= kMaxObjectDepth) {
         stopped = true;
-        return nullptr; // holder deletes it
+        return Nested<Make>(); // holder deletes it
     }
 
     if (kind == PDF_ARRAY) {
         CPDFArray* array = static_cast<CPDFArray*>(object);
         while (!stopped) {
-            CPDFObject* element = ReadNestedObject(depth + 1);
+            const Nested<Make> element = NestedObject<Make>(depth + 1, nullptr);
             if (!element) break;
-            array->Adopt(element);
+            if constexpr (Make) array->Adopt(element);
         }
-        holder.release();
-        return array;
+        return Result<Make>(holder.release(), PDF_ARRAY);
     }
 
     CPDFDictionary* dictionary = static_cast<CPDFDictionary*>(object);
+    bool hasLength = false;
     while (!stopped) {
-        CPDFObject* key = ReadNestedObject(depth + 1);
+        char keyText[Make ? 1 : kTokenBufferSize];
+        const Nested<Make> key = NestedObject<Make>(depth + 1, keyText);
         if (!key) break;
-        std::unique_ptr<CPDFObject> keyHolder(key);
-        CPDFName* name = AsName(key);
-        if (!name) break; // that object is discarded
-        CPDFObject* entryValue = ReadNestedObject(depth + 1);
-        if (!entryValue) break;
-        // Key and value are handed over without a copy.
-        keyHolder.release();
-        dictionary->AdoptEntry(name, entryValue);
+        if constexpr (Make) {
+            std::unique_ptr<CPDFObject> keyHolder(key);
+            CPDFName* keyName = AsName(key);
+            if (!keyName) break; // that object is discarded
+            CPDFObject* entryValue = NestedObject<true>(depth + 1, nullptr);
+            if (!entryValue) break;
+            // Key and value are handed over without a copy.
+            keyHolder.release();
+            dictionary->AdoptEntry(keyName, entryValue);
+        } else {
+            if (key != PDF_NAME) break;
+            if (!NestedObject<false>(depth + 1, nullptr)) break;
+            if (std::strcmp(keyText, g_pdfKeys[KEY_Length]) == 0) hasLength = true;
+        }
     }
-    if (stopped || !dictionary->Find(g_pdfKeys[KEY_Length]) || !StreamFollows()) {
-        holder.release();
-        return dictionary;
+    if (stopped || !(Make ? dictionary->Find(g_pdfKeys[KEY_Length]) != nullptr : hasLength) || !StreamFollows()) {
+        return Result<Make>(holder.release(), PDF_DICTIONARY);
     }
-    // The source says where its bytes lie; decoded content and read
-    // functions are not the file, and their stream data has no offset.
-    const int32_t position = source ? source->Position() : -1;
-    const int dataOffset = position < 0 ? 0 : position - Unconsumed();
-    CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Read());
-    stream->offset = dataOffset;
-    return stream; // holder deletes the dictionary
+    if constexpr (Make) {
+        // The source says where its bytes lie; decoded content and read
+        // functions are not the file, and their stream data has no offset.
+        const int32_t position = source ? source->Position() : -1;
+        const int dataOffset = position < 0 ? 0 : position - Unconsumed();
+        CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Read());
+        stream->offset = dataOffset;
+        return stream; // holder deletes the dictionary
+    } else {
+        return PDF_STREAM;
+    }
 }
 
 // "<< /Length 12 >>\nstream\r\n": the data begins after the line end.
@@ -520,47 +555,6 @@ bool CPDFTokenizer::StreamFollows() {
     }
     if (GetChar() == '\r') GetChar();
     return true;
-}
-
-// ReadNestedObject step by step, with the same tokens consumed and the same
-// bounds, but no object made: the kind GetObject gives (a stream's being
-// PDF_STREAM), or 0 where ReadNestedObject gives null. A name's text goes to
-// text when it is not null.
-int CPDFTokenizer::PassNestedObject(int depth, char* text) {
-    char token[kTokenBufferSize];
-    int length = 0;
-    if (!GetToken(token, sizeof token, &length)) return 0;
-    int kind = TokenKind(token);
-    if (kind == 0 || kind == PDF_ARRAY_END || kind == PDF_DICTIONARY_END) return 0;
-    if (kind == PDF_INTEGER && ReferenceFollows()) {
-        GetToken(token, sizeof token, &length);
-        GetToken(token, sizeof token, &length);
-        kind = PDF_INDIRECT;
-    }
-    if (++objectsRead > kMaxObjectsPerRead) {
-        stopped = true;
-        return 0;
-    }
-    if (kind == PDF_NAME && text) CPDFName::DecodeToken(token, text);
-    if (kind != PDF_ARRAY && kind != PDF_DICTIONARY) return kind;
-    if (depth >= kMaxObjectDepth) {
-        stopped = true;
-        return 0;
-    }
-    if (kind == PDF_ARRAY) {
-        while (!stopped && PassNestedObject(depth + 1, nullptr)) {
-        }
-        return PDF_ARRAY;
-    }
-    bool hasLength = false;
-    while (!stopped) {
-        char key[kTokenBufferSize];
-        if (PassNestedObject(depth + 1, key) != PDF_NAME) break;
-        if (!PassNestedObject(depth + 1, nullptr)) break;
-        if (std::strcmp(key, g_pdfKeys[KEY_Length]) == 0) hasLength = true;
-    }
-    if (stopped || !hasLength || !StreamFollows()) return PDF_DICTIONARY;
-    return PDF_STREAM;
 }
 
 namespace {
@@ -600,15 +594,15 @@ bool CPDFTokenizer::IsOtherDictionary(const char* type) {
     // the dictionary before any "Type".
     while (!stopped) {
         char text[kTokenBufferSize];
-        if (PassNestedObject(1, text) != PDF_NAME) return true;
+        if (NestedObject<false>(1, text) != PDF_NAME) return true;
         if (std::strcmp(text, g_pdfKeys[KEY_Type]) == 0) {
             // "/Type 9 0 R" names its type elsewhere: the dictionary is read
             // whole, and its reader follows the reference.
-            const int kind = PassNestedObject(1, text);
+            const int kind = NestedObject<false>(1, text);
             if (kind == PDF_INDIRECT) return false;
             return kind != PDF_NAME || std::strcmp(text, type) != 0;
         }
-        if (!PassNestedObject(1, nullptr)) return true;
+        if (!NestedObject<false>(1, nullptr)) return true;
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #ifndef KESTRIN_OBJECTS_CPDFTOKENIZER_H
 #define KESTRIN_OBJECTS_CPDFTOKENIZER_H
 
+#include <type_traits>
+
 #include "core/Limits.h"
 #include "objects/ByteSource.h"
 #include "objects/CPDFObject.h"
@@ -51,7 +53,7 @@ public:
     // Reads the next token into out (at most size - 1 bytes and a NUL;
     // longer tokens are cut and the rest consumed). 1, or 0 at the end.
     int GetToken(char* out, unsigned size, int* length) {
-        if (!hasPending && index == fill && (peek == -1 || (peek >= 0 && g_charClass[peek] == CHAR_WHITESPACE))) {
+        if (!hasPending && index == fill && (peek == -1 || g_charClass[peek] == CHAR_WHITESPACE)) {
             const int found = TokenInBlock(out, size, length);
             if (found >= 0) return found;
         }
@@ -107,16 +109,29 @@ private:
     int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
-    // ReadObject for an object inside depth containers (0 at the top).
-    CPDFObject* ReadNestedObject(int depth);
+    bool TakeReferenceTail(char* generation);
+    int PassToken(char* name);
+    // What NestedObject gives: the object read, or the kind of the object
+    // passed over.
+    template <bool Make>
+    using Nested = std::conditional_t<Make, CPDFObject*, int>;
+    template <bool Make>
+    static Nested<Make> Result(CPDFObject* object, int kind) {
+        if constexpr (Make) {
+            return object;
+        } else {
+            return kind;
+        }
+    }
+    // One level of ReadObject (Make) or of the pass of IsOtherDictionary.
+    template <bool Make>
+    Nested<Make> NestedObject(int depth, char* name);
     // After a number token: the next two tokens are a number and "R" alone,
     // within the next kLookaheadSize bytes; none of them is consumed.
     bool ReferenceFollows();
     // After a dictionary with "Length": the keyword "stream" and its line
     // end are consumed (true), or the token read instead is pushed back.
     bool StreamFollows();
-    // See IsOtherDictionary.
-    int PassNestedObject(int depth, char* text);
     static int TokenKind(const char* token);
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.
