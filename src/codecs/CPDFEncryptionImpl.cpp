@@ -82,9 +82,8 @@ void CPDFEncryptionImpl::ComputeKey(const char* password) {
     unsigned char padded[32];
     PadPassword(password, padded);
     const uint32_t p = static_cast<uint32_t>(permissions);
-    const unsigned char permissionBytes[4] = {
-        static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
-        static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 24)};
+    const unsigned char permissionBytes[4] = {static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
+                                              static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 24)};
     static const unsigned char kMetadataNotEncrypted[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 
     Md5Context context;
@@ -130,8 +129,7 @@ void CPDFEncryptionImpl::ComputeUserHash(unsigned char* out) {
     SecureWipe(buffer, sizeof buffer);
 }
 
-void CPDFEncryptionImpl::CheckUserPassword(const char* password, const unsigned char* ownerString,
-                                           unsigned char* out) {
+void CPDFEncryptionImpl::CheckUserPassword(const char* password, const unsigned char* ownerString, unsigned char* out) {
     std::memcpy(ownerHash, ownerString, 32);
     ComputeKey(password);
     ComputeUserHash(out);
@@ -274,17 +272,23 @@ int CheckAes256Password(int revision, const char* password, const Aes256Entries&
         AesDecryptBlock(&schedule, entries.perms, perms);
         SecureWipe(&schedule, sizeof schedule);
         const uint32_t p = static_cast<uint32_t>(permissions);
-        const unsigned char expected[7] = {static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
-                                           static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 24),
-                                           'a', 'd', 'b'};
+        const unsigned char expected[7] = {static_cast<unsigned char>(p),
+                                           static_cast<unsigned char>(p >> 8),
+                                           static_cast<unsigned char>(p >> 16),
+                                           static_cast<unsigned char>(p >> 24),
+                                           'a',
+                                           'd',
+                                           'b'};
         unsigned char found[7] = {perms[0], perms[1], perms[2], perms[3], perms[9], perms[10], perms[11]};
         if (!EqualBytes(found, expected, 7)) answer = AUTH_FAILED;
         SecureWipe(perms, sizeof perms);
         SecureWipe(found, sizeof found);
     }
     if (key) {
-        if (answer != AUTH_FAILED) std::memcpy(key, fileKey, 32);
-        else std::memset(key, 0, 32);
+        if (answer != AUTH_FAILED)
+            std::memcpy(key, fileKey, 32);
+        else
+            std::memset(key, 0, 32);
     }
     SecureWipe(fileKey, sizeof fileKey);
     SecureWipe(hash, sizeof hash);

@@ -39,7 +39,7 @@ public:
     const unsigned char* fileId; // lent; not key material
     unsigned fileIdLength;
     unsigned char ownerHash[32];
-    unsigned char key[16];       // the first keyBytes bytes are the key
+    unsigned char key[16]; // the first keyBytes bytes are the key
 };
 
 // 1 when the first count bytes of a and b are equal, else 0; every byte is
@@ -49,11 +49,11 @@ int EqualBytes(const unsigned char* a, const unsigned char* b, int count);
 // The values of an "Encrypt" dictionary of revision 5 or 6 that the
 // password check reads, each at its full length.
 struct Aes256Entries {
-    unsigned char owner[48];       // "O": hash, validation salt, key salt
-    unsigned char user[48];        // "U": the same
-    unsigned char ownerKey[32];    // "OE": the file key encrypted for the owner
-    unsigned char userKey[32];     // "UE": the same for the user
-    unsigned char perms[16];       // "Perms": the permissions encrypted with the file key
+    unsigned char owner[48];    // "O": hash, validation salt, key salt
+    unsigned char user[48];     // "U": the same
+    unsigned char ownerKey[32]; // "OE": the file key encrypted for the owner
+    unsigned char userKey[32];  // "UE": the same for the user
+    unsigned char perms[16];    // "Perms": the permissions encrypted with the file key
 };
 
 // Bytes of a revision 5 or 6 password that count: the first 127 bytes.

@@ -10,16 +10,16 @@
 
 struct Sha256Context {
     uint32_t state[8];
-    uint64_t byteCount;       // message length so far
-    unsigned char block[64];  // the part of the current block taken in so far
+    uint64_t byteCount;      // message length so far
+    unsigned char block[64]; // the part of the current block taken in so far
 };
 
 // SHA-384 is SHA-512 with other initial values, cut to 48 bytes.
 struct Sha512Context {
     uint64_t state[8];
-    uint64_t byteCount;       // message length so far (files never reach 2^64 bytes)
+    uint64_t byteCount; // message length so far (files never reach 2^64 bytes)
     unsigned char block[128];
-    int digestBytes;          // 64 for SHA-512, 48 for SHA-384
+    int digestBytes; // 64 for SHA-512, 48 for SHA-384
 };
 
 void Sha256Init(Sha256Context* context);

@@ -15,12 +15,12 @@ enum SeekOrigin { ORIGIN_CURRENT = 1, ORIGIN_END = 2, ORIGIN_BEGIN = 3 };
 class CInputStream {
 public:
     virtual ~CInputStream() {}
-    virtual int Open() = 0;                              // 0 or PDF_E_INPUT
+    virtual int Open() = 0; // 0 or PDF_E_INPUT
     virtual void Close() = 0;
-    virtual int Seek(int32_t offset, int origin) = 0;    // 0 on success
-    virtual int ReadByte() = 0;                          // 0..255, or -1
-    virtual int Read(void* buffer, unsigned size) = 0;   // 1 when all bytes were read
-    virtual int32_t Size() = 0;                          // bytes in the file, 0 when not open
+    virtual int Seek(int32_t offset, int origin) = 0;  // 0 on success
+    virtual int ReadByte() = 0;                        // 0..255, or -1
+    virtual int Read(void* buffer, unsigned size) = 0; // 1 when all bytes were read
+    virtual int32_t Size() = 0;                        // bytes in the file, 0 when not open
 };
 
 class CInputStreamImpl : public CInputStream {

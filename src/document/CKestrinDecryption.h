@@ -37,9 +37,9 @@ private:
     Method FilterMethod(const char* name) const;
     void DecryptAll(Kestrin::CPDFObject* object) const;
 
-    unsigned char key[32];        // the file key; its first keyBytes bytes count
+    unsigned char key[32]; // the file key; its first keyBytes bytes count
     int keyBytes;
-    AesSchedule fileSchedule;     // AES-256 with the file key (revisions 5 and 6), made once
+    AesSchedule fileSchedule; // AES-256 with the file key (revisions 5 and 6), made once
     int encryptMetadata;
     Method stringMethod;
     Method streamMethod;

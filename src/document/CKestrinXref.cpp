@@ -359,9 +359,10 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
                 (this->*record)(number, XREF_FREE, 0, generation);
             } else if (type == 1) {
                 (this->*record)(number, XREF_IN_FILE, fields[1] > kMaxByteSize ? 0 : static_cast<uint32_t>(fields[1]),
-                            generation);
+                                generation);
             } else if (type == 2 && fields[1] <= UINT32_MAX && fields[2] <= UINT32_MAX) {
-                (this->*record)(number, XREF_IN_STREAM, static_cast<uint32_t>(fields[1]), static_cast<uint32_t>(fields[2]));
+                (this->*record)(number, XREF_IN_STREAM, static_cast<uint32_t>(fields[1]),
+                                static_cast<uint32_t>(fields[2]));
             } else {
                 (this->*record)(number, XREF_NULL, 0, 0);
             }

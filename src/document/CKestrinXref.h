@@ -90,7 +90,7 @@ public:
 private:
     class Sections;
     typedef bool (CKestrinXrefImpl::*EntryRecorder)(uint64_t number, XrefEntryKind kind, uint32_t first,
-                                                     uint32_t second);
+                                                    uint32_t second);
 
     // The one way the table is built. Records the entry of an object number
     // unless a newer section already gave it one (a free entry occupies its
@@ -140,7 +140,7 @@ private:
     int64_t subsectionCount;
     CKestrinObjectStreams objectStreams;
     std::unique_ptr<Kestrin::CKestrinXrefScan> scan; // null until first needed
-    uint32_t repairStreamOffset; // the cross-reference stream Rebuild reads
+    uint32_t repairStreamOffset;                     // the cross-reference stream Rebuild reads
 };
 
 extern CKestrinXref* theXref;

@@ -114,7 +114,8 @@ uint32_t CKestrinXrefScan::PastStreamData(uint32_t next, uint32_t size) {
     }
     const uint64_t end = static_cast<uint64_t>(data) + streamLength;
     if (end >= size) return next;
-    const unsigned n = size - end < sizeof bytes ? static_cast<unsigned>(size - end) : static_cast<unsigned>(sizeof bytes);
+    const unsigned n = size - end < sizeof bytes ? static_cast<unsigned>(size - end)
+                                                 : static_cast<unsigned>(sizeof bytes);
     if (!Bytes(static_cast<uint32_t>(end), n, bytes)) return next;
     unsigned at = 0;
     while (at < n && g_charClass[bytes[at]] == CHAR_WHITESPACE) ++at;
@@ -169,7 +170,8 @@ void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start
     if (length <= 10) {
         uint64_t value = 0;
         unsigned i = 0;
-        for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
         if (i == length && value <= UINT32_MAX) {
             current.integer = true;
             current.value = static_cast<uint32_t>(value);

@@ -92,19 +92,19 @@ private:
 
     // Lexer state, carried from one block of the file to the next.
     char token[16];
-    unsigned tokenLength;   // may exceed what token holds
+    unsigned tokenLength; // may exceed what token holds
     uint32_t tokenStart;
     bool inComment;
-    bool inStream;          // between "stream" and "endstream"
-    Token history[2];       // the two tokens before the current one
-    bool afterType;         // the previous token was "/Type"
-    int64_t streamLength;   // the object's direct "/Length", or -1
-    int lengthStep;         // tokens since "/Length": 1 none yet, 2 the value, 3 one more
-    uint32_t streamAt;      // set by "stream" with a length: just after the keyword
+    bool inStream;                  // between "stream" and "endstream"
+    Token history[2];               // the two tokens before the current one
+    bool afterType;                 // the previous token was "/Type"
+    int64_t streamLength;           // the object's direct "/Length", or -1
+    int lengthStep;                 // tokens since "/Length": 1 none yet, 2 the value, 3 one more
+    uint32_t streamAt;              // set by "stream" with a length: just after the keyword
     const unsigned char* blockData; // the block Run is in
     uint32_t blockBegin;
     unsigned blockLength;
-    bool inObject;          // after "N G obj", before "stream" / "endobj"
+    bool inObject; // after "N G obj", before "stream" / "endobj"
     uint32_t objectNumber;
     uint32_t objectOffset;
     bool objectIsXref;

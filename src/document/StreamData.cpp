@@ -187,8 +187,7 @@ bool PlanData(const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
     return true;
 }
 
-void ReadPlannedData(const CPDFStream* stream, const StreamChain& chain, unsigned char** data,
-                     unsigned* dataLength) {
+void ReadPlannedData(const CPDFStream* stream, const StreamChain& chain, unsigned char** data, unsigned* dataLength) {
     *data = nullptr;
     *dataLength = 0;
     const unsigned storedLength = StoredLength(stream);

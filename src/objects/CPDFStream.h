@@ -23,7 +23,7 @@ public:
     // is left empty), no InitStream: what the object reader makes.
     struct Read {};
     CPDFStream(CPDFDictionary& source, Read);
-    CPDFStream(const CPDFStream& other);               // copy, no InitStream
+    CPDFStream(const CPDFStream& other); // copy, no InitStream
     ~CPDFStream() override;
     CPDFObject* Clone() const override;
 

@@ -94,9 +94,9 @@ const unsigned char g_charClass[256] = {
 };
 
 CPDFTokenizer::CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction)
-    : read(readFunction), peek(-1), index(0), fill(0), lookIndex(0), context(sourceContext),
-      giveBack(giveBackFunction), source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0),
-      hasPending(false), stopped(false), objectsRead(0) {}
+    : read(readFunction), peek(-1), index(0), fill(0), lookIndex(0), context(sourceContext), giveBack(giveBackFunction),
+      source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false), stopped(false),
+      objectsRead(0) {}
 
 CPDFTokenizer::CPDFTokenizer(ByteSource* blockSource)
     : read(nullptr), peek(-1), index(0), fill(0), lookIndex(0), context(nullptr), giveBack(nullptr),
@@ -209,7 +209,8 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     }
     if (hasPending) {
         hasPending = false;
-        const unsigned n = static_cast<unsigned>(pendingLength) < size ? static_cast<unsigned>(pendingLength) : size - 1;
+        const unsigned n = static_cast<unsigned>(pendingLength) < size ? static_cast<unsigned>(pendingLength)
+                                                                       : size - 1;
         std::memcpy(out, pending, n);
         out[n] = 0;
         *length = static_cast<int>(n);

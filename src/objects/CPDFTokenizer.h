@@ -21,7 +21,7 @@ constexpr int kLookaheadSize = 130;
 
 class CPDFTokenizer {
 public:
-    typedef int (*ReadFunction)(void* context);          // 0..255, or -1 when exhausted
+    typedef int (*ReadFunction)(void* context); // 0..255, or -1 when exhausted
     typedef void (*GiveBackFunction)(int count, void* context);
 
     // A source of one byte a call; stream data read through it has offset 0.
@@ -137,7 +137,7 @@ private:
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);
 
-    ByteSource* source; // null for a read function
+    ByteSource* source;          // null for a read function
     const unsigned char* cursor; // the block at hand: [cursor, limit)
     const unsigned char* limit;
     char pending[kTokenBufferSize];

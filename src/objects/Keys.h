@@ -106,7 +106,7 @@ enum KeyIndex {
 #define KESTRIN_KEY_ENUM(identifier, text) KEY_##identifier,
     KESTRIN_KEYS(KESTRIN_KEY_ENUM)
 #undef KESTRIN_KEY_ENUM
-    KEY_COUNT
+        KEY_COUNT
 };
 
 static_assert(KEY_Length == 8 && KEY_EncryptLength == 20, "the two places of \"Length\"");

@@ -126,9 +126,7 @@ inline bool ReadBoxOf(const CPDFArray* array, float box[4], NumberReader readNum
 
 // "[0 0 612 792]": a direct array of at least four numbers, whose first
 // four go to box; false, and box untouched, for anything else.
-inline bool ReadBox(const CPDFObject* object, float box[4]) {
-    return ReadBoxOf(AsArray(object), box, ReadNumber);
-}
+inline bool ReadBox(const CPDFObject* object, float box[4]) { return ReadBoxOf(AsArray(object), box, ReadNumber); }
 
 // True for a name of that text.
 inline bool NameIs(const CPDFObject* object, const char* text) {

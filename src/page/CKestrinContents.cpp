@@ -265,9 +265,7 @@ void CKestrinContents::SkipInlineImage() {
 }
 
 // Nothing left: every stream read, and no byte waiting in the tokenizer.
-bool CKestrinContents::AtEnd() const {
-    return streamIndex >= count && tokenizer->Drained();
-}
+bool CKestrinContents::AtEnd() const { return streamIndex >= count && tokenizer->Drained(); }
 
 // The block at hand goes with the position: its bytes count as not read.
 void CKestrinContents::Rewind() {

@@ -48,8 +48,8 @@ public:
     // failed build is not kept), and PDFMemoryException.
     const CKestrinResource_Font* GetFont(const char* font);
 
-    CPDFDocumentImpl* document; // owned; null without a page
-    CKestrinText* text;         // owned; null without a page and after the walk
+    CPDFDocumentImpl* document;   // owned; null without a page
+    CKestrinText* text;           // owned; null without a page and after the walk
     CKestrinFontCache* fontCache; // lent by the library context; may be null
 
 private:

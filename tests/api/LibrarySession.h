@@ -38,12 +38,12 @@
 #include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #if KESTRIN_TEST_LAYER >= 4
-#include "api/CKestrin.h"
+#  include "api/CKestrin.h"
 #else
-#include "LayerContext.h"
+#  include "LayerContext.h"
 #endif
 #if KESTRIN_TEST_LAYER >= 3
-#include "page/CPDFDocumentImpl.h"
+#  include "page/CPDFDocumentImpl.h"
 #endif
 
 namespace testing_support {
@@ -156,7 +156,8 @@ private:
         // The client block first, as KestrinInitialize hands it: reading
         // cross-reference streams decodes during Initialize.
         context.SetClientData(&clientBlock);
-        result = static_cast<uint32_t>(context.Initialize(allocator ? allocator : &allocatorTable, &decoderSet, &input));
+        result = static_cast<uint32_t>(
+            context.Initialize(allocator ? allocator : &allocatorTable, &decoderSet, &input));
     }
 
     std::unique_ptr<Kestrin::CPDFObject> page; // what PageValue lends from

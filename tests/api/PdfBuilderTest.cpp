@@ -14,10 +14,10 @@
 namespace {
 
 struct Entry {
-    long field;        // offset for "n", next free object for "f"
+    long field; // offset for "n", next free object for "f"
     unsigned generation;
     char type;
-    std::string end;   // the two bytes after the type
+    std::string end; // the two bytes after the type
 };
 
 // Reads the table at offset the way a reader would, checking the layout:
@@ -34,9 +34,9 @@ std::map<unsigned, Entry> ReadTable(const std::string& file, long offset, const 
         at = lineEnd + eol.size();
         for (unsigned i = 0; i < count; ++i, at += 20) {
             Entry entry{};
-            EXPECT_EQ(std::sscanf(file.substr(at, 18).c_str(), "%10ld %5u %c", &entry.field,
-                                  &entry.generation, &entry.type),
-                      3);
+            EXPECT_EQ(
+                std::sscanf(file.substr(at, 18).c_str(), "%10ld %5u %c", &entry.field, &entry.generation, &entry.type),
+                3);
             entry.end = file.substr(at + 18, 2);
             table[first + i] = entry;
         }
@@ -141,8 +141,7 @@ TEST(PdfBuilder, LineEndsFreeEntriesAndTrailerLayout) {
         std::string file = pdf.Build();
         std::map<unsigned, Entry> table = ReadTable(file, pdf.XrefOffset(0), eol);
         ASSERT_EQ(table.size(), 5u);
-        for (const auto& [number, entry] : table)
-            EXPECT_EQ(entry.end, eol.size() == 2 ? eol : " " + eol) << number;
+        for (const auto& [number, entry] : table) EXPECT_EQ(entry.end, eol.size() == 2 ? eol : " " + eol) << number;
         std::string tail = file.substr(static_cast<size_t>(pdf.XrefOffset(0)));
         EXPECT_EQ(tail.find('\n'), eol == "\r" ? std::string::npos : 5u);
         EXPECT_EQ(tail.substr(tail.size() - 5 - eol.size()), "%%EOF" + eol);
@@ -170,25 +169,22 @@ TEST(PdfBuilder, LineEndsFreeEntriesAndTrailerLayout) {
 
 TEST(PdfBuilder, FlateStreamInflatesBack) {
     std::string text;
-    for (int i = 0; i < 200; ++i)
-        text += "BT /F1 12 Tf (line " + std::to_string(i) + ") Tj ET\n";
+    for (int i = 0; i < 200; ++i) text += "BT /F1 12 Tf (line " + std::to_string(i) + ") Tj ET\n";
     fixture::PdfBuilder pdf;
-    pdf.FlateStream(1, "/Type /XObject", text)
-        .Stream(2, "/Length1 3", "abc")
-        .Stream(3, "/Length 99", "abc");
+    pdf.FlateStream(1, "/Type /XObject", text).Stream(2, "/Length1 3", "abc").Stream(3, "/Length 99", "abc");
     std::string file = pdf.Build();
     std::string deflated = fixture::Deflate(text);
-    std::string head = "1 0 obj\n<< /Type /XObject /Filter /FlateDecode /Length " +
-                       std::to_string(deflated.size()) + " >>\nstream\n";
+    std::string head = "1 0 obj\n<< /Type /XObject /Filter /FlateDecode /Length " + std::to_string(deflated.size()) +
+                       " >>\nstream\n";
     ASSERT_EQ(At(file, pdf.OffsetOf(1), head.size()), head);
     std::string data = file.substr(static_cast<size_t>(pdf.OffsetOf(1)) + head.size(), deflated.size());
-    EXPECT_EQ(file.compare(static_cast<size_t>(pdf.OffsetOf(1)) + head.size() + deflated.size(), 18,
-                           "\nendstream\nendobj\n"),
-              0);
+    EXPECT_EQ(
+        file.compare(static_cast<size_t>(pdf.OffsetOf(1)) + head.size() + deflated.size(), 18, "\nendstream\nendobj\n"),
+        0);
     std::string inflated(text.size() + 16, '\0');
     uLongf size = inflated.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(&inflated[0]), &size,
-                         reinterpret_cast<const Bytef*>(data.data()), data.size()),
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(&inflated[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
+                         data.size()),
               Z_OK);
     inflated.resize(size);
     EXPECT_EQ(inflated, text);
@@ -218,6 +214,5 @@ TEST(PdfBuilder, QpdfAcceptsBuiltFileAndTempFileCleansUp) {
     }
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
-    if (!haveQpdf)
-        GTEST_SKIP() << "qpdf is not on PATH";
+    if (!haveQpdf) GTEST_SKIP() << "qpdf is not on PATH";
 }

@@ -39,11 +39,11 @@ struct QpdfFile {
     int keyLength;
     int permissions;
     int encryptMetadata;
-    const char* owner;  // "O"
-    const char* user;   // "U"
+    const char* owner; // "O"
+    const char* user;  // "U"
     const char* userPassword;
     const char* ownerPassword;
-    const char* key;    // qpdf's document key
+    const char* key;                         // qpdf's document key
     std::vector<unsigned char> id = kFileId; // the first "ID" string
 };
 
@@ -125,8 +125,7 @@ TEST(CPDFEncryptionImplTest, PadPassword) {
         unsigned char out[33];
         out[32] = 0xEE; // PadPassword writes exactly 32 bytes
         impl.PadPassword(c.password, out);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 32), c.padded)
-            << (c.password ? c.password : "(null)");
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 32), c.padded) << (c.password ? c.password : "(null)");
         EXPECT_EQ(out[32], 0xEE);
     }
 }
@@ -218,8 +217,8 @@ TEST(CPDFEncryptionImplTest, KeyLengthIsHeldToOneToSixteenBytes) {
     const struct {
         int bits;
         int bytes;
-    } cases[] = {{40, 5}, {48, 6}, {127, 15}, {128, 16}, {256, 16}, {0x7FFFFFFF, 16},
-                 {8, 1}, {7, 1}, {0, 1}, {-40, 1}, {-0x7FFFFFFF - 1, 1}};
+    } cases[] = {{40, 5}, {48, 6}, {127, 15}, {128, 16}, {256, 16},           {0x7FFFFFFF, 16},
+                 {8, 1},  {7, 1},  {0, 1},    {-40, 1},  {-0x7FFFFFFF - 1, 1}};
     for (const auto& c : cases) {
         CPDFEncryptionImpl impl;
         impl.Setup(3, c.bits, -4, 1, kFileId.data(), static_cast<unsigned>(kFileId.size()));

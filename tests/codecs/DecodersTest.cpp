@@ -20,7 +20,6 @@ namespace {
 
 class Decoders : public testing::Test {
 protected:
-
     // One step of kind with its setup parameter; the decoded bytes.
     std::string Decode(unsigned kind, const std::string& input, int parameter = 1) {
         void* out = nullptr;
@@ -112,13 +111,28 @@ TEST_F(Decoders, Ascii85) {
 TEST_F(Decoders, RunLength) {
     ExpectCases(
         {
-            {"literal and repeat runs", "\x02" "abc\xFDz\x80", "abczzzz"},
+            {"literal and repeat runs",
+             "\x02"
+             "abc\xFDz\x80",
+             "abczzzz"},
             {"the longest runs", std::string("\x81q\x7F", 3) + std::string(128, 'w') + "\x80",
              std::string(128, 'q') + std::string(128, 'w')},
             {"no end marker", "\x01xy\xFEz", "xyzzz"},
-            {"a literal run cut short", "\x05" "ab", "ab"},
-            {"a repeat run without its byte", std::string("\x00" "a\xFD", 3), "a"},
-            {"bytes after the end marker", std::string("\x00" "a\x80\x00" "b", 5), "a"},
+            {"a literal run cut short",
+             "\x05"
+             "ab",
+             "ab"},
+            {"a repeat run without its byte",
+             std::string("\x00"
+                         "a\xFD",
+                         3),
+             "a"},
+            {"bytes after the end marker",
+             std::string("\x00"
+                         "a\x80\x00"
+                         "b",
+                         5),
+             "a"},
             {"nothing", "\x80", ""},
         },
         [&](const std::string& in) { return Decode(FILTER_RUNLENGTH, in); });

@@ -145,15 +145,19 @@ TEST(Predictors, TiffPackedSamplesMatchTheReference) {
 
 TEST(Predictors, ParameterBounds) {
     const PredictorParameters good[] = {
-        {1, 1, 8, 1}, {2, 1, 1, 1}, {10, 4, 16, 1}, {15, Kestrin::kMaxPredictorColors, 2, Kestrin::kMaxPredictorColumns},
+        {1, 1, 8, 1},   {2, 1, 1, 1},
+        {10, 4, 16, 1}, {15, Kestrin::kMaxPredictorColors, 2, Kestrin::kMaxPredictorColumns},
         {12, 1, 4, 1},
     };
     for (const auto& p : good) EXPECT_TRUE(ValidPredictor(p)) << p.predictor << " " << p.colors;
     const PredictorParameters bad[] = {
-        {0, 1, 8, 1},  {3, 1, 8, 1},  {9, 1, 8, 1},   {16, 1, 8, 1}, {-12, 1, 8, 1},
-        {12, 0, 8, 1}, {12, -1, 8, 1}, {12, Kestrin::kMaxPredictorColors + 1, 8, 1},
-        {12, 1, 0, 1}, {12, 1, 3, 1}, {12, 1, 32, 1}, {12, 1, 8, 0}, {12, 1, 8, -5},
-        {12, 1, 8, Kestrin::kMaxPredictorColumns + 1},
+        {0, 1, 8, 1},   {3, 1, 8, 1},
+        {9, 1, 8, 1},   {16, 1, 8, 1},
+        {-12, 1, 8, 1}, {12, 0, 8, 1},
+        {12, -1, 8, 1}, {12, Kestrin::kMaxPredictorColors + 1, 8, 1},
+        {12, 1, 0, 1},  {12, 1, 3, 1},
+        {12, 1, 32, 1}, {12, 1, 8, 0},
+        {12, 1, 8, -5}, {12, 1, 8, Kestrin::kMaxPredictorColumns + 1},
     };
     for (const auto& p : bad) {
         EXPECT_FALSE(ValidPredictor(p)) << p.predictor << " " << p.colors << " " << p.bitsPerComponent << " "

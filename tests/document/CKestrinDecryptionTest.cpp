@@ -27,7 +27,7 @@ using namespace Kestrin;
 
 namespace {
 
-const unsigned char kFileKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+const unsigned char kFileKey[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
 const unsigned char kVector[16] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7,
                                    0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
@@ -77,13 +77,17 @@ std::string EncryptEntries(const std::string* perms = nullptr) {
     Aes256Hash(6, ownerPassword, 5, o + 40, u, hash);
     const std::string oe = Cbc(hash, kZero, std::string(reinterpret_cast<const char*>(kFileKey), 32));
     // -4 low byte first, four 0xFF, 'T' (metadata encrypted), "adb", four more.
-    std::string block = std::string("\xFC\xFF\xFF\xFF\xFF\xFF\xFF\xFF" "Tadb" "wxyz", 16);
+    std::string block = std::string("\xFC\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                                    "Tadb"
+                                    "wxyz",
+                                    16);
     AesSchedule schedule;
     AesSetup(&schedule, kFileKey, 32);
-    AesEncryptBlock(&schedule, reinterpret_cast<unsigned char*>(&block[0]), reinterpret_cast<unsigned char*>(&block[0]));
+    AesEncryptBlock(&schedule, reinterpret_cast<unsigned char*>(&block[0]),
+                    reinterpret_cast<unsigned char*>(&block[0]));
     const std::string permsEntry = perms ? (perms->empty() ? "" : " /Perms " + *perms) : " /Perms " + Hex(block);
-    return "/Filter /Standard /V 5 /R 6 /Length 256 /P -4 /O " + Hex(owner) + " /U " + Hex(user) + " /OE " +
-           Hex(oe) + " /UE " + Hex(ue) + permsEntry;
+    return "/Filter /Standard /V 5 /R 6 /Length 256 /P -4 /O " + Hex(owner) + " /U " + Hex(user) + " /OE " + Hex(oe) +
+           " /UE " + Hex(ue) + permsEntry;
 }
 
 // The default crypt filters: /StdCF for strings and streams.
@@ -143,8 +147,8 @@ void ExpectValues(testing_support::LibrarySession& session, const std::string& s
 
 TEST(CKestrinDecryptionTest, StringsAndStreamsOfAFileThatOpens) {
     const std::string content = "BT (Secret) Tj ET";
-    testing_support::LibrarySession session(File(EncryptEntries() + kStdCF, Hex(Encrypted("Value!")),
-                                                 "", Encrypted(content)));
+    testing_support::LibrarySession session(
+        File(EncryptEntries() + kStdCF, Hex(Encrypted("Value!")), "", Encrypted(content)));
     ASSERT_EQ(session.result, 0u);
     ASSERT_NE(theDecryption, nullptr);
     EXPECT_EQ(StringValue(session), "Value!");
@@ -215,10 +219,10 @@ TEST(CKestrinDecryptionTest, CryptFilters) {
     const std::string base = EncryptEntries();
     const struct {
         const char* name;
-        std::string filters;   // crypt-filter entries of "Encrypt"
-        std::string dict;      // stream 6's dictionary entries
-        std::string string;    // the string expected
-        std::string stream;    // the stream data expected; "" for a filter failure
+        std::string filters; // crypt-filter entries of "Encrypt"
+        std::string dict;    // stream 6's dictionary entries
+        std::string string;  // the string expected
+        std::string stream;  // the stream data expected; "" for a filter failure
     } kCases[] = {
         {"absent StmF and StrF are Identity", " /CF << /StdCF << /CFM /AESV3 >> >>", "", encryptedString, stored},
         {"Identity named", " /StmF /Identity /StrF /Identity", "", encryptedString, stored},
@@ -226,15 +230,17 @@ TEST(CKestrinDecryptionTest, CryptFilters) {
         {"CFM None", " /CF << /X << /CFM /None >> >> /StmF /X /StrF /X", "", encryptedString, stored},
         {"unknown CFM", " /CF << /X << /CFM /AESV9 >> >> /StmF /X /StrF /X", "", encryptedString, ""},
         {"AES-128 with the 256-bit key", " /CF << /X << /CFM /AESV2 >> >> /StmF /X /StrF /X", "", encryptedString, ""},
-        {"undefined name", kStdCF.substr(0, kStdCF.find(" /StmF")) + " /StmF /Nope /StrF /Nope", "", encryptedString, ""},
+        {"undefined name", kStdCF.substr(0, kStdCF.find(" /StmF")) + " /StmF /Nope /StrF /Nope", "", encryptedString,
+         ""},
         {"no CF at all", " /StmF /StdCF /StrF /StdCF", "", encryptedString, ""},
         {"the stream's own Identity", kStdCF, "/Filter /Crypt", "Value!", stored},
-        {"the stream's own named filter", kStdCF.substr(0, kStdCF.find(" /StmF")), "/Filter [/Crypt] /DecodeParms [<< /Name /StdCF >>]",
-         encryptedString, content},
+        {"the stream's own named filter", kStdCF.substr(0, kStdCF.find(" /StmF")),
+         "/Filter [/Crypt] /DecodeParms [<< /Name /StdCF >>]", encryptedString, content},
         {"the stream's own undefined filter", kStdCF, "/Filter /Crypt /DecodeParms << /Name /Nope >>", "Value!", ""},
         {"cross-reference streams never", kStdCF, "/Type /XRef", "Value!", stored},
         {"metadata with EncryptMetadata true", kStdCF, "/Type /Metadata", "Value!", content},
-        {"metadata with EncryptMetadata false", kStdCF + " /EncryptMetadata false", "/Type /Metadata", "Value!", stored},
+        {"metadata with EncryptMetadata false", kStdCF + " /EncryptMetadata false", "/Type /Metadata", "Value!",
+         stored},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

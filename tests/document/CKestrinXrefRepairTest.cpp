@@ -66,7 +66,9 @@ TEST(XrefScan, FindsObjectHeadersThatBeginATokenOutsideStreamData) {
         {"WrongLength", "1 0 obj << /Length 3 >> stream\n2 0 obj\n\nendstream", {{2, 31}}},
         {"LengthAReference", "1 0 obj << /Length 8 0 R >> stream\n2 0 obj\nendstream", {{2, 35}}},
         {"LengthPastTheEnd", "1 0 obj << /Length 99 >> stream\n2 0 obj\n", {{2, 32}}},
-        {"DataPastTheBlock", "1 0 obj << /Length 20000 >> stream\n" + data + "\nendstream 3 0 obj", {{2, -1}, {3, 20046}}},
+        {"DataPastTheBlock",
+         "1 0 obj << /Length 20000 >> stream\n" + data + "\nendstream 3 0 obj",
+         {{2, -1}, {3, 20046}}},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +92,7 @@ TEST(XrefScan, NotesTrailersCrossReferenceStreamsAndCatalogs) {
     const std::string bytes =
         "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
         "2 0 obj << /Type/XRef /Size 3 >>\nstream\ntrailer /Type /XRef\nendstream\nendobj\n"
-        "3 0 obj << /Type /XRef >> endobj\n"       // no stream: no cross-reference stream
+        "3 0 obj << /Type /XRef >> endobj\n"          // no stream: no cross-reference stream
         "4 0 obj << /Kind /Type /Catalog >> endobj\n" // "/Type" as a value: still noted, checked later
         "trailer<< /Size 5 >>\n";
     Scanned scanned(bytes);
@@ -121,7 +123,8 @@ TEST(XrefScan, KeepsTheNewestTrailers) {
 bool Rebuilt(const LibrarySession& opened) { return opened.Xref() && opened.Xref()->GetEntry(0) == nullptr; }
 
 std::string Replace(std::string bytes, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size()) bytes.replace(at, from.size(), to);
+    for (size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size())
+        bytes.replace(at, from.size(), to);
     return bytes;
 }
 

@@ -21,8 +21,8 @@
 using Kestrin::CPDFObject;
 using Kestrin::ObjectRef;
 using Kestrin::SmartPtr;
-using testing_support::LibrarySession;
 using testing_support::LargeFile;
+using testing_support::LibrarySession;
 using testing_support::OnePageDocument;
 
 namespace {
@@ -87,7 +87,8 @@ TEST(Xref, BlankLinesAndSpacesAreSkipped) {
 
     const std::string bytes = pdf.Build();
     const size_t at = bytes.rfind("startxref");
-    const std::string spaced = bytes.substr(0, at) + "startxref\r\n\r\n   " + std::to_string(pdf.XrefOffset(0)) + "  \r\n%%EOF\r\n";
+    const std::string spaced = bytes.substr(0, at) + "startxref\r\n\r\n   " + std::to_string(pdf.XrefOffset(0)) +
+                               "  \r\n%%EOF\r\n";
     LibrarySession reopened(spaced);
     EXPECT_EQ(reopened.result, 0u);
     EXPECT_EQ(reopened.context.CountPage(), 1);
@@ -185,20 +186,19 @@ TEST(Xref, NewerFreeEntryWins) {
 }
 
 TEST(Xref, SubsectionsWithCountZeroAndGaps) {
-    const std::string bytes = WithBlock(OnePageDocument(),
-                                        "xref\n"
-                                        "0 1\n"
-                                        "0000000000 65535 f \n"
-                                        "9 0\n"
-                                        "1 2\n"
-                                        "{1} 00000 n \n"
-                                        "{2} 00000 n \n"
-                                        "3 0\n"
-                                        "3 2\n"
-                                        "{3} 00000 n \n"
-                                        "{4} 00000 n \n"
-                                        "trailer\n"
-                                        "<< /Size 12 /Root 1 0 R >>\n");
+    const std::string bytes = WithBlock(OnePageDocument(), "xref\n"
+                                                           "0 1\n"
+                                                           "0000000000 65535 f \n"
+                                                           "9 0\n"
+                                                           "1 2\n"
+                                                           "{1} 00000 n \n"
+                                                           "{2} 00000 n \n"
+                                                           "3 0\n"
+                                                           "3 2\n"
+                                                           "{3} 00000 n \n"
+                                                           "{4} 00000 n \n"
+                                                           "trailer\n"
+                                                           "<< /Size 12 /Root 1 0 R >>\n");
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
     // "9 0" raises the count to 9 without listing anything.
@@ -358,13 +358,22 @@ fixture::PdfBuilder WithTrailer(const std::string& trailer) {
 
 const BadFile kBadFiles[] = {
     {"XrefAndHeaderOnOneLine",
-     [] { return WithBlock(OnePageDocument(), "xref 0 2\n0000000000 65535 f \n{1} 00000 n \ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
+     [] {
+         return WithBlock(OnePageDocument(),
+                          "xref 0 2\n0000000000 65535 f \n{1} 00000 n \ntrailer\n<< /Size 5 /Root 1 0 R >>\n");
+     },
      kRebuilt},
     {"EntryTypeLetterNeitherNNorF",
-     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 x \ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
+     [] {
+         return WithBlock(OnePageDocument(),
+                          "xref\n0 2\n0000000000 65535 f \n{1} 00000 x \ntrailer\n<< /Size 5 /Root 1 0 R >>\n");
+     },
      kRebuilt},
     {"EntryTooShort",
-     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 0 n\ntrailer\n<< /Size 5 /Root 1 0 R >>\n"); },
+     [] {
+         return WithBlock(OnePageDocument(),
+                          "xref\n0 2\n0000000000 65535 f \n{1} 0 n\ntrailer\n<< /Size 5 /Root 1 0 R >>\n");
+     },
      kRebuilt},
     {"SizeZero", [] { return WithTrailer("/Size 0 /Root 1 0 R").Build(); }, kRebuilt},
     {"SizeNegative", [] { return WithTrailer("/Size -5 /Root 1 0 R").Build(); }, kRebuilt},
@@ -380,7 +389,8 @@ const BadFile kBadFiles[] = {
      kRebuilt},
     {"EmptyFile", [] { return std::string(); }, PDF_E_INVALID_PDF},
     // Nothing for the rebuild to find.
-    {"NoObjectAnywhere", [] { return std::string("%PDF-1.4\n1 0 ob\nx2 0 obj 3 0 objx\n0 0 obj\ntrailer << /Root 1 0 R >>\n"); },
+    {"NoObjectAnywhere",
+     [] { return std::string("%PDF-1.4\n1 0 ob\nx2 0 obj 3 0 objx\n0 0 obj\ntrailer << /Root 1 0 R >>\n"); },
      PDF_E_INVALID_PDF},
     {"StartxrefPastTheEnd",
      [] {
@@ -397,11 +407,9 @@ const BadFile kBadFiles[] = {
      },
      kRebuilt},
     {"FileEndsBeforeTheEntries",
-     [] { return WithBlock(OnePageDocument(), "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n"); },
-     kRebuilt},
+     [] { return WithBlock(OnePageDocument(), "xref\n0 5\n0000000000 65535 f \n{1} 00000 n \n"); }, kRebuilt},
     {"FileEndsBeforeTrailer",
-     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 n \n"); },
-     kRebuilt},
+     [] { return WithBlock(OnePageDocument(), "xref\n0 2\n0000000000 65535 f \n{1} 00000 n \n"); }, kRebuilt},
     {"PrevNegative", [] { return WithTrailer("/Size 5 /Root 1 0 R /Prev -10").Build(); }, kRebuilt},
     {"PrevNotAtASection",
      [] {
@@ -502,7 +510,7 @@ TEST(Xref, HighObjectNumbersInASmallFile) {
 TEST(FetchObject, ChecksTheObjectHeader) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Object(5, "(five)", 1)
-        .Entry(6, pdf.OffsetOf(2))          // points at object 2
+        .Entry(6, pdf.OffsetOf(2)) // points at object 2
         .Raw("7 0 foo\n(seven)\n")
         .Object(8, "<< /A 1 >>")
         .Trailer("/Size 10 /Root 1 0 R");
@@ -532,8 +540,8 @@ TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
     pdf.Object(5, "6 0 R")
         .Object(6, "7 0 R")
         .Object(7, "(end)")
-        .Object(8, "8 0 R")   // itself
-        .Object(9, "10 0 R")  // 9 -> 10 -> 9
+        .Object(8, "8 0 R")  // itself
+        .Object(9, "10 0 R") // 9 -> 10 -> 9
         .Object(10, "9 0 R")
         .Object(11, "12 0 R") // to nothing
         .Trailer("/Size 13 /Root 1 0 R");

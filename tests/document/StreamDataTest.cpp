@@ -35,13 +35,25 @@ TEST(FilterBit, NamesAndAbbreviations) {
         const char* name;
         unsigned bit;
     } known[] = {
-        {"ASCIIHexDecode", FILTER_ASCIIHEX}, {"ASCII85Decode", FILTER_ASCII85}, {"LZWDecode", FILTER_LZW},
-        {"FlateDecode", FILTER_FLATE},       {"RunLengthDecode", FILTER_RUNLENGTH},
-        {"CCITTFaxDecode", FILTER_CCITTFAX}, {"DCTDecode", FILTER_DCT}, {"JBIG2Decode", FILTER_JBIG2},
-        {"JPXDecode", FILTER_JPX},           {"Crypt", FILTER_CRYPT},
+        {"ASCIIHexDecode", FILTER_ASCIIHEX},
+        {"ASCII85Decode", FILTER_ASCII85},
+        {"LZWDecode", FILTER_LZW},
+        {"FlateDecode", FILTER_FLATE},
+        {"RunLengthDecode", FILTER_RUNLENGTH},
+        {"CCITTFaxDecode", FILTER_CCITTFAX},
+        {"DCTDecode", FILTER_DCT},
+        {"JBIG2Decode", FILTER_JBIG2},
+        {"JPXDecode", FILTER_JPX},
+        {"Crypt", FILTER_CRYPT},
         // Abbreviations and other names that pass the one- or two-letter test.
-        {"Fl", FILTER_FLATE}, {"F", FILTER_FLATE}, {"Foo", FILTER_FLATE}, {"DCT", FILTER_DCT}, {"LZW", FILTER_LZW},
-        {"RL", FILTER_RUNLENGTH}, {"CCF", FILTER_CCITTFAX}, {"ASCII8", FILTER_ASCII85},
+        {"Fl", FILTER_FLATE},
+        {"F", FILTER_FLATE},
+        {"Foo", FILTER_FLATE},
+        {"DCT", FILTER_DCT},
+        {"LZW", FILTER_LZW},
+        {"RL", FILTER_RUNLENGTH},
+        {"CCF", FILTER_CCITTFAX},
+        {"ASCII8", FILTER_ASCII85},
     };
     for (const auto& k : known) EXPECT_EQ(FilterBit(k.name), k.bit) << k.name;
 
@@ -57,11 +69,11 @@ struct StreamCase {
     const char* name;
     std::string dict;
     std::string stored;
-    uint32_t initCode;     // what InitStream throws, or 0
-    int length;            // after InitStream
-    unsigned filters;      // after InitStream
-    uint32_t readCode;     // what ReadData throws, or 0
-    std::string decoded;   // what ReadData gives
+    uint32_t initCode;   // what InitStream throws, or 0
+    int length;          // after InitStream
+    unsigned filters;    // after InitStream
+    uint32_t readCode;   // what ReadData throws, or 0
+    std::string decoded; // what ReadData gives
 };
 
 const std::string kText = "BT /F1 12 Tf 72 712 Td (Hello) Tj ET\n";
@@ -85,11 +97,11 @@ const StreamCase kStreamCases[] = {
     // Filters apply in array order, each as often as it is named.
     {"FlateRepeated", "/Filter [/FlateDecode /FlateDecode]", fixture::Deflate(fixture::Deflate(kText)), 0, -1,
      FILTER_FLATE, 0, kText},
-    {"FlateRepeatedAbbreviated", "/Filter [/Fl /F]", fixture::Deflate(fixture::Deflate(kText)), 0, -1,
-     FILTER_FLATE, 0, kText},
+    {"FlateRepeatedAbbreviated", "/Filter [/Fl /F]", fixture::Deflate(fixture::Deflate(kText)), 0, -1, FILTER_FLATE, 0,
+     kText},
     // Crypt adds no step: data is read as stored.
-    {"CryptAndFlate", "/Filter [/Crypt /FlateDecode]", fixture::Deflate(kText), 0, -1, FILTER_CRYPT | FILTER_FLATE,
-     0, kText},
+    {"CryptAndFlate", "/Filter [/Crypt /FlateDecode]", fixture::Deflate(kText), 0, -1, FILTER_CRYPT | FILTER_FLATE, 0,
+     kText},
     {"CryptAlone", "/Filter /Crypt", kText, 0, -1, FILTER_CRYPT, 0, kText},
     // The library's own decoders, alone and in chains in "Filter" order.
     {"ASCII85Decode", "/Filter /ASCII85Decode", fixture::Ascii85Encode(kText), 0, -1, FILTER_ASCII85, 0, kText},
@@ -104,16 +116,16 @@ const StreamCase kStreamCases[] = {
      fixture::LzwEncode(fixture::TiffPredict8(kText, 6, 3)), 0, -1, FILTER_LZW, 0, kText},
     {"LZWWithPng", "/Filter /LZWDecode /DecodeParms << /Predictor 12 /Columns 4 /EarlyChange 0 >>",
      fixture::LzwEncode(fixture::PngPredict(kRows, 4, 2), 0), 0, -1, FILTER_LZW, 0, kRows},
-    {"FlateAndASCIIHex", "/Filter [/FlateDecode /ASCIIHexDecode]", fixture::Deflate(fixture::AsciiHexEncode(kText)),
-     0, -1, FILTER_FLATE | FILTER_ASCIIHEX, 0, kText},
+    {"FlateAndASCIIHex", "/Filter [/FlateDecode /ASCIIHexDecode]", fixture::Deflate(fixture::AsciiHexEncode(kText)), 0,
+     -1, FILTER_FLATE | FILTER_ASCIIHEX, 0, kText},
     {"ASCII85FlatePng", "/Filter [/ASCII85Decode /FlateDecode] /DecodeParms [null << /Predictor 12 /Columns 4 >>]",
      fixture::Ascii85Encode(kRowsUp), 0, -1, FILTER_ASCII85 | FILTER_FLATE, 0, kRows},
     {"HexLzwRunLength", "/Filter [/ASCIIHexDecode /LZW /RL] /DecodeParms [null << /EarlyChange 0 >> null]",
      fixture::AsciiHexEncode(fixture::LzwEncode(fixture::RunLengthEncode(kText), 0)), 0, -1,
      FILTER_ASCIIHEX | FILTER_LZW | FILTER_RUNLENGTH, 0, kText},
     {"EightStepsOfEveryFilter", "/Filter [/ASCII85Decode /ASCIIHexDecode /RL /LZW /Fl /ASCII85Decode /RL /F]",
-     fixture::Ascii85Encode(fixture::AsciiHexEncode(fixture::RunLengthEncode(fixture::LzwEncode(fixture::Deflate(
-         fixture::Ascii85Encode(fixture::RunLengthEncode(fixture::Deflate(kText)))))))),
+     fixture::Ascii85Encode(fixture::AsciiHexEncode(fixture::RunLengthEncode(fixture::LzwEncode(
+         fixture::Deflate(fixture::Ascii85Encode(fixture::RunLengthEncode(fixture::Deflate(kText)))))))),
      0, -1, FILTER_ASCII85 | FILTER_ASCIIHEX | FILTER_RUNLENGTH | FILTER_LZW | FILTER_FLATE, 0, kText},
     // The image filters still have no decoder, alone or in a chain.
     {"DCTDecode", "/Filter /DCTDecode", kText, 0, -1, FILTER_DCT, PDF_E_FILTER, ""},
@@ -124,11 +136,11 @@ const StreamCase kStreamCases[] = {
     {"FlateAndJPX", "/Filter [/FlateDecode /JPXDecode]", fixture::Deflate(kText), 0, -1, FILTER_FLATE | FILTER_JPX,
      PDF_E_FILTER, ""},
     {"EightSteps", "/Filter [/F /F /F /F /F /F /F /F]",
-     fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(
-         fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(kText)))))))),
+     fixture::Deflate(fixture::Deflate(fixture::Deflate(
+         fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(fixture::Deflate(kText)))))))),
      0, -1, FILTER_FLATE, 0, kText},
-    {"NineSteps", "/Filter [/F /F /F /F /F /F /F /F /F]", fixture::Deflate(kText), 0, -1, FILTER_FLATE,
-     PDF_E_FILTER, ""},
+    {"NineSteps", "/Filter [/F /F /F /F /F /F /F /F /F]", fixture::Deflate(kText), 0, -1, FILTER_FLATE, PDF_E_FILTER,
+     ""},
     // Predictors and "DecodeParms": a dictionary, an array parallel to
     // "Filter" with nulls, a reference; the parameters apply to their own step.
     {"PngUp", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 4 >>", kRowsUp, 0, -1, FILTER_FLATE, 0,
@@ -136,8 +148,8 @@ const StreamCase kStreamCases[] = {
     {"PngParametersByReference", "/Filter /FlateDecode /DecodeParms 9 0 R", kRowsUp, 0, -1, FILTER_FLATE, 0, kRows},
     {"PngInArrays", "/Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 4 >>]", kRowsUp, 0, -1,
      FILTER_FLATE, 0, kRows},
-    {"PngSecondStep", "/Filter [/Fl /Fl] /DecodeParms [null << /Predictor 10 /Columns 4 >>]",
-     fixture::Deflate(kRowsUp), 0, -1, FILTER_FLATE, 0, kRows},
+    {"PngSecondStep", "/Filter [/Fl /Fl] /DecodeParms [null << /Predictor 10 /Columns 4 >>]", fixture::Deflate(kRowsUp),
+     0, -1, FILTER_FLATE, 0, kRows},
     {"PngElementByReference", "/Filter [/Fl /Fl] /DecodeParms [null 9 0 R]", fixture::Deflate(kRowsUp), 0, -1,
      FILTER_FLATE, 0, kRows},
     {"PngFirstStepOnly", "/Filter [/Fl /Fl] /DecodeParms [<< /Predictor 12 /Columns 4 >>]",
@@ -148,14 +160,14 @@ const StreamCase kStreamCases[] = {
      fixture::Deflate(fixture::TiffPredict8(kText, 6, 3)), 0, -1, FILTER_FLATE, 0, kText},
     // Entries of the wrong type count as absent; a null "DecodeParms",
     // Predictor 1 and an array shorter than "Filter" mean no predictor.
-    {"PredictorAName", "/Filter /FlateDecode /DecodeParms << /Predictor /Twelve /Columns 4 >>",
-     fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0, kText},
+    {"PredictorAName", "/Filter /FlateDecode /DecodeParms << /Predictor /Twelve /Columns 4 >>", fixture::Deflate(kText),
+     0, -1, FILTER_FLATE, 0, kText},
     {"ParametersANumber", "/Filter /FlateDecode /DecodeParms 12", fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0,
      kText},
     {"ParametersNull", "/Filter /FlateDecode /DecodeParms null", fixture::Deflate(kText), 0, -1, FILTER_FLATE, 0,
      kText},
-    {"PredictorOne", "/Filter /FlateDecode /DecodeParms << /Predictor 1 /Columns 4 >>", fixture::Deflate(kText), 0,
-     -1, FILTER_FLATE, 0, kText},
+    {"PredictorOne", "/Filter /FlateDecode /DecodeParms << /Predictor 1 /Columns 4 >>", fixture::Deflate(kText), 0, -1,
+     FILTER_FLATE, 0, kText},
     {"ParametersArrayShort", "/Filter [/Fl /Fl] /DecodeParms []", fixture::Deflate(fixture::Deflate(kText)), 0, -1,
      FILTER_FLATE, 0, kText},
     // Values the format does not allow make the file invalid, before any
@@ -164,16 +176,16 @@ const StreamCase kStreamCases[] = {
      PDF_E_INVALID_PDF, ""},
     {"ColorsZero", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 0 >>", kRowsUp, 0, -1, FILTER_FLATE,
      PDF_E_INVALID_PDF, ""},
-    {"ColorsTooMany", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 33 >>", kRowsUp, 0, -1,
-     FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"ColorsTooMany", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Colors 33 >>", kRowsUp, 0, -1, FILTER_FLATE,
+     PDF_E_INVALID_PDF, ""},
     {"BitsThree", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /BitsPerComponent 3 >>", kRowsUp, 0, -1,
      FILTER_FLATE, PDF_E_INVALID_PDF, ""},
-    {"ColumnsZero", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 0 >>", kRowsUp, 0, -1,
+    {"ColumnsZero", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 0 >>", kRowsUp, 0, -1, FILTER_FLATE,
+     PDF_E_INVALID_PDF, ""},
+    {"ColumnsPastTheBound", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 16777217 >>", kRowsUp, 0, -1,
      FILTER_FLATE, PDF_E_INVALID_PDF, ""},
-    {"ColumnsPastTheBound", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 16777217 >>", kRowsUp, 0,
-     -1, FILTER_FLATE, PDF_E_INVALID_PDF, ""},
-    {"ColumnsBeyondInt", "/Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 4294967300 >>", kRowsUp, 0,
-     -1, FILTER_FLATE, PDF_E_INVALID_PDF, ""},
+    {"ColumnsBeyondInt", "/Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 4294967300 >>", kRowsUp, 0, -1,
+     FILTER_FLATE, PDF_E_INVALID_PDF, ""},
     {"BadParametersOfASecondStep", "/Filter [/Fl /Fl] /DecodeParms [null << /Predictor 12 /Colors -3 >>]",
      fixture::Deflate(kRowsUp), 0, -1, FILTER_FLATE, PDF_E_INVALID_PDF, ""},
     {"UnknownName", "/Filter /Standard", kText, PDF_E_UNSUPPORTED_PDF, 0, 0, 0, ""},

@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const unsigned code = s[0] % 10;
         chain |= (code == 0 ? 8u : code) << (4 * i);
         const unsigned kind = s[1] & 3;
-        PredictorParameters p{kind == 1 ? 2 : kind == 2 ? 10 + (s[1] >> 2) % 6 : 1, 1 + (s[2] & 15) % 4,
-                              kBits[(s[2] >> 4) % 5], 1 + s[3]};
+        PredictorParameters p{kind == 1   ? 2
+                              : kind == 2 ? 10 + (s[1] >> 2) % 6
+                                          : 1,
+                              1 + (s[2] & 15) % 4, kBits[(s[2] >> 4) % 5], 1 + s[3]};
         if (!ValidPredictor(p)) __builtin_trap();
         steps[i] = FilterStepParameters{s[1] >> 7, p};
     }

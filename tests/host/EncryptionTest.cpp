@@ -46,10 +46,20 @@ const std::string kPw40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789wxyz";
 
 // The passwords tried on every file, in the order of qpdf-answers.sh.
 const std::vector<std::string> kPasswords = {
-    "", "user", "owner", "wrong", "User",
-    kPw32, kPw32 + "!", kPw32.substr(0, 31),
-    kPw40, kPw40.substr(0, 32), kPw40.substr(0, 31),
-    "pa(ss(", "pa(ss", "pa",
+    "",
+    "user",
+    "owner",
+    "wrong",
+    "User",
+    kPw32,
+    kPw32 + "!",
+    kPw32.substr(0, 31),
+    kPw40,
+    kPw40.substr(0, 32),
+    kPw40.substr(0, 31),
+    "pa(ss(",
+    "pa(ss",
+    "pa",
 };
 
 struct QpdfFile {
@@ -124,8 +134,19 @@ TEST(EncryptionTest, PasswordsAgreeWithQpdf) {
 TEST(EncryptionTest, Aes256PasswordsAgreeWithQpdf) {
     const std::string x127(127, 'x'), y127(127, 'y');
     const std::vector<std::string> passwords = {
-        "", "user", "owner", "User", x127, x127 + "abc", x127.substr(0, 126), y127, y127 + "zz",
-        "p\xc3\xa4ssw\xc3\xb6rd", "p\xe4ssw\xf6rd", "\xc3\xb3wner", "P\xc3\xa4ssw\xc3\xb6rd",
+        "",
+        "user",
+        "owner",
+        "User",
+        x127,
+        x127 + "abc",
+        x127.substr(0, 126),
+        y127,
+        y127 + "zz",
+        "p\xc3\xa4ssw\xc3\xb6rd",
+        "p\xe4ssw\xf6rd",
+        "\xc3\xb3wner",
+        "P\xc3\xa4ssw\xc3\xb6rd",
     };
     const struct {
         const char* name;
@@ -199,12 +220,12 @@ const std::string kR3 = "<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /O " +
 
 struct FixtureCase {
     const char* what;
-    std::string encrypt;           // body of object 4, which "Encrypt" names
-    std::string extra;             // body of object 5 ("" for none)
-    std::string id;                // the trailer's "ID" entry
+    std::string encrypt; // body of object 4, which "Encrypt" names
+    std::string extra;   // body of object 5 ("" for none)
+    std::string id;      // the trailer's "ID" entry
     int encrypted;
     int handler, version, revision, keyLength, encryptMetadata, permissions;
-    int user, owner, empty;        // Authenticate("user"), ("owner"), (null)
+    int user, owner, empty; // Authenticate("user"), ("owner"), (null)
 };
 
 // The table keeps its own layout: one case per group of lines.

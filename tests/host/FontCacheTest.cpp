@@ -21,8 +21,8 @@ std::string SimpleFont(int i, int widthCount) {
     std::string widths;
     for (int k = 0; k < widthCount; ++k) widths += std::to_string(100 + (i * 7 + k) % 900) + " ";
     return "<< /Type /Font /Subtype /" + std::string(i % 2 ? "TrueType" : "Type1") + " /BaseFont /Font" +
-           std::to_string(i) + " /FirstChar 32 /LastChar " + std::to_string(31 + widthCount) + " /Widths [" +
-           widths + "] /FontDescriptor " + std::to_string(200 + i) + " 0 R >>";
+           std::to_string(i) + " /FirstChar 32 /LastChar " + std::to_string(31 + widthCount) + " /Widths [" + widths +
+           "] /FontDescriptor " + std::to_string(200 + i) + " 0 R >>";
 }
 
 // Pages 1 and 2 share fonts F1..F70 (objects 10..79) and F71, a font with

@@ -63,7 +63,8 @@ TEST_F(CPDFDictionaryTest, GrowsPastSixteenEntries) {
         dictionary.AddEntry(("K" + std::to_string(i)).c_str(), &number);
     }
     EXPECT_EQ(dictionary.capacity, 64u);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(Describe(dictionary.Find(("K" + std::to_string(i)).c_str())), std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(Describe(dictionary.Find(("K" + std::to_string(i)).c_str())), std::to_string(i));
 }
 
 // The key of an entry is copied, not decoded again: the name token /#2Fa

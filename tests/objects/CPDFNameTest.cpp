@@ -14,21 +14,13 @@ TEST_F(CPDFNameTest, SetTextDecodesNameTokensAndCopiesOtherTexts) {
         const char* text;
         std::string stored;
     } cases[] = {
-        {"/Type", "Type"},
-        {"/A#20B", "A B"},
-        {"/", ""},
-        {"Type", "Type"},
-        {"/#2Fa", "/a"},
-        {"/a#2fb", "a/b"},
-        {"/A#", "A#"},          // a "#" without two hex digits is kept ...
-        {"/A#4", "A#4"},
-        {"/A#G1B", "A#G1B"},    // ... and the bytes after it are read normally
-        {"/A##41", "A#A"},
-        {"/A#00B", "A"},        // the escaped NUL is stored; the text ends there
-        {"/A\xE9Z", "A\xE9"},   // an unescaped byte outside 0x21..0x7E ends the name
-        {"/A#E9Z", "A\xE9Z"},   // escaped, it does not
-        {"/#41#42", "AB"},
-        {"A#20B", "A#20B"},     // no slash: no decoding
+        {"/Type", "Type"},    {"/A#20B", "A B"},   {"/", ""},     {"Type", "Type"},
+        {"/#2Fa", "/a"},      {"/a#2fb", "a/b"},   {"/A#", "A#"}, // a "#" without two hex digits is kept ...
+        {"/A#4", "A#4"},      {"/A#G1B", "A#G1B"},                // ... and the bytes after it are read normally
+        {"/A##41", "A#A"},    {"/A#00B", "A"},                    // the escaped NUL is stored; the text ends there
+        {"/A\xE9Z", "A\xE9"},                                     // an unescaped byte outside 0x21..0x7E ends the name
+        {"/A#E9Z", "A\xE9Z"},                                     // escaped, it does not
+        {"/#41#42", "AB"},    {"A#20B", "A#20B"},                 // no slash: no decoding
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -28,9 +28,9 @@ TEST_F(CPDFStringTest, DecodesHexadecimalTokens) {
         {"<48656c6c6f>", "Hello"},
         {"<4>", "\x40"},
         {"<>", ""},
-        {"<41G2>", "A"},   // cut short by the non-digit
+        {"<41G2>", "A"}, // cut short by the non-digit
         {"<414>", "A\x40"},
-        {"<4142", "AB"},   // no closing bracket: the end of the token ends it
+        {"<4142", "AB"}, // no closing bracket: the end of the token ends it
         {"<", ""},
         {std::string("<00FF>"), std::string("\x00\xFF", 2)},
     };
@@ -53,15 +53,15 @@ TEST_F(CPDFStringTest, DecodesLiteralTokens) {
         {"(\\101B)", "AB"},
         {"(\\0)", std::string(1, '\0')},
         {"(a\\)b)", "a)b"},
-        {"(a(b)c)", "a(b"},          // parentheses are not counted
-        {"(\\19)", "\x11"},          // 8 and 9 are taken as digits of base 8
+        {"(a(b)c)", "a(b"}, // parentheses are not counted
+        {"(\\19)", "\x11"}, // 8 and 9 are taken as digits of base 8
         {"(\\7x)", "\ax"},
-        {"(\\1234)", "S4"},          // three digits at most
-        {"(\\777)", "\xFF"},         // low 8 bits of 511
+        {"(\\1234)", "S4"},  // three digits at most
+        {"(\\777)", "\xFF"}, // low 8 bits of 511
         {"(\\(\\\\\\q)", "(\\q"},
-        {"(a\\\nb)", "a\nb"},        // a backslash before a line end keeps the line end
-        {"(open", "open"},           // no closing parenthesis
-        {"(a\\", "a"},               // a final backslash ends decoding
+        {"(a\\\nb)", "a\nb"}, // a backslash before a line end keeps the line end
+        {"(open", "open"},    // no closing parenthesis
+        {"(a\\", "a"},        // a final backslash ends decoding
         {std::string("(a\0b)", 5), std::string("a\0b", 3)},
     };
     for (const auto& c : cases) {

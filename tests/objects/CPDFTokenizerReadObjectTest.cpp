@@ -70,11 +70,21 @@ TEST_F(ObjectReaderTest, GetObjectGivesTypeCodesAndEndMarkers) {
         int result;
         bool object;
     } cases[] = {
-        {"(s)", PDF_STRING, true},    {"<41>", PDF_STRING, true},    {"/N", PDF_NAME, true},
-        {"<<", PDF_DICTIONARY, true}, {"[", PDF_ARRAY, true},        {"1", PDF_INTEGER, true},
-        {"1 0 R", PDF_INDIRECT, true}, {"true", PDF_BOOLEAN, true},  {"false", PDF_BOOLEAN, true},
-        {"null", PDF_NULL, true},     {"True", PDF_OPERATOR, true},  {">>", PDF_DICTIONARY_END, false},
-        {"]", PDF_ARRAY_END, false},  {">", 0, false},               {"", 0, false},
+        {"(s)", PDF_STRING, true},
+        {"<41>", PDF_STRING, true},
+        {"/N", PDF_NAME, true},
+        {"<<", PDF_DICTIONARY, true},
+        {"[", PDF_ARRAY, true},
+        {"1", PDF_INTEGER, true},
+        {"1 0 R", PDF_INDIRECT, true},
+        {"true", PDF_BOOLEAN, true},
+        {"false", PDF_BOOLEAN, true},
+        {"null", PDF_NULL, true},
+        {"True", PDF_OPERATOR, true},
+        {">>", PDF_DICTIONARY_END, false},
+        {"]", PDF_ARRAY_END, false},
+        {">", 0, false},
+        {"", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -94,9 +104,9 @@ TEST_F(ObjectReaderTest, ReadsReferencesNumbersAndKeywords) {
         {"12 0 R", "12 0 R"},
         {"12 0", "12 0"},
         {"12 R", "12 op(R)"},
-        {"1.5 0 R", "1 0 R"},              // the integer conversion stops at the point
-        {"7 65541 R", "7 5 R"},            // the generation is cut to 16 bits
-        {"4 +1 R", "4 1 R"},               // the generation has the number syntax
+        {"1.5 0 R", "1 0 R"},   // the integer conversion stops at the point
+        {"7 65541 R", "7 5 R"}, // the generation is cut to 16 bits
+        {"4 +1 R", "4 1 R"},    // the generation has the number syntax
         {"4 . R", "4 0 R"},
         {"4 1- R", "4 op(1-) op(R)"},
         {"4 1.2.3 R", "4 op(1.2.3) op(R)"},
@@ -129,11 +139,11 @@ TEST_F(ObjectReaderTest, FillsArraysAndDictionaries) {
         {"[1 2 [3] /A]", "[1 2 [3] /A]"},
         {"[]", "[]"},
         {"<< >>", "<<>>"},
-        {"[1 2", "[1 2]"},                                // runs to the end of the source
-        {"<< /A 1 /B", "<</A 1>>"},                       // a key without its value
+        {"[1 2", "[1 2]"},          // runs to the end of the source
+        {"<< /A 1 /B", "<</A 1>>"}, // a key without its value
         {"<< /A [1 << /B (x) >>] /C 2 0 R >>", "<</A [1 <</B (x)>>] /C 2 0 R>>"},
-        {"[1 >> 2]", "[1] 2"},                            // >> ends an array too
-        {"<< /A 1 5 /B 2 >>", "<</A 1>> /B 2"},           // a number as key ends it, discarded
+        {"[1 >> 2]", "[1] 2"},                  // >> ends an array too
+        {"<< /A 1 5 /B 2 >>", "<</A 1>> /B 2"}, // a number as key ends it, discarded
         {"<< /A 1 /A 2 >>", "<</A 1 /A 2>>"},
         {"<< /Type /X >> stream", "<</Type /X>> op(stream)"}, // no Length: not a stream
     };
@@ -187,30 +197,30 @@ TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
         {"<< /Type /Page /Parent 3 0 R >>", true},
         {"<< /Parent 3 0 R /Count 4 /Type /Page >>", true},
         {"<< /Type /Pages /Kids [1 0 R] >>", false},
-        {"<< /Typ#65 /Pag#65s >>", false},                   // decoded as the reader decodes
+        {"<< /Typ#65 /Pag#65s >>", false}, // decoded as the reader decodes
         {"<< /Type /Pages#20 >>", true},
         {"<< /Type /Pagess >>", true},
-        {"<< /Type (Pages) >>", true},                        // a "Type" that is no name
-        {"<< /Type 5 0 R /Type /Pages >>", false},           // a reference may name it: read whole
+        {"<< /Type (Pages) >>", true},             // a "Type" that is no name
+        {"<< /Type 5 0 R /Type /Pages >>", false}, // a reference may name it: read whole
         {"<< /Type 5 0 R /Parent 3 0 R >>", false},
-        {"<< /Count 3 0 /Type /Pages >>", true},             // "0" is no key: the dictionary ends
+        {"<< /Count 3 0 /Type /Pages >>", true}, // "0" is no key: the dictionary ends
         {"<< (key) /Type /Pages >>", true},
         {"<< [/Type] /Type /Pages >>", true},
-        {"<< /A ] /Type /Pages >>", true},                   // no value: the dictionary ends
+        {"<< /A ] /Type /Pages >>", true}, // no value: the dictionary ends
         {"<< /Type >> /Pages", true},
-        {"<< /Length 1 >>\nstream\n/Type /Pages", true},     // a stream without "Type"
+        {"<< /Length 1 >>\nstream\n/Type /Pages", true}, // a stream without "Type"
         {"<< /A <41> /B true /C null /D BI /Type /Page >>", true},
         {"<< /MediaBox [0 0 1 1] /Type /Page >>", true},
         {"<< /MediaBox [0 0 1 1] /Type /Pages >>", false},
         {"<< /R << /Type /Pages >> /Type /Page >>", true},
-        {"<< /K [1 2 >> /Type /Page >>", true},              // ">>" ends the array, not the dictionary
+        {"<< /K [1 2 >> /Type /Page >>", true}, // ">>" ends the array, not the dictionary
         {"<< /K [1 2 >> /Type /Pages >>", false},
-        {"<< /A << /Length 1 >> /Type /Pages >>", false},    // the token after it is read again
+        {"<< /A << /Length 1 >> /Type /Pages >>", false}, // the token after it is read again
         {"<< /A << /Length 1 >> stream\n/Type /Pages >>", false},
         {"<< /A << /Length 1 >> str /Type /Pages >>", false},
-        {"<< /A " + deep + " /Type /Pages >>", true},        // the depth bound ends every container
+        {"<< /A " + deep + " /Type /Pages >>", true}, // the depth bound ends every container
         {full + " /Type /Pages >>", false},
-        {over + " /Type /Pages >>", true},                    // so does the bound on objects
+        {over + " /Type /Pages >>", true}, // so does the bound on objects
         {"<< /Type /Pages", false},
         {"[ /Type /Page ]", false},
         {"4 0 R", false},
@@ -364,8 +374,8 @@ TEST(ObjectReaderMemory, FailingAllocationsThrowAndLeakNothing) {
         [](void*) { return 0; },
         [](void* block, void*) { std::free(block); },
     };
-    const std::string text = "<< /A [1 2 (s) <41> /N 3 0 R true null] /B << /Length 2 >> /C << " +
-                             Repeat("/K 1 ", 20) + ">> /D [" + Repeat("0 ", 20) + "] /Length 1 >>\nstream\nX";
+    const std::string text = "<< /A [1 2 (s) <41> /N 3 0 R true null] /B << /Length 2 >> /C << " + Repeat("/K 1 ", 20) +
+                             ">> /D [" + Repeat("0 ", 20) + "] /Length 1 >>\nstream\nX";
     bool succeeded = false;
     for (int budget = 0; !succeeded && budget < 1000; ++budget) {
         Budget left{budget};

@@ -30,12 +30,15 @@ TEST(CPDFTokenizer, SplitsTokens) {
         {">x>", {">x>"}},
         {"(a\\)b) c", {"(a\\)b)", "c"}},
         {"(a\\\\) x", {"(a\\\\)", "x"}},
-        {"(a(b)c)", {"(a(b)", "c", ")"}},   // parentheses are not counted
+        {"(a(b)c)", {"(a(b)", "c", ")"}}, // parentheses are not counted
         {"(a b\n)", {"(a b\n)"}},
         {"{ }", {"{", "}"}},
         {"1 0 R", {"1", "0", "R"}},
-        {std::string("a\0b", 3), {"a", "b"}},           // NUL is white space
-        {"a\x01\x7f\x80\xff" "b", {"a\x01\x7f\x80\xff" "b"}}, // all regular
+        {std::string("a\0b", 3), {"a", "b"}}, // NUL is white space
+        {"a\x01\x7f\x80\xff"
+         "b",
+         {"a\x01\x7f\x80\xff"
+          "b"}}, // all regular
         {"\t\r\n\f ", {}},
         {"", {}},
     };

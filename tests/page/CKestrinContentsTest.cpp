@@ -28,12 +28,14 @@ std::string Describe(const CPDFObject* object) {
     char text[64];
     switch (object->type) {
     case PDF_INTEGER:
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<const CPDFInteger*>(object)->GetValue()));
+        std::snprintf(text, sizeof text, "%g",
+                      static_cast<double>(static_cast<const CPDFInteger*>(object)->GetValue()));
         return text;
     case PDF_NAME: return std::string("/") + static_cast<const CPDFName*>(object)->GetValue();
     case PDF_STRING: {
         const CPDFString* string = static_cast<const CPDFString*>(object);
-        return "(" + std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length)) + ")";
+        return "(" + std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length)) +
+               ")";
     }
     case PDF_ARRAY: return "[" + std::to_string(static_cast<const CPDFArray*>(object)->count) + "]";
     default: return "type" + std::to_string(object->type);
@@ -298,8 +300,7 @@ TEST(CKestrinContents, ContentsThatCannotBeRead) {
 }
 
 TEST(CKestrinContents, PageHandleBuildsTheContents) {
-    LibrarySession session(
-        OnePage("/Contents [4 0 R 5 0 R]").FlateStream(4, "", "q\n").Stream(5, "", "Q\n").Build());
+    LibrarySession session(OnePage("/Contents [4 0 R 5 0 R]").FlateStream(4, "", "q\n").Stream(5, "", "Q\n").Build());
     ASSERT_EQ(session.result, 0);
     std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);
     ASSERT_NE(page->contents, nullptr);
@@ -337,11 +338,8 @@ TEST(CKestrinContents, StreamsAreDecodedWhenFirstRead) {
 // The byte source: each stream's bytes, a line feed after each stream that
 // has any, nothing for a stream without bytes; Rewind starts again.
 TEST(CKestrinContents, ByteSourceJoinsTheStreams) {
-    LibrarySession session(OnePage("/Contents [4 0 R 5 0 R 6 0 R]")
-                               .Stream(4, "", "ab")
-                               .Stream(5, "", "")
-                               .FlateStream(6, "", "c")
-                               .Build());
+    LibrarySession session(
+        OnePage("/Contents [4 0 R 5 0 R 6 0 R]").Stream(4, "", "ab").Stream(5, "", "").FlateStream(6, "", "c").Build());
     ASSERT_EQ(session.result, 0);
     CKestrinContents contents(session.PageValue(1, "Contents"));
     ASSERT_EQ(contents.count, 3u);
@@ -363,9 +361,8 @@ TEST(CKestrinContents, ByteSourceJoinsTheStreams) {
 TEST(CKestrinContents, TotalDecodedSizeIsBounded) {
     std::string references;
     for (int i = 0; i < 33; ++i) references += "4 0 R ";
-    LibrarySession session(OnePage("/Contents [" + references + "]")
-                               .FlateStream(4, "", std::string((8u << 20) - 1, ' '))
-                               .Build());
+    LibrarySession session(
+        OnePage("/Contents [" + references + "]").FlateStream(4, "", std::string((8u << 20) - 1, ' ')).Build());
     ASSERT_EQ(session.result, 0);
     EXPECT_EQ(ConstructionFailure(session.PageValue(1, "Contents")), PDF_E_MEMORY);
 }

@@ -49,8 +49,7 @@ void ExpectState(const TextStateRecord& actual, const TextStateRecord& expected)
 // page contents and a text helper over them.
 class TextWalk {
 public:
-    explicit TextWalk(const std::string& content)
-        : session(OnePage("/Contents 4 0 R").Stream(4, "", content).Build()) {
+    explicit TextWalk(const std::string& content) : session(OnePage("/Contents 4 0 R").Stream(4, "", content).Build()) {
         EXPECT_EQ(session.result, 0);
         contents.reset(new CKestrinContents(session.PageValue(1, "Contents")));
         text.reset(new CKestrinText(contents.get()));
@@ -95,7 +94,11 @@ struct StateCase {
 
 TEST(CKestrinText, StateAfterEachOperator) {
     const StateCase cases[] = {
-        {"/F1 12 Tf", [](TextStateRecord& s) { std::strcpy(s.fontName, "F1"); s.fontSize = 12; }},
+        {"/F1 12 Tf",
+         [](TextStateRecord& s) {
+             std::strcpy(s.fontName, "F1");
+             s.fontSize = 12;
+         }},
         {"2 Tc", [](TextStateRecord& s) { s.charSpacing = 2; }},
         {"14 TL", [](TextStateRecord& s) { s.leading = 14; }},
         {"3 Ts", [](TextStateRecord& s) { s.rise = 3; }},
@@ -105,10 +108,28 @@ TEST(CKestrinText, StateAfterEachOperator) {
         {"2.9 Tr", [](TextStateRecord& s) { s.renderMode = 2; }},
         {"-2.9 Tr", [](TextStateRecord& s) { s.renderMode = -2; }},
         {"99999999999 Tr", [](TextStateRecord& s) { s.renderMode = INT32_MAX; }},
-        {"3 4 Td", [](TextStateRecord& s) { s.lineX = 3; s.lineY = 4; }},
-        {"0 -14 TD", [](TextStateRecord& s) { s.leading = 14; s.lineX = 0; s.lineY = -14; }},
-        {"5 -14 TD T*", [](TextStateRecord& s) { s.leading = 14; s.lineX = 0; s.lineY = 14; }},
-        {"5 6 Td T*", [](TextStateRecord& s) { s.lineX = 0; s.lineY = 0; }},
+        {"3 4 Td",
+         [](TextStateRecord& s) {
+             s.lineX = 3;
+             s.lineY = 4;
+         }},
+        {"0 -14 TD",
+         [](TextStateRecord& s) {
+             s.leading = 14;
+             s.lineX = 0;
+             s.lineY = -14;
+         }},
+        {"5 -14 TD T*",
+         [](TextStateRecord& s) {
+             s.leading = 14;
+             s.lineX = 0;
+             s.lineY = 14;
+         }},
+        {"5 6 Td T*",
+         [](TextStateRecord& s) {
+             s.lineX = 0;
+             s.lineY = 0;
+         }},
         {"2 0 0 2 10 20 cm",
          [](TextStateRecord& s) {
              const float m[6] = {2, 0, 0, 2, 10, 20};
@@ -124,11 +145,22 @@ TEST(CKestrinText, StateAfterEachOperator) {
              const float m[6] = {0.5f, 0, 0, 0.5f, 0, 0};
              std::memcpy(s.matrix, m, sizeof m);
          }},
-        {"/F1 12 Tf q /F2 10 Tf Q", [](TextStateRecord& s) { std::strcpy(s.fontName, "F2"); s.fontSize = 10; }},
+        {"/F1 12 Tf q /F2 10 Tf Q",
+         [](TextStateRecord& s) {
+             std::strcpy(s.fontName, "F2");
+             s.fontSize = 10;
+         }},
         {"/F1 12 Tf 2 Tc 14 TL 3 Ts 5 Tw 90 Tz 1 Tr 3 4 Td 2 0 0 2 1 1 Tm BT", [](TextStateRecord&) {}},
         {"/F1 12 Tf ET [(a) 2 (b)] TJ 1 2 3 4 re (x) ' 12 /F2 Tf",
-         [](TextStateRecord& s) { std::strcpy(s.fontName, "F1"); s.fontSize = 12; }},
-        {"/LongerName 8 Tf /F1 12 Tf", [](TextStateRecord& s) { std::strcpy(s.fontName, "F1"); s.fontSize = 12; }},
+         [](TextStateRecord& s) {
+             std::strcpy(s.fontName, "F1");
+             s.fontSize = 12;
+         }},
+        {"/LongerName 8 Tf /F1 12 Tf",
+         [](TextStateRecord& s) {
+             std::strcpy(s.fontName, "F1");
+             s.fontSize = 12;
+         }},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.content);
@@ -305,8 +337,9 @@ TEST(CKestrinText, TheEndIsReportedWithTheState) {
 
 // Operators that the contents do not recognise give 0 and change nothing.
 TEST(CKestrinText, UnrecognisedOperatorsChangeNothing) {
-    TextWalk walk("3 Ts 10 20 m 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 "
-                  "(x) Tj");
+    TextWalk walk(
+        "3 Ts 10 20 m 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 "
+        "(x) Tj");
     EXPECT_EQ(walk.Step(), OP_Ts);
     EXPECT_EQ(walk.Step(), OP_NONE);
     EXPECT_EQ(walk.Step(), OP_NONE); // 33 numbers
@@ -319,10 +352,8 @@ TEST(CKestrinText, UnrecognisedOperatorsChangeNothing) {
 // The helper rewinds the contents when it is made, and reads through every
 // stream of the page.
 TEST(CKestrinText, WalksEveryStreamOfAPageHandle) {
-    LibrarySession session(OnePage("/Contents [4 0 R 5 0 R]")
-                               .FlateStream(4, "", "BT /F1 12 Tf")
-                               .Stream(5, "", "(Hi) Tj ET")
-                               .Build());
+    LibrarySession session(
+        OnePage("/Contents [4 0 R 5 0 R]").FlateStream(4, "", "BT /F1 12 Tf").Stream(5, "", "(Hi) Tj ET").Build());
     ASSERT_EQ(session.result, 0);
     std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);
     CKestrinText text(page->contents);

@@ -22,13 +22,10 @@ bool HasLengthKey(const std::string& dict) {
     static const std::string key = "/Length";
     for (size_t at = dict.find(key); at != std::string::npos; at = dict.find(key, at + 1)) {
         size_t end = at + key.size();
-        if (end == dict.size())
-            return true;
+        if (end == dict.size()) return true;
         char next = dict[end];
-        bool regular = std::string(" \t\r\n\f\v()<>[]{}/%").find(next) == std::string::npos &&
-                       next != '\0';
-        if (!regular)
-            return true;
+        bool regular = std::string(" \t\r\n\f\v()<>[]{}/%").find(next) == std::string::npos && next != '\0';
+        if (!regular) return true;
     }
     return false;
 }
@@ -48,9 +45,7 @@ typename Map::const_iterator RunEnd(const Map& entries, typename Map::const_iter
 
 } // namespace
 
-PdfBuilder::PdfBuilder() : header("%PDF-1.4\n"), eol("\n"), trailerOnKeywordLine(false) {
-    sections.emplace_back();
-}
+PdfBuilder::PdfBuilder() : header("%PDF-1.4\n"), eol("\n"), trailerOnKeywordLine(false) { sections.emplace_back(); }
 
 PdfBuilder& PdfBuilder::Header(const std::string& text) {
     header = text;
@@ -64,29 +59,23 @@ PdfBuilder& PdfBuilder::LineEnd(const std::string& lineEnd) {
 
 PdfBuilder& PdfBuilder::Object(unsigned number, const std::string& body, unsigned generation) {
     Section& section = sections.back();
-    Item item{true,
-              std::to_string(number) + " " + std::to_string(generation) + " obj\n" + body +
-                  "\nendobj\n",
-              number};
+    Item item{true, std::to_string(number) + " " + std::to_string(generation) + " obj\n" + body + "\nendobj\n", number};
     section.items.push_back(std::move(item));
     section.entries[number] = TableEntry{true, -1, generation, 0};
     return *this;
 }
 
-PdfBuilder& PdfBuilder::Stream(unsigned number, const std::string& dict, const std::string& data,
-                               unsigned generation) {
+PdfBuilder& PdfBuilder::Stream(unsigned number, const std::string& dict, const std::string& data, unsigned generation) {
     std::string body = "<<";
-    if (!dict.empty() && dict.front() != ' ')
-        body += ' ';
+    if (!dict.empty() && dict.front() != ' ') body += ' ';
     body += dict;
-    if (!HasLengthKey(dict))
-        body += " /Length " + std::to_string(data.size());
+    if (!HasLengthKey(dict)) body += " /Length " + std::to_string(data.size());
     body += " >>\nstream\n" + data + "\nendstream";
     return Object(number, body, generation);
 }
 
-PdfBuilder& PdfBuilder::FlateStream(unsigned number, const std::string& dict,
-                                    const std::string& data, unsigned generation) {
+PdfBuilder& PdfBuilder::FlateStream(unsigned number, const std::string& dict, const std::string& data,
+                                    unsigned generation) {
     std::string withFilter = dict.empty() ? "/Filter /FlateDecode" : dict + " /Filter /FlateDecode";
     return Stream(number, withFilter, Deflate(data), generation);
 }
@@ -132,9 +121,7 @@ PdfBuilder& PdfBuilder::StartxrefOverride(long offset) {
     return *this;
 }
 
-std::string PdfBuilder::Build() const {
-    return Render().bytes;
-}
+std::string PdfBuilder::Build() const { return Render().bytes; }
 
 long PdfBuilder::OffsetOf(unsigned number) const {
     Layout layout = Render();
@@ -163,8 +150,7 @@ PdfBuilder& PdfBuilder::HybridXrefStream(unsigned number, const XrefStreamOption
     return *this;
 }
 
-PdfBuilder& PdfBuilder::ObjectStream(unsigned number,
-                                     const std::vector<std::pair<unsigned, std::string>>& objects,
+PdfBuilder& PdfBuilder::ObjectStream(unsigned number, const std::vector<std::pair<unsigned, std::string>>& objects,
                                      const std::string& dict) {
     std::string table;
     std::string body;
@@ -174,11 +160,9 @@ PdfBuilder& PdfBuilder::ObjectStream(unsigned number,
     }
     std::string streamDict = "/Type /ObjStm /N " + std::to_string(objects.size()) + " /First " +
                              std::to_string(table.size());
-    if (!dict.empty())
-        streamDict += " " + dict;
+    if (!dict.empty()) streamDict += " " + dict;
     FlateStream(number, streamDict, table + body);
-    for (size_t i = 0; i < objects.size(); ++i)
-        CompressedEntry(objects[i].first, number, static_cast<unsigned>(i));
+    for (size_t i = 0; i < objects.size(); ++i) CompressedEntry(objects[i].first, number, static_cast<unsigned>(i));
     return *this;
 }
 
@@ -226,34 +210,27 @@ std::string PdfBuilder::XrefStreamObject(unsigned number, const XrefStreamOption
                 fields[2] = entry.generation;
             }
             for (int f = 0; f < 3; ++f)
-                for (int b = widths[f] - 1; b >= 0; --b)
-                    rows += static_cast<char>((fields[f] >> (8 * b)) & 0xFF);
+                for (int b = widths[f] - 1; b >= 0; --b) rows += static_cast<char>((fields[f] >> (8 * b)) & 0xFF);
         }
     }
     std::string data = rows;
     std::string dict = "/Type /XRef";
-    if (trailer.find("/Size") == std::string::npos)
-        dict += " /Size " + std::to_string(entries.rbegin()->first + 1);
-    dict += " /W [" + std::to_string(widths[0]) + " " + std::to_string(widths[1]) + " " +
-            std::to_string(widths[2]) + "] /Index [" + index + "]";
-    if (!trailer.empty())
-        dict += " " + trailer;
-    if (options.predictor)
-        data = PngPredict(rows, rowSize, 2); // "Up": each row less the row above
+    if (trailer.find("/Size") == std::string::npos) dict += " /Size " + std::to_string(entries.rbegin()->first + 1);
+    dict += " /W [" + std::to_string(widths[0]) + " " + std::to_string(widths[1]) + " " + std::to_string(widths[2]) +
+            "] /Index [" + index + "]";
+    if (!trailer.empty()) dict += " " + trailer;
+    if (options.predictor) data = PngPredict(rows, rowSize, 2); // "Up": each row less the row above
     if (options.deflate) {
         dict += " /Filter /FlateDecode";
         data = Deflate(data);
     }
-    if (options.predictor)
-        dict += " /DecodeParms << /Columns " + std::to_string(rowSize) + " /Predictor 12 >>";
-    return std::to_string(number) + " 0 obj\n<< " + dict + " /Length " + std::to_string(data.size()) +
-           " >>\nstream\n" + data + "\nendstream\nendobj\n";
+    if (options.predictor) dict += " /DecodeParms << /Columns " + std::to_string(rowSize) + " /Predictor 12 >>";
+    return std::to_string(number) + " 0 obj\n<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
+           data + "\nendstream\nendobj\n";
 }
 
 // The two bytes that end a 20-byte entry.
-std::string PdfBuilder::EntryEnd() const {
-    return eol.size() == 1 ? " " + eol : eol;
-}
+std::string PdfBuilder::EntryEnd() const { return eol.size() == 1 ? " " + eol : eol; }
 
 PdfBuilder::Layout PdfBuilder::Render() const {
     Layout out;
@@ -284,11 +261,10 @@ PdfBuilder::Layout PdfBuilder::Render() const {
 // startxref
 // 115
 // %%EOF
-void PdfBuilder::RenderXrefBlock(const Section& section, size_t index,
-                                 const std::map<unsigned, long>& objects, Layout& out) const {
+void PdfBuilder::RenderXrefBlock(const Section& section, size_t index, const std::map<unsigned, long>& objects,
+                                 Layout& out) const {
     std::map<unsigned, TableEntry> entries = section.entries;
-    if (index == 0 && entries.count(0) == 0)
-        entries[0] = TableEntry{false, 0, 65535, 0};
+    if (index == 0 && entries.count(0) == 0) entries[0] = TableEntry{false, 0, 65535, 0};
 
     std::string dictionary = section.trailer;
     if (index > 0)
@@ -311,13 +287,11 @@ void PdfBuilder::RenderXrefBlock(const Section& section, size_t index,
         // classic trailer names; the classic table lists the stream itself.
         std::map<unsigned, TableEntry> compressed;
         for (const auto& entry : entries)
-            if (entry.second.compressed)
-                compressed[entry.first] = entry.second;
+            if (entry.second.compressed) compressed[entry.first] = entry.second;
         long at = static_cast<long>(bytes.size());
         out.xrefStreamOffsets.push_back(at);
         unsigned highest = entries.empty() ? 0 : entries.rbegin()->first;
-        if (section.xrefNumber > highest)
-            highest = section.xrefNumber;
+        if (section.xrefNumber > highest) highest = section.xrefNumber;
         bytes += XrefStreamObject(section.xrefNumber, section.xrefOptions, compressed, objects, at,
                                   "/Size " + std::to_string(highest + 1));
         entries[section.xrefNumber] = TableEntry{true, at, 0, 0};
@@ -359,11 +333,9 @@ void PdfBuilder::RenderXrefBlock(const Section& section, size_t index,
 std::string Deflate(const std::string& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
-    int result = compress2(reinterpret_cast<Bytef*>(&out[0]), &size,
-                           reinterpret_cast<const Bytef*>(data.data()),
+    int result = compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
                            static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
-    if (result != Z_OK)
-        throw std::runtime_error("fixture::Deflate: compress2 failed");
+    if (result != Z_OK) throw std::runtime_error("fixture::Deflate: compress2 failed");
     out.resize(size);
     return out;
 }
@@ -375,8 +347,7 @@ namespace {
 int PaethPredictor(int a, int b, int c) {
     int p = a + b - c;
     int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
+    if (pa <= pb && pa <= pc) return a;
     return pb <= pc ? b : c;
 }
 
@@ -393,7 +364,11 @@ std::string PngPredict(const std::string& data, size_t rowBytes, unsigned type, 
             int a = i >= bytesPerPixel ? static_cast<unsigned char>(row[i - bytesPerPixel]) : 0;
             int b = static_cast<unsigned char>(previous[i]);
             int c = i >= bytesPerPixel ? static_cast<unsigned char>(previous[i - bytesPerPixel]) : 0;
-            int predicted = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : type == 4 ? PaethPredictor(a, b, c) : 0;
+            int predicted = type == 1   ? a
+                            : type == 2 ? b
+                            : type == 3 ? (a + b) / 2
+                            : type == 4 ? PaethPredictor(a, b, c)
+                                        : 0;
             out += static_cast<char>(x - predicted);
         }
         previous = row + std::string(rowBytes - row.size(), '\0');
@@ -404,8 +379,7 @@ std::string PngPredict(const std::string& data, size_t rowBytes, unsigned type, 
 std::string TiffPredict8(const std::string& data, size_t rowBytes, size_t colors) {
     std::string out = data;
     for (size_t i = 0; i < data.size(); ++i) {
-        if (i % rowBytes >= colors)
-            out[i] = static_cast<char>(data[i] - data[i - colors]);
+        if (i % rowBytes >= colors) out[i] = static_cast<char>(data[i] - data[i - colors]);
     }
     return out;
 }
@@ -429,8 +403,7 @@ std::string Ascii85Encode(const std::string& data) {
     for (size_t at = 0; at < data.size(); at += 4) {
         size_t n = std::min<size_t>(4, data.size() - at);
         unsigned long value = 0;
-        for (size_t i = 0; i < 4; ++i)
-            value = value * 256 + (i < n ? static_cast<unsigned char>(data[at + i]) : 0);
+        for (size_t i = 0; i < 4; ++i) value = value * 256 + (i < n ? static_cast<unsigned char>(data[at + i]) : 0);
         if (n == 4 && value == 0) {
             out += 'z';
             continue;
@@ -450,8 +423,7 @@ std::string RunLengthEncode(const std::string& data) {
     size_t at = 0;
     while (at < data.size()) {
         size_t run = 1;
-        while (at + run < data.size() && run < 128 && data[at + run] == data[at])
-            ++run;
+        while (at + run < data.size() && run < 128 && data[at + run] == data[at]) ++run;
         if (run >= 2) {
             out += static_cast<char>(257 - run);
             out += data[at];
@@ -480,8 +452,7 @@ std::string LzwPack(const std::vector<unsigned>& codes, int earlyChange) {
     bool first = true;
     for (unsigned code : codes) {
         int w = 9;
-        while (w < 12 && decoderNext + static_cast<unsigned>(earlyChange) >= (1u << w))
-            ++w;
+        while (w < 12 && decoderNext + static_cast<unsigned>(earlyChange) >= (1u << w)) ++w;
         bits = (bits << w) | (code & ((1u << w) - 1));
         pending += w;
         while (pending >= 8) {
@@ -493,13 +464,11 @@ std::string LzwPack(const std::vector<unsigned>& codes, int earlyChange) {
             decoderNext = 258;
             first = true;
         } else if (code != 257) {
-            if (!first && decoderNext < 4096)
-                ++decoderNext;
+            if (!first && decoderNext < 4096) ++decoderNext;
             first = false;
         }
     }
-    if (pending > 0)
-        out += static_cast<char>((bits << (8 - pending)) & 0xFF);
+    if (pending > 0) out += static_cast<char>((bits << (8 - pending)) & 0xFF);
     return out;
 }
 
@@ -508,8 +477,7 @@ std::string LzwEncode(const std::string& data, int earlyChange) {
     std::map<std::string, unsigned> table;
     auto reset = [&] {
         table.clear();
-        for (unsigned i = 0; i < 256; ++i)
-            table[std::string(1, static_cast<char>(i))] = i;
+        for (unsigned i = 0; i < 256; ++i) table[std::string(1, static_cast<char>(i))] = i;
     };
     reset();
     unsigned next = 258;
@@ -523,14 +491,13 @@ std::string LzwEncode(const std::string& data, int earlyChange) {
         codes.push_back(table[current]);
         table[extended] = next++;
         current = std::string(1, c);
-        if (next == 4095) {  // clear before the decoder's table fills
+        if (next == 4095) { // clear before the decoder's table fills
             codes.push_back(256);
             reset();
             next = 258;
         }
     }
-    if (!current.empty())
-        codes.push_back(table[current]);
+    if (!current.empty()) codes.push_back(table[current]);
     codes.push_back(257);
     return LzwPack(codes, earlyChange);
 }
@@ -539,8 +506,7 @@ std::string LzwEncode(const std::string& data, int earlyChange) {
 
 TempFile::TempFile(const std::string& contents, const std::string& name) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-fixture-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr)
-        throw std::runtime_error("fixture::TempFile: cannot create a directory");
+    if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("fixture::TempFile: cannot create a directory");
     directory = pattern;
     path = (std::filesystem::path(directory) / name).string();
     std::ofstream file(path, std::ios::binary);
@@ -558,8 +524,6 @@ TempFile::~TempFile() {
     std::filesystem::remove_all(directory, ignored);
 }
 
-const std::string& TempFile::Path() const {
-    return path;
-}
+const std::string& TempFile::Path() const { return path; }
 
 } // namespace fixture

@@ -55,8 +55,8 @@ struct XrefStreamOptions {
 
 class PdfBuilder {
 public:
-    PdfBuilder();                                   // header "%PDF-1.4\n"
-    PdfBuilder& Header(const std::string& text);    // replaces the header bytes (may be "")
+    PdfBuilder();                                // header "%PDF-1.4\n"
+    PdfBuilder& Header(const std::string& text); // replaces the header bytes (may be "")
     // The line end of the cross-reference block: "\n" (default), "\r\n" or
     // "\r". Entries end in " \n", "\r\n" or " \r" so they stay 20 bytes; any
     // other string is used as given (and the entries are then not 20 bytes).
@@ -68,12 +68,10 @@ public:
     // A stream object: "<< " + dict + " /Length L >>\nstream\n" + data +
     // "\nendstream", L the size of data. No "/Length" is added when dict
     // already has a /Length key (a /Length1 key does not count).
-    PdfBuilder& Stream(unsigned number, const std::string& dict, const std::string& data,
-                       unsigned generation = 0);
+    PdfBuilder& Stream(unsigned number, const std::string& dict, const std::string& data, unsigned generation = 0);
     // The same with data deflated (zlib format) and "/Filter /FlateDecode"
     // added to dict; L is the size of the deflated bytes.
-    PdfBuilder& FlateStream(unsigned number, const std::string& dict, const std::string& data,
-                            unsigned generation = 0);
+    PdfBuilder& FlateStream(unsigned number, const std::string& dict, const std::string& data, unsigned generation = 0);
     // Verbatim bytes at the current point (padding, comments, junk).
     PdfBuilder& Raw(const std::string& bytes);
 
@@ -147,15 +145,15 @@ private:
     // One piece of a section's body, in call order.
     struct Item {
         bool isObject;
-        std::string bytes;   // the whole "N G obj ... endobj" for an object
-        unsigned number;     // objects only
+        std::string bytes; // the whole "N G obj ... endobj" for an object
+        unsigned number;   // objects only
     };
     // One line of a cross-reference table.
     struct TableEntry {
         bool inUse;
-        long offset;         // "n" entries with a fixed offset (Entry); -1 = the object's
+        long offset; // "n" entries with a fixed offset (Entry); -1 = the object's
         unsigned generation;
-        unsigned nextFree;   // "f" entries
+        unsigned nextFree;       // "f" entries
         bool compressed = false; // a type-2 entry: in object stream `stream` at `index`
         unsigned stream = 0;
         unsigned index = 0;
@@ -182,13 +180,12 @@ private:
     // The cross-reference stream object of entries, as it is written at
     // offset (its own entry included).
     std::string XrefStreamObject(unsigned number, const XrefStreamOptions& options,
-                                 std::map<unsigned, TableEntry> entries,
-                                 const std::map<unsigned, long>& objects, long offset,
-                                 const std::string& trailer) const;
+                                 std::map<unsigned, TableEntry> entries, const std::map<unsigned, long>& objects,
+                                 long offset, const std::string& trailer) const;
 
     Layout Render() const;
-    void RenderXrefBlock(const Section& section, size_t index,
-                         const std::map<unsigned, long>& objects, Layout& out) const;
+    void RenderXrefBlock(const Section& section, size_t index, const std::map<unsigned, long>& objects,
+                         Layout& out) const;
     std::string EntryEnd() const;
 
     std::string header;
