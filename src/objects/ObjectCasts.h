@@ -110,24 +110,6 @@ inline bool ExactNumber(const CPDFObject* object, int64_t* out) {
     return true;
 }
 
-// The first four elements of an array of at least four, each read by
-// readNumber (element, float*), into box; false, and box untouched, when
-// array is null, shorter, or one of them is no number.
-template <class NumberReader>
-inline bool ReadBoxOf(const CPDFArray* array, float box[4], NumberReader readNumber) {
-    if (!array || array->count < 4) return false;
-    float corners[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        if (!readNumber(array->items[i], &corners[i])) return false;
-    }
-    for (unsigned i = 0; i < 4; ++i) box[i] = corners[i];
-    return true;
-}
-
-// "[0 0 612 792]": a direct array of at least four numbers, whose first
-// four go to box; false, and box untouched, for anything else.
-inline bool ReadBox(const CPDFObject* object, float box[4]) { return ReadBoxOf(AsArray(object), box, ReadNumber); }
-
 // True for a name of that text.
 inline bool NameIs(const CPDFObject* object, const char* text) {
     const CPDFName* name = AsName(object);

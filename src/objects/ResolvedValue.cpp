@@ -103,7 +103,14 @@ bool ReadNumberResolved(const CPDFObject* value, float* out) {
 
 bool ReadBoxResolved(const CPDFObject* value, float box[4]) {
     CPDFResolved holder;
-    return ReadBoxOf(AsArray(holder.Reset(value)), box, ReadNumberResolved);
+    const CPDFArray* array = AsArray(holder.Reset(value));
+    if (!array || array->count < 4) return false;
+    float corners[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        if (!ReadNumberResolved(array->items[i], &corners[i])) return false;
+    }
+    for (unsigned i = 0; i < 4; ++i) box[i] = corners[i];
+    return true;
 }
 
 } // namespace Kestrin
