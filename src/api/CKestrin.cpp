@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "api/CKestrin.h"
 
-#include "api/HostTables.h"
-#include "codecs/CKestrinFilter.h"
-#include "core/CKestrinMemory.h"
-#include "core/CKestrinStream.h"
 #include "core/Errors.h"
-#include "document/CKestrinDecryption.h"
 #include "document/CKestrinEncryption.h"
 #include "document/CKestrinPages.h"
 #include "page/CKestrinFontInformation.h"
