@@ -8,13 +8,14 @@
 #include "document/Decryption.h"
 #include "objects/ShellPool.h"
 #include "page/CKestrinFontCache.h"
+#include "page/CKestrinResourcesCache.h"
 #include "document/CKestrinDecryption.h"
 #include "codecs/CKestrinFilter.h"
 #include "document/StreamData.h"
 
 CKestrinDocumentContext::CKestrinDocumentContext()
     : memory(nullptr), stream(nullptr), filter(nullptr), resolver(), xref(nullptr), decryption(nullptr),
-      fontCache(nullptr) {}
+      fontCache(nullptr), resourcesCache(nullptr) {}
 
 void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input,
                                    void* clientData) {
@@ -36,10 +37,13 @@ void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet
     decryption = CKestrinDecryptionImpl::Create();
     theDecryption = decryption;
     fontCache = new CKestrinFontCache();
+    resourcesCache = new CKestrinResourcesCache();
 }
 
 void CKestrinDocumentContext::Close() {
-    // Kept fonts hold buffers of the memory service.
+    // Kept resources and fonts hold buffers of the memory service.
+    delete resourcesCache;
+    resourcesCache = nullptr;
     delete fontCache;
     fontCache = nullptr;
     // Wipes the file key.

@@ -2,8 +2,8 @@
 // The services of one open file, made by Open in the order each needs the
 // ones before it and destroyed by Close in the reverse order: the memory
 // service, the byte stream, the filter service, the resolver of references
-// for the object layer, the cross-reference reader, the decryption and the
-// font cache. The library context owns one, and builds the page tree over
+// for the object layer, the cross-reference reader, the decryption, the
+// font cache and the resources cache. The library context owns one, and builds the page tree over
 // it; every service is handed on from here to what needs it.
 #ifndef KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 #define KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
@@ -18,6 +18,7 @@ class CKestrinFilterImpl;
 class CKestrinXref;
 class CKestrinDecryption;
 class CKestrinFontCache;
+class CKestrinResourcesCache;
 
 class CKestrinDocumentContext {
 public:
@@ -42,6 +43,7 @@ public:
     CKestrinXref* xref;
     CKestrinDecryption* decryption; // null when nothing is decrypted
     CKestrinFontCache* fontCache;
+    CKestrinResourcesCache* resourcesCache;
 };
 
 #endif

@@ -147,6 +147,14 @@ constexpr unsigned kMaxCachedFonts = 4;
 constexpr unsigned kMaxSharedFonts = 64;
 constexpr unsigned kMaxSharedFontObjects = 32768;
 
+// Page resources that the open file keeps for every page that names the
+// same indirect "Resources" dictionary, and the objects they may hold
+// together: a file's pages share one or a few such dictionaries of some
+// dozen objects each; larger ones are read again for each page, and the
+// bound keeps what stays after the pages close to a few MiB.
+constexpr unsigned kMaxSharedResources = 16;
+constexpr unsigned kMaxSharedResourceObjects = 32768;
+
 // Freed object shells kept for reuse (objects/ShellPool.h): at most 256 of
 // each size in steps of 8 bytes up to 96 bytes (156 KiB in all), enough for
 // the objects of a page or of a content operator to be made and deleted

@@ -42,8 +42,34 @@ CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
         resources = AsPlainDictionary(fetchedResources.get());
         if (!resources) ThrowInvalidPDF();
     }
+    ReadDictionaries(resources);
+}
+
+CKestrinResources::CKestrinResources(std::unique_ptr<CPDFObject> read)
+    : fonts(nullptr), xobjects(nullptr), fetchedResources(std::move(read)) {
+    const CPDFDictionary* resources = AsPlainDictionary(fetchedResources.get());
+    if (!resources) ThrowInvalidPDF();
+    ReadDictionaries(resources);
+}
+
+void CKestrinResources::ReadDictionaries(const CPDFDictionary* resources) {
     fonts = SubDictionary(resources, KEY_Font, fontsRead);
     xobjects = SubDictionary(resources, KEY_XObject, xobjectsRead);
+}
+
+// A sub-dictionary given directly stands in the resources, counted with
+// them; one given by reference is held here.
+unsigned CKestrinResources::CountHeldObjects(unsigned limit) const {
+    const CPDFDictionary* resources = AsPlainDictionary(fetchedResources.get());
+    unsigned size = CountObjects(resources, limit);
+    const int keys[2] = {KEY_Font, KEY_XObject};
+    const CPDFDictionary* read[2] = {fonts, xobjects};
+    for (int i = 0; i < 2; ++i) {
+        if (read[i] && resources && AsReference(resources->Find(g_pdfKeys[keys[i]]))) {
+            size += CountObjects(read[i], limit);
+        }
+    }
+    return size;
 }
 
 CKestrinResources::~CKestrinResources() {}

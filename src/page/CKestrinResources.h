@@ -20,7 +20,16 @@ public:
     // when it is neither a dictionary nor a reference to one, and
     // PDFMemoryException.
     explicit CKestrinResources(const Kestrin::CPDFObject* resourcesValue);
+    // The same over the "Resources" value read by its reference for this
+    // object (not null), which it keeps: such resources depend on nothing
+    // else, and may be shared by every page that names that reference.
+    explicit CKestrinResources(std::unique_ptr<Kestrin::CPDFObject> read);
     virtual ~CKestrinResources();
+
+    // The objects that resources made from a reference hold (the
+    // dictionary and the sub-dictionaries read by reference), counted up
+    // to limit; 0 for resources made from a direct value.
+    unsigned CountHeldObjects(unsigned limit) const;
 
     // The entries of the kind's dictionary, duplicated keys included; 0 for
     // a kind without one.
@@ -48,6 +57,7 @@ private:
     Kestrin::CPDFResolved fontsRead;
     Kestrin::CPDFResolved xobjectsRead;
     const Kestrin::CPDFDictionary* Dictionary(int kind) const;
+    void ReadDictionaries(const Kestrin::CPDFDictionary* resources);
 };
 
 #endif

@@ -11,11 +11,12 @@
 #include "objects/ObjectCasts.h"
 #include "page/CKestrinContents.h"
 #include "page/CKestrinResources.h"
+#include "page/CKestrinResourcesCache.h"
 
 using namespace Kestrin;
 
-CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
-    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
+CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry, CKestrinResourcesCache* shared)
+    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), heldResources() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
         page = FetchObject(entry->page.Get(), 1, 1).release();
@@ -34,8 +35,10 @@ CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
             CPDFResolved value;
             hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], value), boxes[b]);
         }
-        if (const CPDFObject* value = Attribute(*entry, INHERIT_RESOURCES, resourcesValue)) {
-            resources = new CKestrinResources(value);
+        // The page's own "Resources" unless it is or names nothing, else the
+        // one it inherits, as for every attribute.
+        if (!OpenResources(dictionary->Find(InheritedKey(INHERIT_RESOURCES)), shared)) {
+            OpenResources(entry->inherited[INHERIT_RESOURCES], shared);
         }
     });
     if (result != 0) {
@@ -52,9 +55,8 @@ CPDFDocumentImpl::~CPDFDocumentImpl() { Release(); }
 void CPDFDocumentImpl::Release() {
     delete contents;
     contents = nullptr;
-    delete resources;
     resources = nullptr;
-    resourcesValue.Reset(nullptr);
+    heldResources.Release();
     delete page;
     page = nullptr;
 }
@@ -64,6 +66,28 @@ void CPDFDocumentImpl::Release() {
 const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attribute, CPDFResolved& value) {
     if (const CPDFObject* own = FindResolved(AsDictionary(page), InheritedKey(attribute), value)) return own;
     return value.Reset(entry.inherited[attribute]);
+}
+
+// "/Resources 4 0 R" names what every page naming it reads alike: the
+// resources built from it once are shared. A reference reads its object
+// whole (followed along a chain); a direct dictionary is read where it
+// stands.
+bool CPDFDocumentImpl::OpenResources(const CPDFObject* value, CKestrinResourcesCache* shared) {
+    const CPDFIndirect* reference = AsReference(value);
+    const SmartPtr<CKestrinResources>* kept = reference && shared ? shared->Find(reference->GetValue()) : nullptr;
+    if (kept) {
+        heldResources = *kept;
+    } else {
+        CPDFResolved read;
+        const CPDFObject* resolved = read.Reset(value);
+        if (!resolved) return false;
+        std::unique_ptr<CPDFObject> taken = reference ? read.Take() : nullptr;
+        heldResources = SmartPtr<CKestrinResources>(taken ? new CKestrinResources(std::move(taken))
+                                                          : new CKestrinResources(resolved));
+        if (reference && shared) shared->Keep(reference->GetValue(), heldResources);
+    }
+    resources = heldResources.Get();
+    return true;
 }
 
 // A box found nowhere leaves its record as the caller filled it; a missing

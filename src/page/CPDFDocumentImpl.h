@@ -13,33 +13,42 @@
 
 class CKestrinContents;
 class CKestrinResources;
+class CKestrinResourcesCache;
 
 class CPDFDocumentImpl : public CPDFDocument {
 public:
     // Reads the page of entry (from the page tree; null: no such page) with
     // the attributes it inherits; throws PDFInvalidPDFException when it
     // cannot be read or its contents or resources cannot be made, and
-    // PDFMemoryException when memory runs out.
-    explicit CPDFDocumentImpl(const PageEntry* entry);
+    // PDFMemoryException when memory runs out. Resources read by reference
+    // are taken from shared, and those built here kept there (null:
+    // nothing is shared).
+    explicit CPDFDocumentImpl(const PageEntry* entry, CKestrinResourcesCache* shared = nullptr);
     ~CPDFDocumentImpl() override;
     void GetBoxes(float* mediaBox, float* cropBox) override;
 
     Kestrin::CPDFObject* page;
-    CKestrinContents* contents;   // without "Contents": no content at all
-    CKestrinResources* resources; // null when the page has no "Resources", nor inherits one
+    CKestrinContents* contents; // without "Contents": no content at all
+    // Null when the page has no "Resources", nor inherits one; held by
+    // heldResources, and possibly shared with other pages.
+    const CKestrinResources* resources;
 
 private:
     void Release();
     // The page's value of attribute, or else the one it inherits (from the
     // page tree); null when neither is there.
     const Kestrin::CPDFObject* Attribute(const PageEntry& entry, int attribute, Kestrin::CPDFResolved& value);
+    // The resources of the "Resources" value as it stands (a reference is
+    // followed); false, with none made, when it is or names nothing.
+    bool OpenResources(const Kestrin::CPDFObject* value, CKestrinResourcesCache* shared);
 
     // The boxes, read when the page is made: GetBoxes reads nothing.
     float boxes[2][4];
     bool hasBox[2];
-    // The "Resources" dictionary that resources reads (borrowed from the page
-    // or the page tree, or held here), kept as long as resources lives.
-    Kestrin::CPDFResolved resourcesValue;
+    // A direct "Resources" dictionary stands in the page or in the page
+    // tree, which outlive resources; one read by reference is held by
+    // resources itself.
+    Kestrin::SmartPtr<CKestrinResources> heldResources;
 };
 
 #endif
