@@ -19,7 +19,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
     return static_cast<int>(TrapErrors([&] {
         if (!allocator || !input) ThrowOutOfRange();
         document.Open(allocator, decoders, input, clientData);
-        pages = new CKestrinPages(*document.xref);
+        pages = new CKestrinPages(document.file);
     }));
 }
 
@@ -37,8 +37,9 @@ CPDFDocument* CKestrinImpl::OpenDocument(int index) {
 
 uint32_t CKestrinImpl::OpenPage(int index, CPDFDocumentImpl** handle) {
     if (!pages) return PDF_E_INVALID_PDF;
-    return TrapErrors(
-        [&] { *handle = new CPDFDocumentImpl(pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0)); });
+    return TrapErrors([&] {
+        *handle = new CPDFDocumentImpl(document.file, pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0));
+    });
 }
 
 int CKestrinImpl::CloseDocument(CPDFDocument* handle) {
@@ -63,7 +64,7 @@ int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
     if (!document.xref) return nullptr;
     CKestrinEncryption* encryption = nullptr;
-    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(); });
+    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(document.file); });
     return encryption;
 }
 

@@ -13,28 +13,28 @@
 #include "document/StreamData.h"
 
 CKestrinDocumentContext::CKestrinDocumentContext()
-    : memory(nullptr), stream(nullptr), filter(nullptr), resolver(), xref(nullptr), decryption(nullptr),
-      fontCache(nullptr) {}
+    : memory(nullptr), stream(nullptr), filter(nullptr), file{nullptr, nullptr, &resolver, nullptr, nullptr},
+      resolver(file), xref(nullptr), decryption(nullptr), fontCache(nullptr) {}
 
 void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input,
                                    void* clientData) {
     memory = new CKestrinMemoryImpl(allocator, clientData);
     theMemory = memory;
     stream = new CKestrinStreamImpl(input);
-    theStream = stream;
+    file.stream = stream;
     filter = new CKestrinFilterImpl();
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
-    theFilter = filter;
+    file.filter = filter;
     Kestrin::theResolver = &resolver;
     // The cross-reference reader decodes cross-reference and object streams
-    // through the stream layer.
-    xref = new CKestrinXrefImpl();
-    theXref = xref;
+    // through the filter service; file.xref stays null while it is made.
+    xref = new CKestrinXrefImpl(file);
+    file.xref = xref;
     // From here on every string and stream is read through the decryption,
     // when the file opens with the empty password.
-    decryption = CKestrinDecryptionImpl::Create();
-    theDecryption = decryption;
+    decryption = CKestrinDecryptionImpl::Create(file);
+    file.decryption = decryption;
     fontCache = new CKestrinFontCache();
 }
 
@@ -45,17 +45,17 @@ void CKestrinDocumentContext::Close() {
     // Wipes the file key.
     delete decryption;
     decryption = nullptr;
-    theDecryption = nullptr;
+    file.decryption = nullptr;
     delete xref;
     xref = nullptr;
-    theXref = nullptr;
+    file.xref = nullptr;
     if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
     delete filter;
     filter = nullptr;
-    theFilter = nullptr;
+    file.filter = nullptr;
     delete stream;
     stream = nullptr;
-    theStream = nullptr;
+    file.stream = nullptr;
     delete memory;
     memory = nullptr;
     theMemory = nullptr;

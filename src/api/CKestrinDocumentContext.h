@@ -4,12 +4,14 @@
 // service, the byte stream, the filter service, the resolver of references
 // for the object layer, the cross-reference reader, the decryption and the
 // font cache. The library context owns one, and builds the page tree over
-// it; every service is handed on from here to what needs it.
+// it; every service is handed on from here to what needs it, those that
+// objects and stream data are read with in file.
 #ifndef KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 #define KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 
 #include "core/CInputStream.h"
 #include "core/HostTables.h"
+#include "document/DocumentFile.h"
 #include "document/XrefResolver.h"
 
 class CKestrinMemoryImpl;
@@ -38,6 +40,9 @@ public:
     CKestrinMemoryImpl* memory;
     CKestrinStream* stream;
     CKestrinFilterImpl* filter;
+    // The services that the readers of the file hold, filled as they are
+    // made.
+    DocumentFile file;
     CKestrinXrefResolver resolver;
     CKestrinXref* xref;
     CKestrinDecryption* decryption; // null when nothing is decrypted

@@ -45,11 +45,11 @@ CKestrinDecryptionImpl::~CKestrinDecryptionImpl() {
     delete cryptFilters;
 }
 
-CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
-    if (!theXref || theXref->GetReference(REF_ENCRYPT).first == 0) return nullptr;
+CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create(const DocumentFile& file) {
+    if (!file.xref || file.xref->GetReference(REF_ENCRYPT).first == 0) return nullptr;
     std::unique_ptr<CKestrinEncryptionImpl> security;
     try {
-        security.reset(new (std::nothrow) CKestrinEncryptionImpl());
+        security.reset(new (std::nothrow) CKestrinEncryptionImpl(file));
     } catch (const PDFMemoryException&) {
         throw;
     } catch (const Kestrin::exception&) {
@@ -70,7 +70,7 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
     if (answer != AUTH_USER && answer != AUTH_OWNER) return nullptr;
     if (d->keyBytes == 32) AesSetup(&d->fileSchedule, d->key, 32);
     d->encryptMetadata = info.encryptMetadata;
-    d->encryptReference = theXref->GetReference(REF_ENCRYPT);
+    d->encryptReference = file.xref->GetReference(REF_ENCRYPT);
 
     if (info.version < 4) {
         d->stringMethod = d->streamMethod = kRc4;

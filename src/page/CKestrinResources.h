@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "document/DocumentFile.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/ResolvedValue.h"
 #include "page/CKestrinResource.h"
@@ -18,8 +19,9 @@ public:
     // dictionary outlives it): the dictionaries in it are read where they
     // stand, never changed, and not copied. Throws PDFInvalidPDFException
     // when it is neither a dictionary nor a reference to one, and
-    // PDFMemoryException.
-    explicit CKestrinResources(const Kestrin::CPDFObject* resourcesValue);
+    // PDFMemoryException. A "Resources" given by reference is read through
+    // file.
+    CKestrinResources(const DocumentFile& file, const Kestrin::CPDFObject* resourcesValue);
     virtual ~CKestrinResources();
 
     // The entries of the kind's dictionary, duplicated keys included; 0 for

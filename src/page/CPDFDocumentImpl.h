@@ -19,8 +19,9 @@ public:
     // Reads the page of entry (from the page tree; null: no such page) with
     // the attributes it inherits; throws PDFInvalidPDFException when it
     // cannot be read or its contents or resources cannot be made, and
-    // PDFMemoryException when memory runs out.
-    explicit CPDFDocumentImpl(const PageEntry* entry);
+    // PDFMemoryException when memory runs out. The page is read through
+    // file, which outlives the handle.
+    CPDFDocumentImpl(const DocumentFile& file, const PageEntry* entry);
     ~CPDFDocumentImpl() override;
     void GetBoxes(float* mediaBox, float* cropBox) override;
 
