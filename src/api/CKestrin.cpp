@@ -71,7 +71,7 @@ CKestrinEncryption* CKestrinImpl::CreateEncryption() {
 CKestrinFontInformation* CKestrinImpl::CreateFontInformation(int index) {
     CKestrinFontInformationImpl* information = nullptr;
     const uint32_t result = TrapErrors([&] {
-        information = new CKestrinFontInformationImpl(document.fontCache);
+        information = new CKestrinFontInformationImpl(document.fontCache, document.file.resolver);
         // A page that cannot be opened gives an object without a page; one
         // that memory could not hold gives null, not that answer.
         CPDFDocumentImpl* handle = nullptr;

@@ -26,7 +26,6 @@ void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
     file.filter = filter;
-    Kestrin::theResolver = &resolver;
     // The cross-reference reader decodes cross-reference and object streams
     // through the filter service; file.xref stays null while it is made.
     xref = new CKestrinXrefImpl(file);
@@ -49,7 +48,6 @@ void CKestrinDocumentContext::Close() {
     delete xref;
     xref = nullptr;
     file.xref = nullptr;
-    if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
     delete filter;
     filter = nullptr;
     file.filter = nullptr;

@@ -80,11 +80,11 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create(const DocumentFile& file)
         // filter may be given by reference ("/CF 12 0 R", "/StdCF 13 0 R"):
         // they are read now, before anything is decrypted, into one copy.
         const CPDFDictionary* dictionary = AsDictionary(security->dictionary);
-        CPDFResolved filtersValue;
+        CPDFResolved filtersValue(file.resolver);
         if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, g_pdfKeys[KEY_CF], filtersValue))) {
             std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary());
             for (unsigned i = 0; i < filters->count; ++i) {
-                CPDFResolved filter;
+                CPDFResolved filter(file.resolver);
                 if (filter.Reset(filters->entries[i].second)) copy->AddEntry(filters->entries[i].first, filter.Get());
             }
             d->cryptFilters = copy.release();

@@ -98,7 +98,7 @@ bool CKestrinPages::Holds(const CPDFObject* value) {
     const uint64_t key = (static_cast<uint64_t>(target.first) << 16) | target.second;
     if (named.Contains(key)) return true;
     if (unnamed.Contains(key)) return false;
-    CPDFResolved resolved;
+    CPDFResolved resolved(file.resolver);
     const bool holds = resolved.Reset(value) != nullptr;
     (holds ? named : unnamed).Insert(key);
     return holds;
@@ -121,12 +121,12 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObje
     // so does a node without "Type", which counts as a page too.
     std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(file, reference, g_pdfKeys[KEY_Pages]));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
-    CPDFResolved typeValue;
+    CPDFResolved typeValue(file.resolver);
     if (!NameIs(FindResolved(node, g_pdfKeys[KEY_Type], typeValue), g_pdfKeys[KEY_Pages])) return -1;
 
     // A "Pages" node is a node even with no "Kids", or empty ones: it holds
     // no page, and is not one.
-    CPDFResolved kidsValue;
+    CPDFResolved kidsValue(file.resolver);
     const CPDFArray* kids = AsArray(FindResolved(node, g_pdfKeys[KEY_Kids], kidsValue));
     if (!kids || kids->count == 0) return 0;
 

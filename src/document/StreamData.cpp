@@ -197,6 +197,6 @@ void ReadPlannedData(const DocumentFile& file, const CPDFStream* stream, const S
 }
 
 void DecodeStreamData(const DocumentFile& file, CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
-    stream->InitStream();
+    stream->InitStream(file.resolver);
     ReadData(file, stream, data, dataLength);
 }

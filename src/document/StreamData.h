@@ -43,7 +43,8 @@ void ReadPlannedData(const DocumentFile& file, const Kestrin::CPDFStream* stream
                      unsigned char** data, unsigned* dataLength);
 
 // The decoded data of the streams the cross-reference reader reads itself
-// (cross-reference streams and object streams): runs InitStream, then
+// (cross-reference streams and object streams): runs InitStream (with file's
+// resolver), then
 // ReadData. The decryption leaves "/Type /XRef" streams as stored; an object
 // stream is decrypted as a whole, and the objects read from its data are not
 // decrypted again. Throws what they throw.

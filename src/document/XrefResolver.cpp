@@ -3,6 +3,6 @@
 
 #include "document/FetchObject.h"
 
-Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
-    return FetchObject(file, reference, 1, 1).release();
+std::unique_ptr<Kestrin::CPDFObject> CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
+    return FetchObject(file, reference, 1, 1);
 }

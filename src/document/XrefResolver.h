@@ -12,7 +12,7 @@ class CKestrinXrefResolver : public Kestrin::CPDFResolver {
 public:
     explicit CKestrinXrefResolver(const DocumentFile& source) : file(source) {} // file outlives the resolver
     // Throws what FetchObject throws.
-    Kestrin::CPDFObject* Resolve(Kestrin::ObjectRef reference) override;
+    std::unique_ptr<Kestrin::CPDFObject> Resolve(Kestrin::ObjectRef reference) override;
 
 private:
     const DocumentFile& file;

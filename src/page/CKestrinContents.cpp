@@ -117,7 +117,7 @@ typedef CKestrinContents::CKestrinContent Content;
 // and nested arrays are not followed.
 Content* ContentOfElement(const DocumentFile& file, const CPDFObject* element) {
     if (!AsReference(element)) return new Content();
-    CPDFResolved resolved(element);
+    CPDFResolved resolved(file.resolver, element);
     std::unique_ptr<CPDFObject> fetched(resolved.Take());
     // Nothing there, or not a stream: no bytes either, and no failure.
     CPDFStream* stream = AsStream(fetched.get());
@@ -155,7 +155,7 @@ CKestrinContents::CKestrinContent::CKestrinContent()
 CKestrinContents::CKestrinContent::CKestrinContent(const DocumentFile& source, Kestrin::CPDFStream* stream)
     : Kestrin::CPDFStream(*stream, Read()), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
     objectRef = stream->objectRef;
-    CPDFStream::InitStream();
+    CPDFStream::InitStream(source.resolver);
     if (PlanData(source, this, &chain, &bound)) {
         pending = true;
         return;
@@ -207,7 +207,7 @@ void CKestrinContents::Release() {
 void CKestrinContents::Load(const CPDFObject* contentsValue) {
     // Content streams are indirect objects: a direct dictionary is none.
     if (AsDictionary(contentsValue)) ThrowInvalidPDF();
-    CPDFResolved resolved(contentsValue);
+    CPDFResolved resolved(file.resolver, contentsValue);
     std::unique_ptr<CPDFObject> value(resolved.Take());
     if (!value) return;
 

@@ -43,6 +43,7 @@ public:
     const Kestrin::CPDFDictionary* xobjects;
 
 private:
+    const DocumentFile& file;
     // "Resources" read by its reference, kept while fonts and xobjects
     // point into it.
     std::unique_ptr<Kestrin::CPDFObject> fetchedResources;

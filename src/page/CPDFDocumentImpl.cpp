@@ -15,7 +15,7 @@
 using namespace Kestrin;
 
 CPDFDocumentImpl::CPDFDocumentImpl(const DocumentFile& file, const PageEntry* entry)
-    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
+    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue(file.resolver) {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
         page = FetchObject(file, entry->page.Get(), 1, 1).release();
@@ -31,8 +31,8 @@ CPDFDocumentImpl::CPDFDocumentImpl(const DocumentFile& file, const PageEntry* en
         // leaving the host's record as it was. Corners are kept as stored.
         const int boxAttributes[2] = {INHERIT_MEDIABOX, INHERIT_CROPBOX};
         for (int b = 0; b < 2; ++b) {
-            CPDFResolved value;
-            hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], value), boxes[b]);
+            CPDFResolved value(file.resolver);
+            hasBox[b] = ReadBoxResolved(file.resolver, Attribute(*entry, boxAttributes[b], value), boxes[b]);
         }
         if (const CPDFObject* value = Attribute(*entry, INHERIT_RESOURCES, resourcesValue)) {
             resources = new CKestrinResources(file, value);

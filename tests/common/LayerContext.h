@@ -48,7 +48,6 @@ public:
             filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
             filter->SetClientData(clientData);
             file.filter = filter;
-            Kestrin::theResolver = &resolver;
             file.xref = new CKestrinXrefImpl(file);
             file.decryption = CKestrinDecryptionImpl::Create(file);
             pages = new CKestrinPages(file);
@@ -62,7 +61,6 @@ public:
         file.decryption = nullptr;
         delete file.xref;
         file.xref = nullptr;
-        if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
         delete file.filter;
         file.filter = nullptr;
         delete file.stream;

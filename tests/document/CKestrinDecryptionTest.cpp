@@ -124,7 +124,7 @@ std::string StreamValue(testing_support::LibrarySession& session) {
     std::unique_ptr<CPDFObject> object(session.Fetch(6));
     CPDFStream* stream = AsStream(object.get());
     if (!stream) return "(none)";
-    stream->InitStream();
+    stream->InitStream(session.File().resolver);
     unsigned char* data = nullptr;
     unsigned length = 0;
     ReadData(session.File(), stream, &data, &length);

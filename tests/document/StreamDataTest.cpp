@@ -242,7 +242,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     const auto& dictionary = *static_cast<Kestrin::CPDFDictionary*>(object.Get());
 
     Kestrin::CPDFStream* stream = nullptr;
-    EXPECT_EQ(ThrownCode([&] { stream = new Kestrin::CPDFStream(dictionary); }), c.initCode);
+    EXPECT_EQ(ThrownCode([&] { stream = new Kestrin::CPDFStream(dictionary, opened.File().resolver); }), c.initCode);
     if (c.initCode != kThrowsNothing) return;
     ASSERT_TRUE(stream);
     SmartPtr<CPDFObject> holder(stream);
@@ -292,7 +292,7 @@ TEST(StreamData, NoLengthLeavesFilterUnread) {
     SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_DICTIONARY);
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
     EXPECT_EQ(stream.filters, 0u);
     uint32_t code = 1;
     EXPECT_EQ(Read(opened, stream, &code), "");
@@ -307,7 +307,7 @@ TEST(StreamData, LengthPastTheEndIsCutToTheFile) {
     ASSERT_EQ(opened.result, 0u);
     SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
     EXPECT_EQ(stream.length, 100000);
     uint32_t code = 1;
     const std::string data = Read(opened, stream, &code);
@@ -370,7 +370,7 @@ TEST(StreamData, PlansOnlyWhatCannotFail) {
         filter->SetDecoderSet(installed, c.trusted);
         SmartPtr<CPDFObject> object = FetchDictionary(opened, c.number);
         ASSERT_TRUE(object.Get());
-        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
         StreamChain chain{};
         uint64_t bound = 0;
         EXPECT_EQ(PlanData(opened.File(), &stream, &chain, &bound), c.planned);
@@ -410,7 +410,7 @@ TEST(StreamData, LargeAndDamagedFlateData) {
     auto decode = [&](unsigned number, uint32_t* code) {
         SmartPtr<CPDFObject> object = FetchDictionary(opened, number);
         if (!object.Get()) return std::string("(none)");
-        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
         return Read(opened, stream, code);
     };
     uint32_t code = 1;
@@ -442,7 +442,7 @@ TEST_F(LargeFile, LengthBeyond2To24IsExact) {
     SmartPtr<CPDFObject> object(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
     EXPECT_EQ(stream.length, static_cast<int>(kPadding));
     unsigned char* data = nullptr;
     unsigned length = 0;
