@@ -32,6 +32,31 @@
 
 namespace testing_support {
 
+// The services of file after the memory service, made in the document
+// context's order into file (whose resolver the caller has set); throws
+// what making them throws, leaving those made for CloseFileServices.
+inline void OpenFileServices(DocumentFile& file, HostDecoderSet* decoders, CInputStream* input, void* clientData) {
+    file.stream = new CKestrinStreamImpl(input);
+    CKestrinFilterImpl* filter = new CKestrinFilterImpl();
+    filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
+    filter->SetClientData(clientData);
+    file.filter = filter;
+    file.xref = new CKestrinXrefImpl(file);
+    file.decryption = CKestrinDecryptionImpl::Create(file);
+}
+
+// Destroys the services that OpenFileServices made, in the reverse order.
+inline void CloseFileServices(DocumentFile& file) {
+    delete file.decryption;
+    file.decryption = nullptr;
+    delete file.xref;
+    file.xref = nullptr;
+    delete file.filter;
+    file.filter = nullptr;
+    delete file.stream;
+    file.stream = nullptr;
+}
+
 class LayerContext {
 public:
     LayerContext() { theMemory = nullptr; }
@@ -43,13 +68,7 @@ public:
         return static_cast<int>(Kestrin::TrapErrors([&] {
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
             theMemory = new CKestrinMemoryImpl(allocator, clientData);
-            file.stream = new CKestrinStreamImpl(input);
-            CKestrinFilterImpl* filter = new CKestrinFilterImpl();
-            filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
-            filter->SetClientData(clientData);
-            file.filter = filter;
-            file.xref = new CKestrinXrefImpl(file);
-            file.decryption = CKestrinDecryptionImpl::Create(file);
+            OpenFileServices(file, decoders, input, clientData);
             pages = new CKestrinPages(file);
         }));
     }
@@ -57,14 +76,7 @@ public:
     void Dispose() {
         delete pages;
         pages = nullptr;
-        delete file.decryption;
-        file.decryption = nullptr;
-        delete file.xref;
-        file.xref = nullptr;
-        delete file.filter;
-        file.filter = nullptr;
-        delete file.stream;
-        file.stream = nullptr;
+        CloseFileServices(file);
         delete theMemory;
         theMemory = nullptr;
     }
