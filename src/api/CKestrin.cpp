@@ -62,7 +62,7 @@ int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 // answers as for a file that opened, so that a host can tell "needs a
 // password" from "damaged".
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
-    if (!document.xref) return nullptr;
+    if (!document.file.xref) return nullptr;
     CKestrinEncryption* encryption = nullptr;
     TrapErrors([&] { encryption = new CKestrinEncryptionImpl(document.file); });
     return encryption;

@@ -13,27 +13,24 @@
 #include "document/StreamData.h"
 
 CKestrinDocumentContext::CKestrinDocumentContext()
-    : memory(nullptr), stream(nullptr), filter(nullptr), file{nullptr, nullptr, &resolver, nullptr, nullptr},
-      resolver(file), xref(nullptr), decryption(nullptr), fontCache(nullptr) {}
+    : memory(nullptr), filter(nullptr), file{nullptr, nullptr, &resolver, nullptr, nullptr}, resolver(file),
+      fontCache(nullptr) {}
 
 void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input,
                                    void* clientData) {
     memory = new CKestrinMemoryImpl(allocator, clientData);
     theMemory = memory;
-    stream = new CKestrinStreamImpl(input);
-    file.stream = stream;
+    file.stream = new CKestrinStreamImpl(input);
     filter = new CKestrinFilterImpl();
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
     file.filter = filter;
     // The cross-reference reader decodes cross-reference and object streams
     // through the filter service; file.xref stays null while it is made.
-    xref = new CKestrinXrefImpl(file);
-    file.xref = xref;
+    file.xref = new CKestrinXrefImpl(file);
     // From here on every string and stream is read through the decryption,
     // when the file opens with the empty password.
-    decryption = CKestrinDecryptionImpl::Create(file);
-    file.decryption = decryption;
+    file.decryption = CKestrinDecryptionImpl::Create(file);
     fontCache = new CKestrinFontCache();
 }
 
@@ -42,17 +39,14 @@ void CKestrinDocumentContext::Close() {
     delete fontCache;
     fontCache = nullptr;
     // Wipes the file key.
-    delete decryption;
-    decryption = nullptr;
+    delete file.decryption;
     file.decryption = nullptr;
-    delete xref;
-    xref = nullptr;
+    delete file.xref;
     file.xref = nullptr;
     delete filter;
     filter = nullptr;
     file.filter = nullptr;
-    delete stream;
-    stream = nullptr;
+    delete file.stream;
     file.stream = nullptr;
     delete memory;
     memory = nullptr;

@@ -4,8 +4,8 @@
 // service, the byte stream, the filter service, the resolver of references
 // for the object layer, the cross-reference reader, the decryption and the
 // font cache. The library context owns one, and builds the page tree over
-// it; every service is handed on from here to what needs it, those that
-// objects and stream data are read with in file.
+// it; every service is handed on from here to what needs it: those that
+// objects and stream data are read with in file, which owns none of them.
 #ifndef KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 #define KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 
@@ -15,10 +15,7 @@
 #include "document/XrefResolver.h"
 
 class CKestrinMemoryImpl;
-class CKestrinStream;
 class CKestrinFilterImpl;
-class CKestrinXref;
-class CKestrinDecryption;
 class CKestrinFontCache;
 
 class CKestrinDocumentContext {
@@ -38,14 +35,12 @@ public:
     void SetClientData(void* data);
 
     CKestrinMemoryImpl* memory;
-    CKestrinStream* stream;
-    CKestrinFilterImpl* filter;
-    // The services that the readers of the file hold, filled as they are
-    // made.
+    CKestrinFilterImpl* filter; // file.filter, with the client data set here
+    // The byte stream, filter service, resolver, cross-reference reader and
+    // decryption (null when nothing is decrypted), set as they are made;
+    // the readers of the file hold it.
     DocumentFile file;
     CKestrinXrefResolver resolver;
-    CKestrinXref* xref;
-    CKestrinDecryption* decryption; // null when nothing is decrypted
     CKestrinFontCache* fontCache;
 };
 
