@@ -38,7 +38,7 @@ public:
     int encrypted;
 
 private:
-    CKestrinXref& xref;
+    CKestrinXref& xref; // the file's, for its identifier
     // The entry of dictionary for key (a KeyIndex), or null.
     const Kestrin::CPDFObject* Entry(int key) const;
     // The same for an entry named by its text.

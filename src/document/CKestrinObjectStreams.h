@@ -70,7 +70,7 @@ private:
                                 unsigned count);
 
     CKestrinXrefImpl& xref;
-    const DocumentFile& file;
+    const DocumentFile& file; // lent with the table reader
     Decoded slots[Kestrin::kMaxCachedObjectStreams];
     uint64_t clock;
     // Set while an object stream's data is being decoded: its dictionary

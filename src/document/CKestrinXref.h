@@ -124,8 +124,8 @@ private:
     // only those that no "N G obj" after the stream being read defines.
     bool RecordStreamEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
 
-    const DocumentFile& file;
-    CKestrinStream& byteStream;
+    const DocumentFile& file;   // lent by the document context
+    CKestrinStream& byteStream; // file's byte stream
     // The entries by object number, in blocks made as numbers in them are
     // first recorded: the memory follows the entries the file lists, not
     // "Size", so a hostile "Size" costs nothing. Whatever leaves the
