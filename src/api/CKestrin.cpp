@@ -19,7 +19,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
     return static_cast<int>(TrapErrors([&] {
         if (!allocator || !input) ThrowOutOfRange();
         document.Open(allocator, decoders, input, clientData);
-        pages = new CKestrinPages(*document.xref);
+        pages = new CKestrinPages(document.file);
     }));
 }
 
@@ -38,7 +38,7 @@ CPDFDocument* CKestrinImpl::OpenDocument(int index) {
 uint32_t CKestrinImpl::OpenPage(int index, CPDFDocumentImpl** handle) {
     if (!pages) return PDF_E_INVALID_PDF;
     return TrapErrors([&] {
-        *handle = new CPDFDocumentImpl(pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0),
+        *handle = new CPDFDocumentImpl(document.file, pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0),
                                        document.resourcesCache);
     });
 }
@@ -63,16 +63,16 @@ int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 // answers as for a file that opened, so that a host can tell "needs a
 // password" from "damaged".
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
-    if (!document.xref) return nullptr;
+    if (!document.file.xref) return nullptr;
     CKestrinEncryption* encryption = nullptr;
-    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(); });
+    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(document.file); });
     return encryption;
 }
 
 CKestrinFontInformation* CKestrinImpl::CreateFontInformation(int index) {
     CKestrinFontInformationImpl* information = nullptr;
     const uint32_t result = TrapErrors([&] {
-        information = new CKestrinFontInformationImpl(document.fontCache);
+        information = new CKestrinFontInformationImpl(document.fontCache, document.file.resolver);
         // A page that cannot be opened gives an object without a page; one
         // that memory could not hold gives null, not that answer.
         CPDFDocumentImpl* handle = nullptr;

@@ -14,28 +14,24 @@
 #include "document/StreamData.h"
 
 CKestrinDocumentContext::CKestrinDocumentContext()
-    : memory(nullptr), stream(nullptr), filter(nullptr), resolver(), xref(nullptr), decryption(nullptr),
+    : memory(nullptr), filter(nullptr), file{nullptr, nullptr, &resolver, nullptr, nullptr}, resolver(file),
       fontCache(nullptr), resourcesCache(nullptr) {}
 
 void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input,
                                    void* clientData) {
     memory = new CKestrinMemoryImpl(allocator, clientData);
     theMemory = memory;
-    stream = new CKestrinStreamImpl(input);
-    theStream = stream;
+    file.stream = new CKestrinStreamImpl(input);
     filter = new CKestrinFilterImpl();
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
-    theFilter = filter;
-    Kestrin::theResolver = &resolver;
+    file.filter = filter;
     // The cross-reference reader decodes cross-reference and object streams
-    // through the stream layer.
-    xref = new CKestrinXrefImpl();
-    theXref = xref;
+    // through the filter service; file.xref stays null while it is made.
+    file.xref = new CKestrinXrefImpl(file);
     // From here on every string and stream is read through the decryption,
     // when the file opens with the empty password.
-    decryption = CKestrinDecryptionImpl::Create();
-    theDecryption = decryption;
+    file.decryption = CKestrinDecryptionImpl::Create(file);
     fontCache = new CKestrinFontCache();
     resourcesCache = new CKestrinResourcesCache();
 }
@@ -47,19 +43,15 @@ void CKestrinDocumentContext::Close() {
     delete fontCache;
     fontCache = nullptr;
     // Wipes the file key.
-    delete decryption;
-    decryption = nullptr;
-    theDecryption = nullptr;
-    delete xref;
-    xref = nullptr;
-    theXref = nullptr;
-    if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
+    delete file.decryption;
+    file.decryption = nullptr;
+    delete file.xref;
+    file.xref = nullptr;
     delete filter;
     filter = nullptr;
-    theFilter = nullptr;
-    delete stream;
-    stream = nullptr;
-    theStream = nullptr;
+    file.filter = nullptr;
+    delete file.stream;
+    file.stream = nullptr;
     delete memory;
     memory = nullptr;
     theMemory = nullptr;

@@ -3,20 +3,20 @@
 // ones before it and destroyed by Close in the reverse order: the memory
 // service, the byte stream, the filter service, the resolver of references
 // for the object layer, the cross-reference reader, the decryption, the
-// font cache and the resources cache. The library context owns one, and builds the page tree over
-// it; every service is handed on from here to what needs it.
+// font cache and the resources cache. The library context owns one, and
+// builds the page tree over it; every service is handed on from here to
+// what needs it: those that objects and stream data are read with in file,
+// which owns none of them.
 #ifndef KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 #define KESTRIN_API_CKESTRINDOCUMENTCONTEXT_H
 
 #include "core/CInputStream.h"
 #include "core/HostTables.h"
+#include "document/DocumentFile.h"
 #include "document/XrefResolver.h"
 
 class CKestrinMemoryImpl;
-class CKestrinStream;
 class CKestrinFilterImpl;
-class CKestrinXref;
-class CKestrinDecryption;
 class CKestrinFontCache;
 class CKestrinResourcesCache;
 
@@ -37,11 +37,12 @@ public:
     void SetClientData(void* data);
 
     CKestrinMemoryImpl* memory;
-    CKestrinStream* stream;
-    CKestrinFilterImpl* filter;
+    CKestrinFilterImpl* filter; // file.filter, with the client data set here
+    // The byte stream, filter service, resolver, cross-reference reader and
+    // decryption (null when nothing is decrypted), set as they are made;
+    // the readers of the file hold it.
+    DocumentFile file;
     CKestrinXrefResolver resolver;
-    CKestrinXref* xref;
-    CKestrinDecryption* decryption; // null when nothing is decrypted
     CKestrinFontCache* fontCache;
     CKestrinResourcesCache* resourcesCache;
 };

@@ -12,8 +12,6 @@
 #include "core/Limits.h"
 #include "core/MemoryOwner.h"
 
-CKestrinFilter* theFilter = nullptr;
-
 namespace {
 
 // The decoder kind of each step code, from 0 to 9.

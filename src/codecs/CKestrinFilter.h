@@ -126,6 +126,4 @@ private:
     bool trustedSet;
 };
 
-extern CKestrinFilter* theFilter;
-
 #endif

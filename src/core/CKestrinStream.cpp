@@ -7,8 +7,6 @@
 
 #include "core/Errors.h"
 
-CKestrinStream* theStream = nullptr;
-
 namespace {
 
 // The position counter saturates instead of overflowing.

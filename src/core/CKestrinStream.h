@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The byte stream: the file input plus a position counter, backward reading,
-// text lines and a look at the next byte. Every parser reads the file
-// through the one instance, theStream. The file is read in aligned blocks,
+// text lines and a look at the next byte. The document context makes one
+// per open file and hands it to the parsers. The file is read in aligned blocks,
 // of which the most recently used are kept (kMaxCachedFileBlocks): bytes are
 // served from them, and a seek that lands in a kept block reads nothing.
 // Nothing here throws except the constructor.
@@ -101,7 +101,5 @@ private:
     // needed, so a small file takes no more than it holds.
     unsigned char firstBlock[kStreamBlockSize];
 };
-
-extern CKestrinStream* theStream;
 
 #endif

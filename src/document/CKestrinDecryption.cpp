@@ -45,11 +45,11 @@ CKestrinDecryptionImpl::~CKestrinDecryptionImpl() {
     delete cryptFilters;
 }
 
-CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
-    if (!theXref || theXref->GetReference(REF_ENCRYPT).first == 0) return nullptr;
+CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create(const DocumentFile& file) {
+    if (!file.xref || file.xref->GetReference(REF_ENCRYPT).first == 0) return nullptr;
     std::unique_ptr<CKestrinEncryptionImpl> security;
     try {
-        security.reset(new (std::nothrow) CKestrinEncryptionImpl());
+        security.reset(new (std::nothrow) CKestrinEncryptionImpl(file));
     } catch (const PDFMemoryException&) {
         throw;
     } catch (const Kestrin::exception&) {
@@ -70,7 +70,7 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
     if (answer != AUTH_USER && answer != AUTH_OWNER) return nullptr;
     if (d->keyBytes == 32) AesSetup(&d->fileSchedule, d->key, 32);
     d->encryptMetadata = info.encryptMetadata;
-    d->encryptReference = theXref->GetReference(REF_ENCRYPT);
+    d->encryptReference = file.xref->GetReference(REF_ENCRYPT);
 
     if (info.version < 4) {
         d->stringMethod = d->streamMethod = kRc4;
@@ -80,11 +80,11 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
         // filter may be given by reference ("/CF 12 0 R", "/StdCF 13 0 R"):
         // they are read now, before anything is decrypted, into one copy.
         const CPDFDictionary* dictionary = AsDictionary(security->dictionary);
-        CPDFResolved filtersValue;
+        CPDFResolved filtersValue(file.resolver);
         if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, g_pdfKeys[KEY_CF], filtersValue))) {
             std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary());
             for (unsigned i = 0; i < filters->count; ++i) {
-                CPDFResolved filter;
+                CPDFResolved filter(file.resolver);
                 if (filter.Reset(filters->entries[i].second)) copy->AddEntry(filters->entries[i].first, filter.Get());
             }
             d->cryptFilters = copy.release();

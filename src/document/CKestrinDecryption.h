@@ -2,13 +2,14 @@
 // The decryption of an encrypted file that opens with the empty user
 // password: the file key, the crypt filters of strings and streams, and the
 // ciphers (RC4, AES-128 and AES-256 in CBC mode) with the per-object keys.
-// The context installs one as theDecryption; the key lives in it while the
+// The document context makes one when the file opens; the key lives in it while the
 // document is open, is never handed out, and is wiped when it is destroyed.
 #ifndef KESTRIN_DOCUMENT_CKESTRINDECRYPTION_H
 #define KESTRIN_DOCUMENT_CKESTRINDECRYPTION_H
 
 #include "codecs/Aes.h"
 #include "document/Decryption.h"
+#include "document/DocumentFile.h"
 
 class CKestrinDecryptionImpl : public CKestrinDecryption {
 public:
@@ -16,7 +17,9 @@ public:
     // its handler or its "V"/"R" is not one decrypted here, or the empty
     // password does not open it. Throws PDFMemoryException only: an
     // "Encrypt" that cannot be read means nothing is decrypted.
-    static CKestrinDecryptionImpl* Create();
+    // The "Encrypt" dictionary is read through file, whose decryption is
+    // still null.
+    static CKestrinDecryptionImpl* Create(const DocumentFile& file);
     ~CKestrinDecryptionImpl() override;
     void DecryptStrings(Kestrin::ObjectRef reference, Kestrin::CPDFObject* object) override;
     void DecryptStream(const Kestrin::CPDFStream* stream, unsigned char* data, unsigned* length) override;

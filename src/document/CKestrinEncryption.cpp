@@ -44,9 +44,10 @@ int CopyExact(const CPDFObject* value, unsigned char* out, int size) {
 
 } // namespace
 
-CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypted(0) {
+CKestrinEncryptionImpl::CKestrinEncryptionImpl(const DocumentFile& file)
+    : dictionary(nullptr), encrypted(0), xref(*file.xref) {
     // trailer << ... /Encrypt 7 0 R >>; object number 0 gives no object.
-    CPDFObject* object = FetchObject(theXref->GetReference(REF_ENCRYPT), 1, 1).release();
+    CPDFObject* object = FetchObject(file, xref.GetReference(REF_ENCRYPT), 1, 1).release();
     // A reference to the null object is an absent entry.
     if (IsNull(object)) {
         delete object;
@@ -130,10 +131,10 @@ int CKestrinEncryptionImpl::CheckPassword(const char* password, unsigned char* k
     unsigned char user[32];
     if (!CopyHash(Entry(KEY_O), owner) || !CopyHash(Entry(KEY_U), user)) return AUTH_FAILED;
 
-    // The first "ID" string, every byte of it; without one (or without a
-    // reader, after KestrinDispose) no bytes, as for an empty string.
+    // The first "ID" string, every byte of it; without one no bytes, as for
+    // an empty string.
     unsigned fileIdLength = 0;
-    const unsigned char* fileId = theXref ? theXref->GetFileId(&fileIdLength) : nullptr;
+    const unsigned char* fileId = xref.GetFileId(&fileIdLength);
 
     // On the stack: it allocates nothing, and its destructor wipes the key.
     CPDFEncryptionImpl handler;

@@ -9,13 +9,16 @@
 
 #include <kestrin/kestrin.h>
 
+#include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
 class CKestrinEncryptionImpl : public CKestrinEncryption {
 public:
-    // Reads the "Encrypt" dictionary through the cross-reference reader; a
-    // failure while reading it leaves as a Kestrin::exception.
-    CKestrinEncryptionImpl();
+    // Reads the "Encrypt" dictionary of file through its cross-reference
+    // reader, which the object keeps for the file identifier (like every
+    // object of the library, it lives within the open file); a failure
+    // while reading it leaves as a Kestrin::exception.
+    explicit CKestrinEncryptionImpl(const DocumentFile& file);
     ~CKestrinEncryptionImpl() override;
     // The host's operations read the dictionary read at construction and
     // throw nothing.
@@ -35,6 +38,7 @@ public:
     int encrypted;
 
 private:
+    CKestrinXref& xref; // the file's, for its identifier
     // The entry of dictionary for key (a KeyIndex), or null.
     const Kestrin::CPDFObject* Entry(int key) const;
     // The same for an entry named by its text.

@@ -38,8 +38,8 @@ struct DecodingMark {
 
 } // namespace
 
-CKestrinObjectStreams::CKestrinObjectStreams(CKestrinXrefImpl& reader)
-    : xref(reader), slots(), clock(0), decoding(false) {}
+CKestrinObjectStreams::CKestrinObjectStreams(CKestrinXrefImpl& reader, const DocumentFile& source)
+    : xref(reader), file(source), slots(), clock(0), decoding(false) {}
 
 CKestrinObjectStreams::~CKestrinObjectStreams() { Clear(); }
 
@@ -167,7 +167,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     const XrefEntry* entry = xref.GetEntry(stream);
     if (!entry || entry->kind != XREF_IN_FILE) ThrowInvalidPDF();
     std::unique_ptr<CPDFObject> object(
-        FetchObject(ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
+        FetchObject(file, ObjectRef(stream, static_cast<unsigned short>(entry->second)), 1, 0));
     CPDFStream* objects = AsStream(object.get());
     if (!objects) ThrowInvalidPDF();
     if (!HasType(objects, g_pdfKeys[KEY_ObjStm])) ThrowInvalidPDF();
@@ -184,7 +184,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     unsigned length = 0;
     {
         DecodingMark mark(&decoding);
-        DecodeStreamData(objects, &raw, &length);
+        DecodeStreamData(file, objects, &raw, &length);
     }
     MemoryOwner<unsigned char> data(raw);
     // "First" lies within the data, and the header before it holds "N"

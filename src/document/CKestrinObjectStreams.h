@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/Limits.h"
+#include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
 class CKestrinXrefImpl;
@@ -25,8 +26,8 @@ class CKestrinXrefImpl;
 class CKestrinObjectStreams {
 public:
     // The object streams of the file whose table reader holds them: its
-    // entries place the streams.
-    explicit CKestrinObjectStreams(CKestrinXrefImpl& reader);
+    // entries place the streams, which are read and decoded through file.
+    CKestrinObjectStreams(CKestrinXrefImpl& reader, const DocumentFile& file);
     ~CKestrinObjectStreams(); // gives the kept data back to the memory service
     CKestrinObjectStreams(const CKestrinObjectStreams&) = delete;
     CKestrinObjectStreams& operator=(const CKestrinObjectStreams&) = delete;
@@ -69,6 +70,7 @@ private:
                                 unsigned count);
 
     CKestrinXrefImpl& xref;
+    const DocumentFile& file; // lent with the table reader
     Decoded slots[Kestrin::kMaxCachedObjectStreams];
     uint64_t clock;
     // Set while an object stream's data is being decoded: its dictionary

@@ -22,12 +22,12 @@ const char* InheritedKey(int attribute) {
     return g_pdfKeys[keys[attribute]];
 }
 
-CKestrinPages::CKestrinPages(CKestrinXref& reader, Empty)
-    : pageCount(0), fill(0), pageList(nullptr), xref(reader), capacity(0), values(nullptr), valueCount(0),
-      valueCapacity(0) {}
+CKestrinPages::CKestrinPages(const DocumentFile& source, Empty)
+    : pageCount(0), fill(0), pageList(nullptr), file(source), xref(*source.xref), capacity(0), values(nullptr),
+      valueCount(0), valueCapacity(0) {}
 
 // When Build throws, the destructor frees the list made so far.
-CKestrinPages::CKestrinPages(CKestrinXref& reader) : CKestrinPages(reader, Empty()) { Build(); }
+CKestrinPages::CKestrinPages(const DocumentFile& source) : CKestrinPages(source, Empty()) { Build(); }
 
 CKestrinPages::~CKestrinPages() { Release(); }
 
@@ -57,7 +57,7 @@ ObjectRef CKestrinPages::GetPage(unsigned index) const {
 // can check.
 void CKestrinPages::Build() {
     const ObjectRef root = xref.GetReference(REF_ROOT);
-    std::unique_ptr<CPDFObject> catalogObject(FetchObject(root, 1, 1));
+    std::unique_ptr<CPDFObject> catalogObject(FetchObject(file, root, 1, 1));
     // A catalog that cannot be read, or is no dictionary, leaves 0 pages.
     const CPDFDictionary* catalog = AsDictionary(catalogObject.get());
     if (!catalog) return;
@@ -98,7 +98,7 @@ bool CKestrinPages::Holds(const CPDFObject* value) {
     const uint64_t key = (static_cast<uint64_t>(target.first) << 16) | target.second;
     if (named.Contains(key)) return true;
     if (unnamed.Contains(key)) return false;
-    CPDFResolved resolved;
+    CPDFResolved resolved(file.resolver);
     const bool holds = resolved.Reset(value) != nullptr;
     (holds ? named : unnamed).Insert(key);
     return holds;
@@ -119,14 +119,14 @@ const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
 int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited) {
     // A page ("/Type /Page") comes back as null, unread beyond its "Type";
     // so does a node without "Type", which counts as a page too.
-    std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(reference, g_pdfKeys[KEY_Pages]));
+    std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(file, reference, g_pdfKeys[KEY_Pages]));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
-    CPDFResolved typeValue;
+    CPDFResolved typeValue(file.resolver);
     if (!NameIs(FindResolved(node, g_pdfKeys[KEY_Type], typeValue), g_pdfKeys[KEY_Pages])) return -1;
 
     // A "Pages" node is a node even with no "Kids", or empty ones: it holds
     // no page, and is not one.
-    CPDFResolved kidsValue;
+    CPDFResolved kidsValue(file.resolver);
     const CPDFArray* kids = AsArray(FindResolved(node, g_pdfKeys[KEY_Kids], kidsValue));
     if (!kids || kids->count == 0) return 0;
 

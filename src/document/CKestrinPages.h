@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include "core/KeySet.h"
+#include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
 // The attributes a page takes from the nearest "Pages" node above it that
@@ -36,9 +37,10 @@ class CKestrinXref;
 
 class CKestrinPages {
 public:
-    // Walks the tree from the root that the reader's trailer names; throws
+    // Walks the tree from the root that the trailer of file's
+    // cross-reference reader names, reading through file; throws
     // PDFInvalidPDFException for a malformed tree.
-    explicit CKestrinPages(CKestrinXref& reader);
+    explicit CKestrinPages(const DocumentFile& file);
     virtual ~CKestrinPages();
     // The reference of page index (from 1), or the empty reference.
     Kestrin::ObjectRef GetPage(unsigned index) const;
@@ -51,7 +53,7 @@ public:
 
 private:
     struct Empty {};
-    CKestrinPages(CKestrinXref& reader, Empty); // no pages yet
+    CKestrinPages(const DocumentFile& file, Empty); // no pages yet
     void Build();
     // -1 when the node is not a "Pages" node (its parent counts it as a
     // page), else the pages found at and below it.
@@ -64,7 +66,8 @@ private:
     const Kestrin::CPDFObject* Keep(const Kestrin::CPDFObject* value);
     void Release();
 
-    CKestrinXref& xref;           // lent by the document context, which outlives the tree
+    const DocumentFile& file;     // lent by the document context, which outlives the tree
+    CKestrinXref& xref;           // file's
     int capacity;                 // entries allocated in pageList
     Kestrin::CPDFObject** values; // the inherited values, owned
     unsigned valueCount;

@@ -24,8 +24,6 @@
 
 using namespace Kestrin;
 
-CKestrinXref* theXref = nullptr;
-
 namespace {
 
 // A classic entry as writers lay it out, "0000000017 00000 n" and its line
@@ -34,9 +32,9 @@ namespace {
 // ends before it passed over as ReadLine passes lines that hold nothing
 // else. Any other form, or an entry that the bytes at hand do not hold
 // whole, gives false and has the line reader read it.
-bool ReadPlainEntry(int64_t* offset, uint32_t* generation, char* type) {
+bool ReadPlainEntry(CKestrinStream& byteStream, int64_t* offset, uint32_t* generation, char* type) {
     const unsigned char* p = nullptr;
-    const unsigned available = theStream->Borrow(&p);
+    const unsigned available = byteStream.Borrow(&p);
     unsigned skipped = 0;
     while (skipped < available && (p[skipped] == '\r' || p[skipped] == '\n')) ++skipped;
     if (available - skipped < 20) return false;
@@ -62,7 +60,7 @@ bool ReadPlainEntry(int64_t* offset, uint32_t* generation, char* type) {
     }
     *generation = static_cast<uint32_t>(gen & 0xFFFF);
     *type = static_cast<char>(e[17]);
-    theStream->Skip(skipped + length);
+    byteStream.Skip(skipped + length);
     return true;
 }
 
@@ -97,9 +95,10 @@ void TrimTrailingWhitespace(char* text) {
     while (n > 0 && IsLineSpace(text[n - 1])) text[--n] = 0;
 }
 
-CKestrinXrefImpl::CKestrinXrefImpl()
-    : listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0), records(),
-      subsectionFirst(0), subsectionCount(0), objectStreams(*this), scan(), repairStreamOffset(0) {
+CKestrinXrefImpl::CKestrinXrefImpl(const DocumentFile& source)
+    : file(source), byteStream(*source.stream), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(),
+      fileIdLength(0), records(), subsectionFirst(0), subsectionCount(0), objectStreams(*this, source), scan(),
+      repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -168,7 +167,7 @@ const unsigned char* CKestrinXrefImpl::GetFileId(unsigned* length) {
 int32_t CKestrinXrefImpl::FindStartxref() {
     const char* keyword = g_pdfKeys[KEY_startxref];
     const int keywordLength = static_cast<int>(std::strlen(keyword));
-    const int32_t fileSize = theStream->Size();
+    const int32_t fileSize = byteStream.Size();
 
     // Backward search from the last byte, matching the keyword spelled
     // backwards; a mismatch restarts the match at the next earlier byte. The
@@ -179,8 +178,8 @@ int32_t CKestrinXrefImpl::FindStartxref() {
     int32_t start = -1;
     for (int32_t end = fileSize; end > 0 && start < 0;) {
         const int32_t begin = end > static_cast<int32_t>(sizeof block) ? end - static_cast<int32_t>(sizeof block) : 0;
-        theStream->Seek(begin, ORIGIN_BEGIN);
-        if (!theStream->Read(block, static_cast<unsigned>(end - begin))) ThrowInvalidPDF();
+        byteStream.Seek(begin, ORIGIN_BEGIN);
+        if (!byteStream.Read(block, static_cast<unsigned>(end - begin))) ThrowInvalidPDF();
         for (int32_t position = end - 1; position >= begin; --position) {
             if (block[position - begin] == static_cast<unsigned char>(keyword[keywordLength - 1 - matched])) {
                 if (++matched == keywordLength) {
@@ -196,12 +195,12 @@ int32_t CKestrinXrefImpl::FindStartxref() {
     if (start < 0) ThrowInvalidPDF();
 
     char line[kLineBufferSize];
-    theStream->Seek(start, ORIGIN_BEGIN);
-    if (theStream->ReadLine(line) == 0) return 0;
+    byteStream.Seek(start, ORIGIN_BEGIN);
+    if (byteStream.ReadLine(line) == 0) return 0;
     for (;;) {
         StripWhitespace(line);
         if (CPDFTokenizer::IsNumber(line)) break;
-        if (theStream->ReadLine(line) == 0) break;
+        if (byteStream.ReadLine(line) == 0) break;
     }
     const int64_t offset = ParseInteger(line);
     if (offset < 0 || offset > kMaxByteSize) ThrowInvalidPDF();
@@ -231,10 +230,10 @@ private:
 
 void CKestrinXrefImpl::Load() {
     int32_t offset = FindStartxref();
-    theStream->Seek(offset, ORIGIN_BEGIN);
+    byteStream.Seek(offset, ORIGIN_BEGIN);
     // The newest section: a classic section's trailer, or a cross-reference
     // stream, whose dictionary is its trailer.
-    std::unique_ptr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
+    std::unique_ptr<CPDFObject> section(FetchObject(file, ObjectRef(0, 0), 0, 1));
     const CPDFDictionary* first = AsDictionary(section.get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
@@ -253,14 +252,14 @@ void CKestrinXrefImpl::Load() {
     Sections visited;
     while (offset != 0 && visited.Add(offset)) {
         if (!section.get()) {
-            theStream->Seek(offset, ORIGIN_BEGIN);
-            section = FetchObject(ObjectRef(0, 0), 0, 1);
+            byteStream.Seek(offset, ORIGIN_BEGIN);
+            section = FetchObject(file, ObjectRef(0, 0), 0, 1);
         }
         if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
             ReadXrefStream(stream);
         } else {
-            theStream->Seek(offset, ORIGIN_BEGIN);
+            byteStream.Seek(offset, ORIGIN_BEGIN);
             ReadSection();
             ReadHybridStream(AsDictionary(section.get()), &visited);
         }
@@ -277,9 +276,9 @@ void CKestrinXrefImpl::Load() {
 void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections* visited) {
     int64_t at = 0;
     if (!trailer || !ExactNumber(trailer->Find(g_pdfKeys[KEY_XRefStm]), &at)) return;
-    if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
-    theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
-    std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
+    if (at <= 0 || at >= byteStream.Size() || !visited->Add(static_cast<int32_t>(at))) return;
+    byteStream.Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
+    std::unique_ptr<CPDFObject> object(FetchObject(file, ObjectRef(0, 0), 0, 1));
     CPDFStream* stream = AsXrefStream(object.get());
     if (stream) ReadXrefStream(stream); // its entries only: its "Prev" and "Root" are not the chain's
 }
@@ -331,7 +330,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
 
     unsigned char* raw = nullptr;
     unsigned length = 0;
-    DecodeStreamData(stream, &raw, &length);
+    DecodeStreamData(file, stream, &raw, &length);
     MemoryOwner<unsigned char> data(raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();
@@ -380,14 +379,14 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
 //   trailer
 void CKestrinXrefImpl::ReadSection() {
     char line[kLineBufferSize];
-    if (theStream->ReadLine(line) == 0) ThrowInvalidPDF();
+    if (byteStream.ReadLine(line) == 0) ThrowInvalidPDF();
     StripWhitespace(line);
     if (std::strcmp(line, g_pdfKeys[KEY_xref]) != 0) ThrowInvalidPDF();
 
     for (;;) {
         // The file must not end inside a section.
         do {
-            if (theStream->ReadLine(line) == 0) ThrowInvalidPDF();
+            if (byteStream.ReadLine(line) == 0) ThrowInvalidPDF();
             TrimTrailingWhitespace(line);
         } while (line[0] == 0);
         if (IsTrailerLine(line)) return;
@@ -414,8 +413,8 @@ void CKestrinXrefImpl::ReadSection() {
             int64_t entryOffset = 0;
             uint32_t generation = 0;
             char type = 0;
-            if (!ReadPlainEntry(&entryOffset, &generation, &type)) {
-                if (theStream->ReadLine(line) == 0) ThrowInvalidPDF();
+            if (!ReadPlainEntry(byteStream, &entryOffset, &generation, &type)) {
+                if (byteStream.ReadLine(line) == 0) ThrowInvalidPDF();
                 StripWhitespace(line);
                 if (line[0] == 0) continue; // a blank line is not an entry
                 // "0000000017 00000 n": ten digits of offset, five of generation, the type.

@@ -13,6 +13,7 @@
 #include "core/MemoryOwner.h"
 #include "core/SparseTable.h"
 #include "document/CKestrinObjectStreams.h"
+#include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
@@ -68,10 +69,11 @@ public:
     // Reads every cross-reference section and trailer, or rebuilds the table
     // from a scan of the file when they cannot be read; throws
     // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
-    // or PDFMemoryException. Cross-reference streams and object streams are
-    // decoded with decoder; without one they are refused
-    // (PDFUnsupportedPDFException).
-    CKestrinXrefImpl();
+    // or PDFMemoryException. The file is read through file's byte stream,
+    // and cross-reference streams and object streams are decoded with its
+    // filter service; file (whose cross-reference reader stays null while
+    // this one is made) outlives the reader.
+    explicit CKestrinXrefImpl(const DocumentFile& file);
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
@@ -122,6 +124,8 @@ private:
     // only those that no "N G obj" after the stream being read defines.
     bool RecordStreamEntry(uint64_t number, XrefEntryKind kind, uint32_t first, uint32_t second);
 
+    const DocumentFile& file;   // lent by the document context
+    CKestrinStream& byteStream; // file's byte stream
     // The entries by object number, in blocks made as numbers in them are
     // first recorded: the memory follows the entries the file lists, not
     // "Size", so a hostile "Size" costs nothing. Whatever leaves the
@@ -142,8 +146,6 @@ private:
     std::unique_ptr<Kestrin::CKestrinXrefScan> scan; // null until first needed
     uint32_t repairStreamOffset;                     // the cross-reference stream Rebuild reads
 };
-
-extern CKestrinXref* theXref;
 
 // Line helpers of the cross-reference parser.
 void StripWhitespace(char* text);

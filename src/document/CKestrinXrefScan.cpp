@@ -21,10 +21,10 @@ bool Is(const char* text, unsigned length, const char* keyword) {
 
 } // namespace
 
-std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed) {
-    theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
-    FileByteSource file(theStream);
-    CPDFTokenizer tokenizer(&file);
+std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, uint32_t offset, bool framed) {
+    file.Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+    FileByteSource source(&file);
+    CPDFTokenizer tokenizer(&source);
     if (framed) {
         char text[kTokenBufferSize];
         int length = 0;
@@ -35,10 +35,10 @@ std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed) {
     return std::unique_ptr<CPDFObject>(tokenizer.ReadObject());
 }
 
-CKestrinXrefScan::CKestrinXrefScan()
+CKestrinXrefScan::CKestrinXrefScan(CKestrinStream& stream)
     : table(), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
       afterType(false), streamLength(-1), lengthStep(0), streamAt(0), blockData(nullptr), blockBegin(0), blockLength(0),
-      inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
+      inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false), file(stream) {}
 
 CKestrinXrefScan::~CKestrinXrefScan() {}
 
@@ -51,15 +51,15 @@ bool CKestrinXrefScan::Find(unsigned number, uint32_t* offset, uint16_t* generat
 }
 
 void CKestrinXrefScan::Run() {
-    const int32_t size = theStream->Size();
+    const int32_t size = file.Size();
     if (size <= 0) return;
     unsigned char block[kScanBlockSize];
     for (uint32_t begin = 0; begin < static_cast<uint32_t>(size);) {
         const uint32_t left = static_cast<uint32_t>(size) - begin;
         const unsigned n = left < kScanBlockSize ? left : kScanBlockSize;
-        theStream->Seek(static_cast<int32_t>(begin), ORIGIN_BEGIN);
+        file.Seek(static_cast<int32_t>(begin), ORIGIN_BEGIN);
         // A read that fails leaves what was found so far.
-        if (!theStream->Read(block, n)) break;
+        if (!file.Read(block, n)) break;
         blockData = block;
         blockBegin = begin;
         blockLength = n;
@@ -88,8 +88,8 @@ bool CKestrinXrefScan::Bytes(uint32_t at, unsigned length, unsigned char* out) {
         std::memcpy(out, blockData + (at - blockBegin), length);
         return true;
     }
-    theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
-    return theStream->Read(out, length) != 0;
+    file.Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
+    return file.Read(out, length) != 0;
 }
 
 // The data of a stream with a direct "Length" is passed over when

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/CKestrinStream.h"
 #include "core/Limits.h"
 #include "core/SparseTable.h"
 #include "objects/CPDFObject.h"
@@ -37,12 +38,12 @@ private:
 
 class CKestrinXrefScan {
 public:
-    CKestrinXrefScan();
+    explicit CKestrinXrefScan(CKestrinStream& file); // file outlives the scan
     ~CKestrinXrefScan();
     CKestrinXrefScan(const CKestrinXrefScan&) = delete;
     CKestrinXrefScan& operator=(const CKestrinXrefScan&) = delete;
 
-    // Reads the file through theStream from its first byte to its last, once.
+    // Reads the file from its first byte to its last, once.
     void Run();
 
     // One more than the highest object number found; 0 when none was.
@@ -109,12 +110,13 @@ private:
     uint32_t objectOffset;
     bool objectIsXref;
     bool objectIsCatalog;
+    CKestrinStream& file;
 };
 
-// The object that begins at offset, read with a tokenizer over the file; with
+// The object that begins at offset, read with a tokenizer over file; with
 // framed, the "N G obj" there is read first (and not checked). Null when
 // nothing is read. May throw PDFMemoryException.
-std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed);
+std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, uint32_t offset, bool framed);
 
 } // namespace Kestrin
 

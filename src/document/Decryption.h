@@ -2,10 +2,10 @@
 // The decryption of strings and streams read from an encrypted file:
 // FetchObject decrypts the strings of the objects it reads, the stream
 // reading (document/StreamData.h) the data. CKestrinDecryptionImpl
-// implements it, and the library context installs it as theDecryption once
-// the cross-reference table is read and the file opens with the empty
-// password. Without it (no encryption, or a password needed) everything is
-// read as stored.
+// implements it; the document context makes it once the cross-reference
+// table is read and the file opens with the empty password, and hands it
+// out in its DocumentFile. Without it (no encryption, or a password needed)
+// everything is read as stored.
 #ifndef KESTRIN_DOCUMENT_DECRYPTION_H
 #define KESTRIN_DOCUMENT_DECRYPTION_H
 
@@ -25,8 +25,5 @@ public:
     // PDFFilterException when the data's crypt filter cannot be applied.
     virtual void DecryptStream(const Kestrin::CPDFStream* stream, unsigned char* data, unsigned* length) = 0;
 };
-
-// Installed by the library context; null when nothing is decrypted.
-extern CKestrinDecryption* theDecryption;
 
 #endif

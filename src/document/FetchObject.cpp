@@ -24,9 +24,9 @@ namespace {
 // trailer never passes here, nor may an object read out of an object
 // stream: the object stream's data is decrypted as a whole, never the
 // objects in it one by one.
-void TakeFromFile(ObjectRef reference, CPDFObject* object) {
+void TakeFromFile(const DocumentFile& file, ObjectRef reference, CPDFObject* object) {
     if (CPDFStream* stream = AsStream(object)) stream->objectRef = reference;
-    if (theDecryption) theDecryption->DecryptStrings(reference, object);
+    if (file.decryption) file.decryption->DecryptStrings(reference, object);
 }
 
 // The object of an entry in the file, at its offset:
@@ -38,13 +38,14 @@ void TakeFromFile(ObjectRef reference, CPDFObject* object) {
 // (objects read from object streams take the other path,
 // ReadFromObjectStream). With a type, a dictionary whose "Type" is another
 // name, or that has none, is not made (see FetchObjectIfType).
-CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed, const char* type = nullptr) {
+CPDFObject* ReadObjectInFile(CKestrinStream& stream, ObjectRef reference, unsigned offset, bool* framed,
+                             const char* type = nullptr) {
     {
-        FileByteSource file(theStream);
+        FileByteSource file(&stream);
         CPDFTokenizer tokenizer(&file);
         char token[kTokenBufferSize];
         int length = 0;
-        theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
+        stream.Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
         *framed = tokenizer.GetToken(token, sizeof token, &length) &&
                   static_cast<unsigned>(ParseInt32(token)) == reference.first &&
                   tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
@@ -54,14 +55,14 @@ CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed,
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     // Read again, whole: the look at its "Type" went past the start.
-    return ReadObjectInFile(reference, offset, framed);
+    return ReadObjectInFile(stream, reference, offset, framed);
 }
 
 // The object at the current position of the file: a classic section's
 // trailer dictionary (the table before it is skipped) or the object that
 // stands there, such as a cross-reference stream.
-CPDFObject* ReadObjectHere() {
-    FileByteSource file(theStream);
+CPDFObject* ReadObjectHere(CKestrinStream& stream) {
+    FileByteSource file(&stream);
     CPDFTokenizer tokenizer(&file);
     char token[kTokenBufferSize];
     int length = 0;
@@ -83,35 +84,37 @@ CPDFObject* ReadObjectHere() {
 }
 
 // With a type, see FetchObjectIfType.
-CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops, const char* type) {
+CPDFObject* FetchObjectHops(const DocumentFile& file, ObjectRef reference, int byNumber, int resolve, int hops,
+                            const char* type) {
+    CKestrinXref* xref = file.xref;
     CPDFObject* object = nullptr;
     if (byNumber) {
         // While the table is being read there is none to look numbers up
         // in: a trailer that is a reference ("startxref" pointing at
         // "5 0 obj 6 0 R") or a trailer stream's indirect "Length".
-        if (reference.first == 0 || !theXref) return nullptr;
-        const XrefEntry* entry = theXref->GetEntry(reference.first);
+        if (reference.first == 0 || !xref) return nullptr;
+        const XrefEntry* entry = xref->GetEntry(reference.first);
         if (entry && entry->kind == XREF_IN_STREAM) {
             // Objects in object streams have generation 0.
             if (reference.second != 0) return nullptr;
-            object = theXref->ReadFromObjectStream(reference.first, *entry, type).release();
+            object = xref->ReadFromObjectStream(reference.first, *entry, type).release();
         } else if (entry && entry->kind == XREF_NULL) {
             // An entry of an unknown type is a reference to the null object.
             return nullptr;
         } else {
-            const unsigned offset = theXref->GetOffset(reference);
+            const unsigned offset = xref->GetOffset(reference);
             bool framed = false;
-            object = ReadObjectInFile(reference, offset, &framed, type);
+            object = ReadObjectInFile(*file.stream, reference, offset, &framed, type);
             // An entry that does not lead to its object: where a scan of the
             // file found the object instead.
             unsigned found = 0;
-            if (!framed && theXref->Relocate(reference, offset, &found)) {
-                object = ReadObjectInFile(reference, found, &framed, type);
+            if (!framed && xref->Relocate(reference, offset, &found)) {
+                object = ReadObjectInFile(*file.stream, reference, found, &framed, type);
             }
-            if (object) TakeFromFile(reference, object);
+            if (object) TakeFromFile(file, reference, object);
         }
     } else {
-        object = ReadObjectHere();
+        object = ReadObjectHere(*file.stream);
     }
     if (!object) return nullptr;
     if (const CPDFIndirect* link = resolve ? AsReference(object) : nullptr) {
@@ -119,17 +122,17 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         delete object;
         // A longer chain of references is taken as a loop: nothing comes back.
         if (hops >= kMaxReferenceChain) return nullptr;
-        return FetchObjectHops(target, 1, 1, hops + 1, type);
+        return FetchObjectHops(file, target, 1, 1, hops + 1, type);
     }
     return object;
 }
 
 } // namespace
 
-std::unique_ptr<CPDFObject> FetchObject(ObjectRef reference, int byNumber, int resolve) {
-    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, byNumber, resolve, 0, nullptr));
+std::unique_ptr<CPDFObject> FetchObject(const DocumentFile& file, ObjectRef reference, int byNumber, int resolve) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(file, reference, byNumber, resolve, 0, nullptr));
 }
 
-std::unique_ptr<CPDFObject> FetchObjectIfType(ObjectRef reference, const char* type) {
-    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, 1, 1, 0, type));
+std::unique_ptr<CPDFObject> FetchObjectIfType(const DocumentFile& file, ObjectRef reference, const char* type) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(file, reference, 1, 1, 0, type));
 }

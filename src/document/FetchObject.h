@@ -8,18 +8,23 @@
 
 #include <memory>
 
+#include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
-// Reads the object of reference from the file, or null. byNumber 0 reads at the current position (a trailer or a
-// cross-reference stream); resolve follows a reference that the object is
-// to its target. Throws PDFInvalidPDFException for an object stream that is
+// Reads the object of reference from file, or null: through its byte
+// stream, numbers looked up in its cross-reference reader, strings
+// decrypted by its decryption. byNumber 0 reads at the current position (a
+// trailer or a cross-reference stream); resolve follows a reference that
+// the object is to its target. Throws PDFInvalidPDFException for an object stream that is
 // not one, what decoding an object stream throws, and PDFMemoryException.
-std::unique_ptr<Kestrin::CPDFObject> FetchObject(Kestrin::ObjectRef reference, int byNumber, int resolve);
+std::unique_ptr<Kestrin::CPDFObject> FetchObject(const DocumentFile& file, Kestrin::ObjectRef reference, int byNumber,
+                                                 int resolve);
 // FetchObject(reference, 1, 1) for a reader that wants nothing but a
 // dictionary whose "Type" is the name type: a dictionary whose first "Type"
 // entry is anything else, or that has none, is not made, and null comes
 // back for it (the page tree passes over its pages this way, unparsed).
 // Throws what FetchObject throws.
-std::unique_ptr<Kestrin::CPDFObject> FetchObjectIfType(Kestrin::ObjectRef reference, const char* type);
+std::unique_ptr<Kestrin::CPDFObject> FetchObjectIfType(const DocumentFile& file, Kestrin::ObjectRef reference,
+                                                       const char* type);
 
 #endif

@@ -28,20 +28,20 @@ namespace {
 // value itself, or what a reference names (null when it names nothing
 // readable, as the format reads a reference to a missing object); holder
 // keeps a fetched object alive.
-const CPDFObject* Resolved(const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
+const CPDFObject* Resolved(const DocumentFile& file, const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
     const CPDFIndirect* reference = AsReference(value);
     if (!reference) return value;
-    holder = FetchObject(reference->GetValue(), 1, 1);
+    holder = FetchObject(file, reference->GetValue(), 1, 1);
     return holder.get();
 }
 
 // An integer entry of a parameter dictionary, or fallback when it is absent
 // or not a number. The value is held to the int range (bounds come later).
-int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
+int IntegerEntry(const DocumentFile& file, const CPDFDictionary* parameters, KeyIndex key, int fallback) {
     if (!parameters) return fallback;
     std::unique_ptr<CPDFObject> holder;
     int64_t value = fallback;
-    ExactNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder), &value);
+    ExactNumber(Resolved(file, parameters->Find(g_pdfKeys[key]), holder), &value);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int>(value);
@@ -51,16 +51,16 @@ int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
 // dictionary (null: every default). A value outside what the format allows
 // makes the file invalid; an entry of the wrong type counts as absent, as
 // the entry was never read before and such files decoded.
-FilterStepParameters StepParameters(unsigned bit, const CPDFDictionary* parameters) {
+FilterStepParameters StepParameters(const DocumentFile& file, unsigned bit, const CPDFDictionary* parameters) {
     FilterStepParameters step{0, PredictorParameters{1, 1, 8, 1}};
     if (bit != FILTER_FLATE && bit != FILTER_LZW) return step;
-    step.predictor.predictor = IntegerEntry(parameters, KEY_Predictor, 1);
-    step.predictor.colors = IntegerEntry(parameters, KEY_Colors, 1);
-    step.predictor.bitsPerComponent = IntegerEntry(parameters, KEY_BitsPerComponent, 8);
-    step.predictor.columns = IntegerEntry(parameters, KEY_Columns, 1);
+    step.predictor.predictor = IntegerEntry(file, parameters, KEY_Predictor, 1);
+    step.predictor.colors = IntegerEntry(file, parameters, KEY_Colors, 1);
+    step.predictor.bitsPerComponent = IntegerEntry(file, parameters, KEY_BitsPerComponent, 8);
+    step.predictor.columns = IntegerEntry(file, parameters, KEY_Columns, 1);
     if (!ValidPredictor(step.predictor)) ThrowInvalidPDF();
     if (bit == FILTER_LZW) {
-        step.parameter = IntegerEntry(parameters, KEY_EarlyChange, 1);
+        step.parameter = IntegerEntry(file, parameters, KEY_EarlyChange, 1);
         if (step.parameter != 0 && step.parameter != 1) ThrowInvalidPDF();
     }
     return step;
@@ -69,11 +69,11 @@ FilterStepParameters StepParameters(unsigned bit, const CPDFDictionary* paramete
 // The steps come from "DecodeParms": an array parallel to a "Filter" array
 // (null, missing or non-dictionary elements give the defaults), or one
 // dictionary, which serves every filter.
-void BuildChain(const CPDFStream* stream, StreamChain* chain) {
+void BuildChain(const DocumentFile& file, const CPDFStream* stream, StreamChain* chain) {
     chain->word = 0;
     chain->count = 0;
     std::unique_ptr<CPDFObject> parametersHolder;
-    const CPDFObject* parameters = Resolved(stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
+    const CPDFObject* parameters = Resolved(file, stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
     ForEachFilterAt(stream, [&](unsigned bit, unsigned index) {
         // Crypt adds no step: decryption (where there is any) works on the
         // raw bytes before the chain runs.
@@ -82,9 +82,9 @@ void BuildChain(const CPDFStream* stream, StreamChain* chain) {
         std::unique_ptr<CPDFObject> elementHolder;
         const CPDFDictionary* own = AsDictionary(parameters);
         if (const CPDFArray* array = AsArray(parameters)) {
-            own = index < array->count ? AsDictionary(Resolved(array->items[index], elementHolder)) : nullptr;
+            own = index < array->count ? AsDictionary(Resolved(file, array->items[index], elementHolder)) : nullptr;
         }
-        chain->steps[chain->count] = StepParameters(bit, own);
+        chain->steps[chain->count] = StepParameters(file, bit, own);
         chain->word |= StepCode(bit) << (4 * chain->count);
         ++chain->count;
     });
@@ -108,25 +108,25 @@ uint64_t StepBound(unsigned kind, uint64_t input) {
 // The stored bytes of a stream within the file: the "Length", cut to what
 // the file holds, so a hostile length cannot make the library allocate more
 // than the file's size. 0 when there are none.
-unsigned StoredLength(const CPDFStream* stream) {
+unsigned StoredLength(CKestrinStream& file, const CPDFStream* stream) {
     if (stream->length <= 0 || stream->offset <= 0) return 0;
-    const int32_t fileSize = theStream->Size();
+    const int32_t fileSize = file.Size();
     if (stream->offset >= fileSize) return 0;
     const unsigned available = static_cast<unsigned>(fileSize - stream->offset);
     return static_cast<unsigned>(stream->length) < available ? static_cast<unsigned>(stream->length) : available;
 }
 
 // The stored bytes, read from the file (zeros when they cannot be read).
-unsigned char* ReadStored(const CPDFStream* stream, unsigned storedLength) {
+unsigned char* ReadStored(CKestrinStream& file, const CPDFStream* stream, unsigned storedLength) {
     MemoryOwner<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(storedLength)));
-    theStream->Seek(stream->offset, ORIGIN_BEGIN);
-    if (!theStream->Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
+    file.Seek(stream->offset, ORIGIN_BEGIN);
+    if (!file.Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
     return raw.release();
 }
 
 // Runs the steps over the rawLength bytes of raw, which it takes over.
-void Decode(const StreamChain& chain, unsigned char* rawBytes, unsigned rawLength, unsigned char** data,
-            unsigned* dataLength) {
+void Decode(CKestrinFilter& filter, const StreamChain& chain, unsigned char* rawBytes, unsigned rawLength,
+            unsigned char** data, unsigned* dataLength) {
     MemoryOwner<unsigned char> raw(rawBytes);
     if (chain.word == 0) {
         // No filter, or only Crypt: the bytes as read.
@@ -134,52 +134,52 @@ void Decode(const StreamChain& chain, unsigned char* rawBytes, unsigned rawLengt
         *dataLength = rawLength;
         return;
     }
-    theFilter->BeginSteps(chain.word, chain.steps);
-    theFilter->SetInput(raw.get(), rawLength);
+    filter.BeginSteps(chain.word, chain.steps);
+    filter.SetInput(raw.get(), rawLength);
     void* output = nullptr;
     unsigned outputLength = 0;
-    theFilter->Run(&output, &outputLength);
+    filter.Run(&output, &outputLength);
     // Nothing decoded: no data, as for a stream without bytes.
     if (outputLength == 0) return;
     raw.reset();
-    *data = static_cast<unsigned char*>(theFilter->TakeOutput(output, outputLength));
+    *data = static_cast<unsigned char*>(filter.TakeOutput(output, outputLength));
     *dataLength = outputLength;
 }
 
 } // namespace
 
-void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
+void ReadData(const DocumentFile& file, const CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
     *data = nullptr;
     *dataLength = 0;
-    const unsigned storedLength = StoredLength(stream);
+    const unsigned storedLength = StoredLength(*file.stream, stream);
     if (storedLength == 0) return;
-    MemoryOwner<unsigned char> raw(ReadStored(stream, storedLength));
+    MemoryOwner<unsigned char> raw(ReadStored(*file.stream, stream, storedLength));
 
     // Decryption of the raw bytes, before any filter runs; AES may shorten
     // them, to nothing.
     unsigned rawLength = storedLength;
-    if (theDecryption) theDecryption->DecryptStream(stream, raw.get(), &rawLength);
+    if (file.decryption) file.decryption->DecryptStream(stream, raw.get(), &rawLength);
     if (rawLength == 0) return;
     StreamChain chain{};
-    if (stream->filters) BuildChain(stream, &chain);
-    Decode(chain, raw.release(), rawLength, data, dataLength);
+    if (stream->filters) BuildChain(file, stream, &chain);
+    Decode(*file.filter, chain, raw.release(), rawLength, data, dataLength);
 }
 
-bool PlanData(const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
+bool PlanData(const DocumentFile& file, const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
     *chain = StreamChain{};
     *bound = 0;
     // Decrypted data may come out empty, which leaves the steps unread: only
     // a reading at once answers as ReadData does.
-    if (theDecryption) return false;
-    const unsigned storedLength = StoredLength(stream);
+    if (file.decryption) return false;
+    const unsigned storedLength = StoredLength(*file.stream, stream);
     if (storedLength == 0) return true;
-    if (stream->filters) BuildChain(stream, chain);
+    if (stream->filters) BuildChain(file, stream, chain);
     // Each step's output stays below the cap, and its decoder cannot fail:
     // then only memory can stop the decoding.
     uint64_t size = storedLength;
     for (unsigned i = 0; i < chain->count; ++i) {
         const unsigned kind = StepKind((chain->word >> (4 * i)) & 0xF);
-        if (!theFilter || !theFilter->DecodesWithoutFailure(kind)) return false;
+        if (!file.filter || !file.filter->DecodesWithoutFailure(kind)) return false;
         size = StepBound(kind, size);
         if (size >= kMaxDecodedStreamSize) return false;
     }
@@ -187,15 +187,16 @@ bool PlanData(const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
     return true;
 }
 
-void ReadPlannedData(const CPDFStream* stream, const StreamChain& chain, unsigned char** data, unsigned* dataLength) {
+void ReadPlannedData(const DocumentFile& file, const CPDFStream* stream, const StreamChain& chain, unsigned char** data,
+                     unsigned* dataLength) {
     *data = nullptr;
     *dataLength = 0;
-    const unsigned storedLength = StoredLength(stream);
+    const unsigned storedLength = StoredLength(*file.stream, stream);
     if (storedLength == 0) return;
-    Decode(chain, ReadStored(stream, storedLength), storedLength, data, dataLength);
+    Decode(*file.filter, chain, ReadStored(*file.stream, stream, storedLength), storedLength, data, dataLength);
 }
 
-void DecodeStreamData(CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
-    stream->InitStream();
-    ReadData(stream, data, dataLength);
+void DecodeStreamData(const DocumentFile& file, CPDFStream* stream, unsigned char** data, unsigned* dataLength) {
+    stream->InitStream(file.resolver);
+    ReadData(file, stream, data, dataLength);
 }

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "document/XrefResolver.h"
 
-#include "document/CKestrinXref.h"
 #include "document/FetchObject.h"
 
-Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
-    return FetchObject(reference, 1, 1).release();
+std::unique_ptr<Kestrin::CPDFObject> CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
+    return FetchObject(file, reference, 1, 1);
 }

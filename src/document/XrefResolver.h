@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: Apache-2.0
 // The object layer's resolver over the cross-reference reader: a reference
-// is read with FetchObject, its reference chain followed.
+// is read with FetchObject through the open file, its reference chain
+// followed.
 #ifndef KESTRIN_DOCUMENT_XREFRESOLVER_H
 #define KESTRIN_DOCUMENT_XREFRESOLVER_H
 
+#include "document/DocumentFile.h"
 #include "objects/ObjectResolver.h"
 
 class CKestrinXrefResolver : public Kestrin::CPDFResolver {
 public:
+    explicit CKestrinXrefResolver(const DocumentFile& source) : file(source) {} // file outlives the resolver
     // Throws what FetchObject throws.
-    Kestrin::CPDFObject* Resolve(Kestrin::ObjectRef reference) override;
+    std::unique_ptr<Kestrin::CPDFObject> Resolve(Kestrin::ObjectRef reference) override;
+
+private:
+    const DocumentFile& file;
 };
 
 #endif

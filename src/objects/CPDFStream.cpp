@@ -42,7 +42,7 @@ namespace Kestrin {
 
 CPDFStream::CPDFStream() : filters(0), objectRef(0, 0) {
     type = PDF_STREAM;
-    CPDFStream::InitStream();
+    CPDFStream::InitStream(nullptr);
 }
 
 namespace {
@@ -55,10 +55,10 @@ ObjectRef ReferenceOf(const CPDFDictionary& source) {
 
 } // namespace
 
-CPDFStream::CPDFStream(const CPDFDictionary& source)
+CPDFStream::CPDFStream(const CPDFDictionary& source, CPDFResolver* resolver)
     : CPDFDictionary(source), filters(0), objectRef(ReferenceOf(source)) {
     type = PDF_STREAM;
-    CPDFStream::InitStream();
+    CPDFStream::InitStream(resolver);
 }
 
 CPDFStream::CPDFStream(const CPDFDictionary& source, Parsed)
@@ -79,10 +79,6 @@ CPDFStream::~CPDFStream() { CPDFStream::ReleaseStream(); }
 
 CPDFObject* CPDFStream::Clone() const { return new CPDFStream(*this); }
 
-CPDFResolver* theResolver = nullptr;
-
-CPDFObject* ResolveReference(ObjectRef reference) { return theResolver ? theResolver->Resolve(reference) : nullptr; }
-
 namespace {
 
 // The value of a "Length" number: the exact integer of an integer token,
@@ -98,14 +94,14 @@ int LengthValue(const CPDFObject* value) {
 
 } // namespace
 
-void CPDFStream::InitStream() {
+void CPDFStream::InitStream(CPDFResolver* resolver) {
     type = PDF_STREAM;
     const CPDFObject* lengthValue = Find(g_pdfKeys[KEY_Length]);
     if (!lengthValue) return;
     if (AsNumber(lengthValue)) {
         length = LengthValue(lengthValue);
     } else if (const CPDFIndirect* reference = AsReference(lengthValue)) {
-        std::unique_ptr<CPDFObject> target(ResolveReference(reference->GetValue()));
+        const std::unique_ptr<CPDFObject> target = ResolveReference(resolver, reference->GetValue());
         if (!target.get()) ThrowInvalidPDF();
         length = LengthValue(target.get()); // not a number: refused
     } else {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // Streams: a dictionary plus where the raw data lies and which filters
 // encode it. The data itself is read by ReadData (document/StreamData.h).
-// InitStream throws the library's exceptions; the constructors without
-// Parsed throw what InitStream throws.
+// InitStream throws the library's exceptions; the constructors that run it
+// throw what it throws.
 #ifndef KESTRIN_OBJECTS_CPDFSTREAM_H
 #define KESTRIN_OBJECTS_CPDFSTREAM_H
 
 #include "objects/CPDFDictionary.h"
+#include "objects/ObjectResolver.h"
 
 namespace Kestrin {
 
@@ -16,9 +17,10 @@ public:
     // no InitStream.
     struct Parsed {};
 
-    CPDFStream();                                      // empty, then InitStream
-    explicit CPDFStream(const CPDFDictionary& source); // copy, then InitStream
-    CPDFStream(const CPDFDictionary& source, Parsed);  // copy, no InitStream
+    CPDFStream(); // empty, then InitStream
+    // A copy, then InitStream with resolver.
+    CPDFStream(const CPDFDictionary& source, CPDFResolver* resolver);
+    CPDFStream(const CPDFDictionary& source, Parsed); // copy, no InitStream
     // The entries of a dictionary just read taken over, not copied (source
     // is left empty), no InitStream: what the object reader makes.
     struct Read {};
@@ -27,9 +29,10 @@ public:
     ~CPDFStream() override;
     CPDFObject* Clone() const override;
 
-    // Sets length from "Length" (a reference resolved through theResolver)
-    // and filters from "Filter". Throws on forms it does not accept.
-    virtual void InitStream();
+    // Sets length from "Length" (a reference resolved through resolver; it
+    // names nothing without one) and filters from "Filter". Throws on forms
+    // it does not accept.
+    virtual void InitStream(CPDFResolver* resolver);
     virtual void ReleaseStream() {}
 
     unsigned int filters;

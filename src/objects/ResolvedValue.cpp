@@ -21,7 +21,7 @@ const CPDFObject* CPDFResolved::Follow(const CPDFObject* direct, CPDFResolveBudg
         if (budget && budget->left == 0) return nullptr;
         // The resolver follows a chain of references itself and gives null
         // for a missing object, a chain past its bound or a cycle.
-        held.reset(ResolveReference(reference->GetValue()));
+        held = ResolveReference(resolver, reference->GetValue());
         value = held.get();
         if (budget) {
             // An object larger than what is left is read as nothing and
@@ -70,7 +70,7 @@ unsigned CountObjects(const CPDFObject* value, unsigned limit) {
 
 CPDFObject* ResolveInPlace(CPDFObject*& slot, CPDFResolveBudget& budget) {
     if (AsReference(slot)) {
-        CPDFResolved resolved;
+        CPDFResolved resolved(budget.resolver);
         resolved.Reset(slot, budget);
         std::unique_ptr<CPDFObject> target = resolved.Take();
         if (!target) target.reset(new CPDFNull());
@@ -96,18 +96,18 @@ CPDFArray* ResolveItemsInPlace(CPDFObject* value, CPDFResolveBudget& budget) {
     return array;
 }
 
-bool ReadNumberResolved(const CPDFObject* value, float* out) {
-    CPDFResolved number;
+bool ReadNumberResolved(CPDFResolver* resolver, const CPDFObject* value, float* out) {
+    CPDFResolved number(resolver);
     return ReadNumber(number.Reset(value), out);
 }
 
-bool ReadBoxResolved(const CPDFObject* value, float box[4]) {
-    CPDFResolved holder;
+bool ReadBoxResolved(CPDFResolver* resolver, const CPDFObject* value, float box[4]) {
+    CPDFResolved holder(resolver);
     const CPDFArray* array = AsArray(holder.Reset(value));
     if (!array || array->count < 4) return false;
     float corners[4];
     for (unsigned i = 0; i < 4; ++i) {
-        if (!ReadNumberResolved(array->items[i], &corners[i])) return false;
+        if (!ReadNumberResolved(resolver, array->items[i], &corners[i])) return false;
     }
     for (unsigned i = 0; i < 4; ++i) box[i] = corners[i];
     return true;

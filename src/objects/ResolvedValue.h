@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The one reader of a value whose references are followed: wherever the file
 // may give a value as "7 0 R", the value read is the object it names
-// (reached through theResolver, chains followed up to kMaxReferenceChain).
+// (reached through the resolver it is handed, chains followed up to
+// kMaxReferenceChain).
 // A reference to a missing, free or unreadable object, a chain past the
 // bound and a cycle read as the null object; a dictionary entry whose value
 // is null is as if absent, so the dictionary readers give null for both,
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "objects/ObjectCasts.h"
+#include "objects/ObjectResolver.h"
 
 namespace Kestrin {
 
@@ -21,25 +23,30 @@ namespace Kestrin {
 // spent every further reference reads as the null object; so does an object
 // larger than what is left, which spends the rest. A working copy that
 // follows the references of many values (the elements of a font's "Widths"
-// may all name one large object) stays within it.
+// may all name one large object) stays within it. The budget also carries
+// the resolver that the references are followed through (null: they name
+// nothing).
 class CPDFResolveBudget {
 public:
-    explicit CPDFResolveBudget(unsigned objects) : left(objects) {}
+    CPDFResolveBudget(CPDFResolver* through, unsigned objects) : resolver(through), left(objects) {}
+    CPDFResolver* resolver;
     unsigned left;
 };
 
-// A value with its references followed. A direct value is lent by the
-// object that holds it; a value read through a reference is held here and
-// lives as long as this holder, or until the next Reset.
+// A value with its references followed through the resolver it is given
+// (null: a reference names nothing, as when no document is open). A direct
+// value is lent by the object that holds it; a value read through a
+// reference is held here and lives as long as this holder, or until the
+// next Reset.
 class CPDFResolved {
 public:
-    CPDFResolved() : value(nullptr) {}
-    explicit CPDFResolved(const CPDFObject* direct) : value(nullptr) { Reset(direct); }
+    explicit CPDFResolved(CPDFResolver* through) : resolver(through), value(nullptr) {}
+    CPDFResolved(CPDFResolver* through, const CPDFObject* direct) : resolver(through), value(nullptr) { Reset(direct); }
     CPDFResolved(const CPDFResolved&) = delete;
     CPDFResolved& operator=(const CPDFResolved&) = delete;
 
     // Reads direct, following it when it is a reference. The null object
-    // reads as null. Throws what theResolver throws (PDFMemoryException,
+    // reads as null. Throws what the resolver throws (PDFMemoryException,
     // and for an object in an object stream what reading that stream throws).
     const CPDFObject* Reset(const CPDFObject* direct);
     // The same, with what a reference reads charged to budget.
@@ -52,6 +59,7 @@ public:
 private:
     const CPDFObject* Follow(const CPDFObject* direct, CPDFResolveBudget* budget);
 
+    CPDFResolver* resolver;
     const CPDFObject* value;
     std::unique_ptr<CPDFObject> held;
 };
@@ -99,13 +107,14 @@ inline const CPDFObject* ItemResolved(const CPDFArray* array, unsigned index, CP
 }
 
 // "/MediaBox [0 0 612 792]" or "/MediaBox 9 0 R", with elements that may be
-// references too: the first four numbers go to box; false, and box
-// untouched, unless the value is an array of at least four numbers.
-bool ReadBoxResolved(const CPDFObject* value, float box[4]);
+// references too, followed through resolver: the first four numbers go to
+// box; false, and box untouched, unless the value is an array of at least
+// four numbers.
+bool ReadBoxResolved(CPDFResolver* resolver, const CPDFObject* value, float box[4]);
 
-// A number given directly or by reference, into *out; false, and *out
-// untouched, for anything else.
-bool ReadNumberResolved(const CPDFObject* value, float* out);
+// A number given directly or by reference (followed through resolver), into
+// *out; false, and *out untouched, for anything else.
+bool ReadNumberResolved(CPDFResolver* resolver, const CPDFObject* value, float* out);
 
 } // namespace Kestrin
 

@@ -115,14 +115,14 @@ typedef CKestrinContents::CKestrinContent Content;
 // that is not a reference (a number, a string, a nested array, a direct
 // dictionary or stream) names no content stream: it contributes no bytes,
 // and nested arrays are not followed.
-Content* ContentOfElement(const CPDFObject* element) {
+Content* ContentOfElement(const DocumentFile& file, const CPDFObject* element) {
     if (!AsReference(element)) return new Content();
-    CPDFResolved resolved(element);
+    CPDFResolved resolved(file.resolver, element);
     std::unique_ptr<CPDFObject> fetched(resolved.Take());
     // Nothing there, or not a stream: no bytes either, and no failure.
     CPDFStream* stream = AsStream(fetched.get());
     if (!stream) return new Content();
-    return new Content(stream);
+    return new Content(file, stream);
 }
 
 // The objects read before an operator; deleted on every way out.
@@ -152,20 +152,20 @@ CKestrinContents::CKestrinContent::CKestrinContent()
 
 // The entries, "Length" and offset of the stream and the object it was read
 // as, then InitStream, as a copy would have them.
-CKestrinContents::CKestrinContent::CKestrinContent(Kestrin::CPDFStream* stream)
+CKestrinContents::CKestrinContent::CKestrinContent(const DocumentFile& source, Kestrin::CPDFStream* stream)
     : Kestrin::CPDFStream(*stream, Read()), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {
     objectRef = stream->objectRef;
-    CPDFStream::InitStream();
-    if (PlanData(this, &chain, &bound)) {
+    CPDFStream::InitStream(source.resolver);
+    if (PlanData(source, this, &chain, &bound)) {
         pending = true;
         return;
     }
-    ReadData(this, &data, &dataLength);
+    ReadData(source, this, &data, &dataLength);
 }
 
-void CKestrinContents::CKestrinContent::Settle() {
+void CKestrinContents::CKestrinContent::Settle(const DocumentFile& source) {
     if (!pending) return;
-    ReadPlannedData(this, chain, &data, &dataLength);
+    ReadPlannedData(source, this, chain, &data, &dataLength);
     pending = false;
 }
 
@@ -173,15 +173,16 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
     if (data) theMemory->Free(data);
 }
 
-CKestrinContents::CKestrinContents()
-    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0), quote(nullptr), quoteStep(0),
-      quoteOperands() {
+CKestrinContents::CKestrinContents(const DocumentFile& source)
+    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0), file(source), quote(nullptr),
+      quoteStep(0), quoteOperands() {
     tokenizer = new CPDFTokenizer(this);
 }
 
 // When Load throws, the destructor frees the contents made so far; the
 // failure goes to the page handle.
-CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() {
+CKestrinContents::CKestrinContents(const DocumentFile& source, const Kestrin::CPDFObject* contentsValue)
+    : CKestrinContents(source) {
     Load(contentsValue);
 }
 
@@ -206,7 +207,7 @@ void CKestrinContents::Release() {
 void CKestrinContents::Load(const CPDFObject* contentsValue) {
     // Content streams are indirect objects: a direct dictionary is none.
     if (AsDictionary(contentsValue)) ThrowInvalidPDF();
-    CPDFResolved resolved(contentsValue);
+    CPDFResolved resolved(file.resolver, contentsValue);
     std::unique_ptr<CPDFObject> value(resolved.Take());
     if (!value) return;
 
@@ -223,12 +224,12 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
         uint64_t total = 0;
         unsigned settled = 0; // the streams before it are decoded
         for (unsigned i = 0; i < count; ++i) {
-            streams[i] = ContentOfElement(array->GetItem(i));
+            streams[i] = ContentOfElement(file, array->GetItem(i));
             total += streams[i]->Size();
             if (total <= kMaxPageContentSize) continue;
             for (; settled <= i; ++settled) {
                 total -= streams[settled]->Size();
-                streams[settled]->Settle();
+                streams[settled]->Settle(file);
                 total += streams[settled]->Size();
             }
             if (total > kMaxPageContentSize) ThrowMemory();
@@ -242,7 +243,7 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
     streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
     streams[0] = nullptr;
     count = 1;
-    streams[0] = stream ? new Content(stream) : new Content();
+    streams[0] = stream ? new Content(file, stream) : new Content();
 }
 
 // "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image
@@ -301,7 +302,7 @@ int CKestrinContents::NextQuoteStep(Kestrin::CPDFArray* operands) {
 
 const CKestrinContents::CKestrinContent* CKestrinContents::StreamAt(unsigned index) {
     CKestrinContent* stream = streams[index];
-    if (stream) stream->Settle();
+    if (stream) stream->Settle(file);
     return stream;
 }
 

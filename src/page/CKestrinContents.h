@@ -37,12 +37,14 @@ public:
     public:
         CKestrinContent(); // empty: no data
         // From a stream read for this content, whose entries it takes over
-        // (stream is left empty); reads and decodes, or plans to.
-        explicit CKestrinContent(Kestrin::CPDFStream* stream);
+        // (stream is left empty); reads and decodes through source, or
+        // plans to.
+        CKestrinContent(const DocumentFile& source, Kestrin::CPDFStream* stream);
         ~CKestrinContent() override;
 
-        // Decodes a planned stream's data now. Throws PDFMemoryException.
-        void Settle();
+        // Decodes a planned stream's data now, through the file it was
+        // planned with. Throws PDFMemoryException.
+        void Settle(const DocumentFile& source);
         // The decoded size, or while the stream waits the most it can be.
         uint64_t Size() const { return pending ? bound : dataLength; }
 
@@ -55,9 +57,10 @@ public:
         uint64_t bound;
     };
 
-    // contentsValue: the page's "Contents" value, unresolved (borrowed).
+    // contentsValue: the page's "Contents" value, unresolved (borrowed);
+    // the streams are read through file, which outlives the contents.
     // Throws PDFInvalidPDFException, or the failures of reading the data.
-    explicit CKestrinContents(const Kestrin::CPDFObject* contentsValue);
+    CKestrinContents(const DocumentFile& file, const Kestrin::CPDFObject* contentsValue);
     ~CKestrinContents() override;
 
     // Resets the byte source to the first stream; meant for the start, as
@@ -89,7 +92,7 @@ public:
     struct QuoteOperator;
 
 private:
-    CKestrinContents(); // the tokenizer, no streams yet
+    explicit CKestrinContents(const DocumentFile& file); // the tokenizer, no streams yet
     void Load(const Kestrin::CPDFObject* contentsValue);
     void Release();
     bool AtEnd() const;
@@ -100,6 +103,7 @@ private:
     int NextQuoteStep(Kestrin::CPDFArray* operands);
     void DropQuote();
 
+    const DocumentFile& file;
     // A quote operator whose operators are being handed out (null when
     // none is), the next of them, and its operands not yet handed out.
     const QuoteOperator* quote;

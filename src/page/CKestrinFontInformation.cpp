@@ -41,8 +41,8 @@ const CPDFObject* Value(const CPDFDictionary* dictionary, int key, CPDFResolved&
 }
 
 // An integer field: the number truncated toward zero; fields of absent keys stay as they are.
-void ReadInteger(const CPDFDictionary* dictionary, int key, int32_t* field) {
-    CPDFResolved holder;
+void ReadInteger(CPDFResolver* resolver, const CPDFDictionary* dictionary, int key, int32_t* field) {
+    CPDFResolved holder(resolver);
     float number = 0;
     if (ReadNumber(Value(dictionary, key, holder), &number)) *field = TruncateToInt32(number);
 }
@@ -62,14 +62,14 @@ bool CopyText(const CPDFObject* value, char* field, size_t fieldSize) {
 }
 
 // The text of the name or string of key; false when there is none.
-bool CopyTextOf(const CPDFDictionary* dictionary, int key, char* field, size_t fieldSize) {
-    CPDFResolved holder;
+bool CopyTextOf(CPDFResolver* resolver, const CPDFDictionary* dictionary, int key, char* field, size_t fieldSize) {
+    CPDFResolved holder(resolver);
     return CopyText(Value(dictionary, key, holder), field, fieldSize);
 }
 
 // "/FirstChar 32 /LastChar 126": both numbers, or no range at all.
-bool ReadCharRange(const CPDFDictionary* font, int32_t* first, int32_t* last) {
-    CPDFResolved holder;
+bool ReadCharRange(CPDFResolver* resolver, const CPDFDictionary* font, int32_t* first, int32_t* last) {
+    CPDFResolved holder(resolver);
     float firstValue = 0, lastValue = 0;
     if (!ReadNumber(Value(font, KEY_FirstChar, holder), &firstValue) ||
         !ReadNumber(Value(font, KEY_LastChar, holder), &lastValue)) {
@@ -84,9 +84,9 @@ const CPDFDictionary* Element(const CPDFArray& array, unsigned index) { return A
 
 // One entry of a "W" array as an int: the number truncated, or false for
 // anything else.
-bool ReadWidth(const CPDFObject* element, int* out) {
+bool ReadWidth(CPDFResolver* resolver, const CPDFObject* element, int* out) {
     float number = 0;
-    if (!ReadNumberResolved(element, &number)) return false;
+    if (!ReadNumberResolved(resolver, element, &number)) return false;
     *out = TruncateToInt32(number);
     return true;
 }
@@ -101,8 +101,8 @@ struct CKestrinFontInformationImpl::CachedFont {
     SmartPtr<CKestrinResource_Font> font;
 };
 
-CKestrinFontInformationImpl::CKestrinFontInformationImpl(CKestrinFontCache* fonts)
-    : document(nullptr), text(nullptr), fontCache(fonts), cached(), nextCached(0) {}
+CKestrinFontInformationImpl::CKestrinFontInformationImpl(CKestrinFontCache* fonts, CPDFResolver* through)
+    : document(nullptr), text(nullptr), fontCache(fonts), resolver(through), cached(), nextCached(0) {}
 
 // The kept fonts go before the page handle whose resources they came from.
 CKestrinFontInformationImpl::~CKestrinFontInformationImpl() {
@@ -175,7 +175,7 @@ int CKestrinFontInformationImpl::GetResourceName(unsigned index, char* name) {
 int CKestrinFontInformationImpl::GetCharRange(const char* font, int* firstChar, int* lastChar) {
     int32_t first = 0, last = 0;
     const CKestrinResource_Font* f = GetFont(font);
-    const bool found = f && ReadCharRange(f, &first, &last);
+    const bool found = f && ReadCharRange(resolver, f, &first, &last);
     if (!found) first = last = 0;
     if (firstChar) *firstChar = first;
     if (lastChar) *lastChar = last;
@@ -189,18 +189,18 @@ int CKestrinFontInformationImpl::GetWidths(const char* font, short* widths) {
     if (!widths) return 0;
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
-    CPDFResolved holder;
+    CPDFResolved holder(resolver);
     const CPDFArray* array = AsArray(Value(f, KEY_Widths, holder));
     if (!array) return 0;
     int32_t first = 0, last = 0;
-    if (!ReadCharRange(f, &first, &last)) return 0;
+    if (!ReadCharRange(resolver, f, &first, &last)) return 0;
     const int64_t range = static_cast<int64_t>(last) - first + 1;
     if (range <= 0) return 0;
     const unsigned n = static_cast<int64_t>(array->count) < range ? array->count : static_cast<unsigned>(range);
     for (unsigned i = 0; i < n; ++i) {
         // "/Widths [250 333.7 -0.5]": a width that is not a number is 0.
         float number = 0;
-        ReadNumberResolved(array->items[i], &number);
+        ReadNumberResolved(resolver, array->items[i], &number);
         const int32_t width = TruncateToInt32(number);
         widths[i] = static_cast<short>(static_cast<uint16_t>(static_cast<uint32_t>(width))); // the low 16 bits
     }
@@ -213,14 +213,14 @@ int CKestrinFontInformationImpl::GetFontBBox(const char* font, float* box) {
     if (!box) return 0;
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
-    CPDFResolved holder;
-    return ReadBoxResolved(Value(Element(f->descriptors, 0), KEY_FontBBox, holder), box) ? 1 : 0;
+    CPDFResolved holder(resolver);
+    return ReadBoxResolved(resolver, Value(Element(f->descriptors, 0), KEY_FontBBox, holder), box) ? 1 : 0;
 }
 
 int CKestrinFontInformationImpl::GetBaseFont(const char* font, char* name) {
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
-    CPDFResolved holder;
+    CPDFResolved holder(resolver);
     const CPDFObject* baseFont = Value(f, KEY_BaseFont, holder);
     if (!AsName(baseFont) && !AsString(baseFont)) return 0;
     if (name) CopyText(baseFont, name, kNameBufferSize);
@@ -233,11 +233,11 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
     const CKestrinResource_Font* f = GetFont(font);
     if (!f) return 0;
     record->fontType = f->subtype;
-    CopyTextOf(f, KEY_BaseFont, record->baseFont, sizeof record->baseFont);
+    CopyTextOf(resolver, f, KEY_BaseFont, record->baseFont, sizeof record->baseFont);
 
     // "/Encoding /MacRomanEncoding"; an encoding dictionary, or none, is
     // reported as the default; any other value leaves the field empty.
-    CPDFResolved holder;
+    CPDFResolved holder(resolver);
     const CPDFObject* encoding = Value(f, KEY_Encoding, holder);
     if (!encoding || AsPlainDictionary(encoding)) {
         CopyTextField(record->encoding, sizeof record->encoding, kDefaultEncoding);
@@ -254,30 +254,30 @@ int CKestrinFontInformationImpl::GetFontInfo(const char* font, FontInfoRecord* r
         if (const CPDFName* cidSubtype = AsName(Value(descendant, KEY_Subtype, holder))) {
             record->u.cid.cidFontType = cidSubtype->IsEqual("CIDFontType0") ? FONT_CIDTYPE0 : FONT_CIDTYPE2;
         }
-        CopyTextOf(descendant, KEY_BaseFont, record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
+        CopyTextOf(resolver, descendant, KEY_BaseFont, record->u.cid.cidBaseFont, sizeof record->u.cid.cidBaseFont);
         // "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>",
         // or a reference to it.
         if (const CPDFDictionary* info = AsPlainDictionary(Value(descendant, KEY_CIDSystemInfo, holder))) {
-            CopyTextOf(info, KEY_Registry, record->u.cid.registry, sizeof record->u.cid.registry);
-            CopyTextOf(info, KEY_Ordering, record->u.cid.ordering, sizeof record->u.cid.ordering);
-            ReadInteger(info, KEY_Supplement, &record->u.cid.supplement);
+            CopyTextOf(resolver, info, KEY_Registry, record->u.cid.registry, sizeof record->u.cid.registry);
+            CopyTextOf(resolver, info, KEY_Ordering, record->u.cid.ordering, sizeof record->u.cid.ordering);
+            ReadInteger(resolver, info, KEY_Supplement, &record->u.cid.supplement);
         }
         // A "DW" that is not a number counts as none: the default width.
         record->u.cid.defaultWidth = kDefaultWidth;
-        ReadInteger(descendant, KEY_DW, &record->u.cid.defaultWidth);
+        ReadInteger(resolver, descendant, KEY_DW, &record->u.cid.defaultWidth);
         block = &record->u.cid.descriptor;
     }
 
     const CPDFDictionary* descriptor = Element(f->descriptors, 0);
     if (descriptor) {
-        ReadInteger(descriptor, KEY_Flags, &block->flags);
-        ReadInteger(descriptor, KEY_StemV, &block->stemV);
-        ReadInteger(descriptor, KEY_Ascent, &block->ascent);
-        ReadInteger(descriptor, KEY_Descent, &block->descent);
-        ReadInteger(descriptor, KEY_XHeight, &block->xHeight);
-        ReadInteger(descriptor, KEY_CapHeight, &block->capHeight);
-        ReadInteger(descriptor, KEY_ItalicAngle, &block->italicAngle);
-        CopyTextOf(descriptor, KEY_FontName, block->fontName, sizeof block->fontName);
+        ReadInteger(resolver, descriptor, KEY_Flags, &block->flags);
+        ReadInteger(resolver, descriptor, KEY_StemV, &block->stemV);
+        ReadInteger(resolver, descriptor, KEY_Ascent, &block->ascent);
+        ReadInteger(resolver, descriptor, KEY_Descent, &block->descent);
+        ReadInteger(resolver, descriptor, KEY_XHeight, &block->xHeight);
+        ReadInteger(resolver, descriptor, KEY_CapHeight, &block->capHeight);
+        ReadInteger(resolver, descriptor, KEY_ItalicAngle, &block->italicAngle);
+        CopyTextOf(resolver, descriptor, KEY_FontName, block->fontName, sizeof block->fontName);
         // Through slot 6, which builds the font resource a second time.
         GetFontBBox(font, block->fontBBox);
     }
@@ -291,7 +291,7 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
     const CKestrinResource_Font* f = GetFont(font);
     if (!f || f->descendants.count != 1) return 0;
     // A "W" that is not an array counts as none.
-    CPDFResolved holder;
+    CPDFResolved holder(resolver);
     const CPDFArray* w = AsArray(Value(Element(f->descendants, 0), KEY_W, holder));
     if (!w) return 0;
 
@@ -302,10 +302,10 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
         }
         *count = 0;
         for (unsigned i = 0; i < w->count; ++i) {
-            CPDFResolved element;
+            CPDFResolved element(resolver);
             if (AsArray(ItemResolved(w, i, element))) {
                 values[i] = -1;
-            } else if (!ReadWidth(element.Get(), &values[i])) {
+            } else if (!ReadWidth(resolver, element.Get(), &values[i])) {
                 *count = 0;
                 return 0;
             }
@@ -315,12 +315,12 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
     }
 
     // An index past the end names no element.
-    CPDFResolved itemHolder;
+    CPDFResolved itemHolder(resolver);
     const CPDFObject* element = ItemResolved(w, index, itemHolder);
     if (AsNumber(element)) {
         // The value is written only where the host's buffer has room for it;
         // *count 1 with result 0 tells this case apart from a failure.
-        if (values && *count >= 1) ReadWidth(element, &values[0]);
+        if (values && *count >= 1) ReadWidth(resolver, element, &values[0]);
         *count = 1;
         return 0;
     }
@@ -332,7 +332,7 @@ int CKestrinFontInformationImpl::GetCIDWidths(const char* font, int* values, uns
         *count = 0;
         for (unsigned j = 0; j < list->count; ++j) {
             // A list entry that is not a number spoils the list, as in the skeleton.
-            if (!ReadWidth(list->items[j], &values[j])) {
+            if (!ReadWidth(resolver, list->items[j], &values[j])) {
                 *count = 0;
                 return 0;
             }

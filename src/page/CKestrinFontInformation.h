@@ -11,6 +11,7 @@
 
 #include "core/Limits.h"
 #include "objects/CPDFObject.h"
+#include "objects/ObjectResolver.h"
 
 class CPDFDocumentImpl;
 class CKestrinResource_Font;
@@ -20,8 +21,9 @@ class CKestrinFontCache;
 class CKestrinFontInformationImpl : public CKestrinFontInformation {
 public:
     // Fonts built for other pages of the file come from fonts, and those
-    // built here are kept there (null: nothing is shared).
-    explicit CKestrinFontInformationImpl(CKestrinFontCache* fonts);
+    // built here are kept there (null: nothing is shared); the values of a
+    // font are read with their references followed through resolver.
+    CKestrinFontInformationImpl(CKestrinFontCache* fonts, Kestrin::CPDFResolver* resolver);
     // Deletes the text helper, then the page handle.
     ~CKestrinFontInformationImpl() override;
     // Called once after construction: takes ownership of the page handle
@@ -48,9 +50,10 @@ public:
     // failed build is not kept), and PDFMemoryException.
     const CKestrinResource_Font* GetFont(const char* font);
 
-    CPDFDocumentImpl* document;   // owned; null without a page
-    CKestrinText* text;           // owned; null without a page and after the walk
-    CKestrinFontCache* fontCache; // lent by the library context; may be null
+    CPDFDocumentImpl* document;      // owned; null without a page
+    CKestrinText* text;              // owned; null without a page and after the walk
+    CKestrinFontCache* fontCache;    // lent by the library context; may be null
+    Kestrin::CPDFResolver* resolver; // lent by the library context
 
 private:
     struct CachedFont;

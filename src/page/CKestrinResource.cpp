@@ -3,14 +3,15 @@
 
 CKestrinResource::CKestrinResource() : kind(0), subtype(0) {}
 
-CKestrinResource::CKestrinResource(const Kestrin::CPDFDictionary& source)
-    : Kestrin::CPDFStream(source), kind(0), subtype(0) {}
+CKestrinResource::CKestrinResource(Kestrin::CPDFResolver* resolver, const Kestrin::CPDFDictionary& source)
+    : Kestrin::CPDFStream(source, resolver), kind(0), subtype(0) {}
 
 // Made empty (InitStream on no entries), then given the entries and
 // InitStream run on them, as the copying constructor does.
-CKestrinResource::CKestrinResource(Kestrin::CPDFDictionary* source, TakeEntries) : kind(0), subtype(0) {
+CKestrinResource::CKestrinResource(Kestrin::CPDFResolver* resolver, Kestrin::CPDFDictionary* source, TakeEntries)
+    : kind(0), subtype(0) {
     Kestrin::CPDFDictionary::TakeEntries(*source);
-    InitStream();
+    InitStream(resolver);
 }
 
 CKestrinResource::~CKestrinResource() {}

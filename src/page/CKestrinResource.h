@@ -14,13 +14,13 @@ class CKestrinResource : public Kestrin::CPDFStream {
 public:
     // An empty stream part (no entries, InitStream run).
     CKestrinResource();
-    // A copy of every entry of source, then InitStream; throws what
-    // InitStream throws for a "Length" or "Filter" it refuses.
-    explicit CKestrinResource(const Kestrin::CPDFDictionary& source);
+    // A copy of every entry of source, then InitStream with resolver;
+    // throws what InitStream throws for a "Length" or "Filter" it refuses.
+    CKestrinResource(Kestrin::CPDFResolver* resolver, const Kestrin::CPDFDictionary& source);
     // The same, taking source's entries instead of copying them (source is
     // left empty, to be destroyed); throws what InitStream throws.
     struct TakeEntries {};
-    CKestrinResource(Kestrin::CPDFDictionary* source, TakeEntries);
+    CKestrinResource(Kestrin::CPDFResolver* resolver, Kestrin::CPDFDictionary* source, TakeEntries);
     ~CKestrinResource() override;
 
     int kind;    // a ResourceKind; 0 in an XObject resource

@@ -43,7 +43,7 @@ std::unique_ptr<CPDFObject> TakeDictionary(CPDFResolved& holder, bool orEmpty) {
 // itself), its values followed and the optional keys defaulted; an empty
 // descriptor with the defaults when orEmpty and there is none, else null.
 std::unique_ptr<CPDFObject> TakeDescriptor(const CPDFDictionary* font, CPDFResolveBudget& budget, bool orEmpty) {
-    CPDFResolved holder;
+    CPDFResolved holder(budget.resolver);
     FindResolved(font, g_pdfKeys[KEY_FontDescriptor], holder, budget);
     std::unique_ptr<CPDFObject> descriptor = TakeDictionary(holder, orEmpty);
     CPDFDictionary* dictionary = AsDictionary(descriptor.get());
@@ -56,14 +56,18 @@ std::unique_ptr<CPDFObject> TakeDescriptor(const CPDFDictionary* font, CPDFResol
 
 } // namespace
 
-CKestrinResource_Font::CKestrinResource_Font(const CPDFDictionary* font) : CKestrinResource(*font) { Build(); }
-
-CKestrinResource_Font::CKestrinResource_Font(CPDFDictionary* font, TakeEntries take) : CKestrinResource(font, take) {
-    Build();
+CKestrinResource_Font::CKestrinResource_Font(CPDFResolver* resolver, const CPDFDictionary* font)
+    : CKestrinResource(resolver, *font) {
+    Build(resolver);
 }
 
-void CKestrinResource_Font::Build() {
-    CPDFResolveBudget budget(kMaxFontResolvedObjects);
+CKestrinResource_Font::CKestrinResource_Font(CPDFResolver* resolver, CPDFDictionary* font, TakeEntries take)
+    : CKestrinResource(resolver, font, take) {
+    Build(resolver);
+}
+
+void CKestrinResource_Font::Build(CPDFResolver* resolver) {
+    CPDFResolveBudget budget(resolver, kMaxFontResolvedObjects);
     kind = RESOURCE_FONT;
     ResolveEntries(this, kFontKeys, budget);
     ResolveItemsInPlace(Find(g_pdfKeys[KEY_Widths]), budget);
@@ -81,7 +85,7 @@ CKestrinResource_Font::~CKestrinResource_Font() {}
 
 // "/DescendantFonts [12 0 R]": each descendant font and its descriptor.
 void CKestrinResource_Font::ReadDescendants(CPDFResolveBudget& budget) {
-    CPDFResolved list;
+    CPDFResolved list(budget.resolver);
     // An entry that names nothing is as if absent.
     if (!FindResolved(this, g_pdfKeys[KEY_DescendantFonts], list, budget)) ThrowInvalidPDF();
     // A value that is not an array names no descendant font.
@@ -93,7 +97,7 @@ void CKestrinResource_Font::ReadDescendants(CPDFResolveBudget& budget) {
         // descendant without a descriptor, stands as an empty dictionary:
         // descriptors[i] keeps belonging to descendants[i], and every
         // look-up in it finds nothing.
-        CPDFResolved element;
+        CPDFResolved element(budget.resolver);
         ItemResolved(fonts, i, element, budget);
         std::unique_ptr<CPDFObject> descendant = TakeDictionary(element, true);
         CPDFDictionary* dictionary = AsDictionary(descendant.get());

@@ -15,14 +15,15 @@
 
 class CKestrinResource_Font : public CKestrinResource {
 public:
-    // font: the font dictionary or stream (borrowed, not null). Throws
+    // font: the font dictionary or stream (borrowed, not null), whose
+    // references are followed through resolver. Throws
     // PDFInvalidPDFException for a Type0 font without "DescendantFonts",
     // what InitStream throws for the font's "Length" or "Filter", and
     // PDFMemoryException; what was built is freed again.
-    explicit CKestrinResource_Font(const Kestrin::CPDFDictionary* font);
+    CKestrinResource_Font(Kestrin::CPDFResolver* resolver, const Kestrin::CPDFDictionary* font);
     // The same, taking font's entries instead of copying them (font is left
     // empty, to be destroyed).
-    CKestrinResource_Font(Kestrin::CPDFDictionary* font, TakeEntries);
+    CKestrinResource_Font(Kestrin::CPDFResolver* resolver, Kestrin::CPDFDictionary* font, TakeEntries);
     ~CKestrinResource_Font() override;
 
     // subtype from the "Subtype" name.
@@ -38,7 +39,7 @@ public:
     Kestrin::CPDFArray descendants;
 
 private:
-    void Build(); // type, descriptors and descendants from the entries
+    void Build(Kestrin::CPDFResolver* resolver); // type, descriptors and descendants from the entries
     void ReadDescendants(Kestrin::CPDFResolveBudget& budget);
 };
 

@@ -28,14 +28,15 @@ const CPDFDictionary* SubDictionary(const CPDFDictionary* resources, int key, CP
 
 } // namespace
 
-CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
-    : fonts(nullptr), xobjects(nullptr), fetchedResources() {
+CKestrinResources::CKestrinResources(const DocumentFile& source, const CPDFObject* resourcesValue)
+    : fonts(nullptr), xobjects(nullptr), file(source), fetchedResources(), fontsRead(source.resolver),
+      xobjectsRead(source.resolver) {
     // "/Resources << /Font << /F1 5 0 R >> >>" or "/Resources 4 0 R".
     const CPDFDictionary* resources = AsPlainDictionary(resourcesValue);
     if (!resources) {
         const CPDFIndirect* reference = AsReference(resourcesValue);
         if (!reference) ThrowInvalidPDF();
-        fetchedResources = FetchObject(reference->GetValue(), 1, 1);
+        fetchedResources = FetchObject(file, reference->GetValue(), 1, 1);
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
         if (!fetchedResources) return;
@@ -45,8 +46,9 @@ CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
     ReadDictionaries(resources);
 }
 
-CKestrinResources::CKestrinResources(std::unique_ptr<CPDFObject> read)
-    : fonts(nullptr), xobjects(nullptr), fetchedResources(std::move(read)) {
+CKestrinResources::CKestrinResources(const DocumentFile& source, std::unique_ptr<CPDFObject> read)
+    : fonts(nullptr), xobjects(nullptr), file(source), fetchedResources(std::move(read)), fontsRead(source.resolver),
+      xobjectsRead(source.resolver) {
     const CPDFDictionary* resources = AsPlainDictionary(fetchedResources.get());
     if (!resources) ThrowInvalidPDF();
     ReadDictionaries(resources);
@@ -105,13 +107,13 @@ CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) con
     // "/F1 5 0 R": the object read from the file; an entry that refers to
     // nothing readable, or to something other than a dictionary or a
     // stream, gives no resource, like any other type of entry.
-    CPDFResolved value;
+    CPDFResolved value(file.resolver);
     if (!AsDictionary(FindResolved(dictionary, name, value))) return nullptr;
     if (kind == RESOURCE_FONT) {
         // A font read from the file for this request gives its entries up
         // (Take hands it over); one written in the resources is copied.
         std::unique_ptr<CPDFObject> font = value.Take();
-        return new CKestrinResource_Font(AsDictionary(font.get()), CKestrinResource::TakeEntries());
+        return new CKestrinResource_Font(file.resolver, AsDictionary(font.get()), CKestrinResource::TakeEntries());
     }
     return new CKestrinResource_XObj();
 }

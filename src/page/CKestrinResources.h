@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "document/DocumentFile.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/ResolvedValue.h"
 #include "page/CKestrinResource.h"
@@ -18,12 +19,13 @@ public:
     // dictionary outlives it): the dictionaries in it are read where they
     // stand, never changed, and not copied. Throws PDFInvalidPDFException
     // when it is neither a dictionary nor a reference to one, and
-    // PDFMemoryException.
-    explicit CKestrinResources(const Kestrin::CPDFObject* resourcesValue);
+    // PDFMemoryException. A "Resources" given by reference is read through
+    // file.
+    CKestrinResources(const DocumentFile& file, const Kestrin::CPDFObject* resourcesValue);
     // The same over the "Resources" value read by its reference for this
     // object (not null), which it keeps: such resources depend on nothing
     // else, and may be shared by every page that names that reference.
-    explicit CKestrinResources(std::unique_ptr<Kestrin::CPDFObject> read);
+    CKestrinResources(const DocumentFile& file, std::unique_ptr<Kestrin::CPDFObject> read);
     virtual ~CKestrinResources();
 
     // The objects that resources made from a reference hold (the
@@ -50,6 +52,7 @@ public:
     const Kestrin::CPDFDictionary* xobjects;
 
 private:
+    const DocumentFile& file;
     // "Resources" read by its reference, kept while fonts and xobjects
     // point into it.
     std::unique_ptr<Kestrin::CPDFObject> fetchedResources;

@@ -15,30 +15,30 @@
 
 using namespace Kestrin;
 
-CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry, CKestrinResourcesCache* shared)
+CPDFDocumentImpl::CPDFDocumentImpl(const DocumentFile& file, const PageEntry* entry, CKestrinResourcesCache* shared)
     : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), heldResources() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
-        page = FetchObject(entry->page.Get(), 1, 1).release();
+        page = FetchObject(file, entry->page.Get(), 1, 1).release();
         // A page that is not a dictionary cannot be read as one.
         const CPDFDictionary* dictionary = AsDictionary(page);
         if (!dictionary) ThrowInvalidPDF();
         // "Contents" is optional: a page without it (or whose value is or
         // names the null object) is a blank page, whose walk ends at once.
-        contents = new CKestrinContents(dictionary->Find(g_pdfKeys[KEY_Contents]));
+        contents = new CKestrinContents(file, dictionary->Find(g_pdfKeys[KEY_Contents]));
 
         // "/MediaBox [0 0 612 792]", its own or its nearest ancestor's; a box
         // that is not an array of at least four numbers is taken as absent,
         // leaving the host's record as it was. Corners are kept as stored.
         const int boxAttributes[2] = {INHERIT_MEDIABOX, INHERIT_CROPBOX};
         for (int b = 0; b < 2; ++b) {
-            CPDFResolved value;
-            hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], value), boxes[b]);
+            CPDFResolved value(file.resolver);
+            hasBox[b] = ReadBoxResolved(file.resolver, Attribute(*entry, boxAttributes[b], value), boxes[b]);
         }
         // The page's own "Resources" unless it is or names nothing, else the
         // one it inherits, as for every attribute.
-        if (!OpenResources(dictionary->Find(InheritedKey(INHERIT_RESOURCES)), shared)) {
-            OpenResources(entry->inherited[INHERIT_RESOURCES], shared);
+        if (!OpenResources(file, dictionary->Find(InheritedKey(INHERIT_RESOURCES)), shared)) {
+            OpenResources(file, entry->inherited[INHERIT_RESOURCES], shared);
         }
     });
     if (result != 0) {
@@ -72,18 +72,19 @@ const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attrib
 // resources built from it once are shared. A reference reads its object
 // whole (followed along a chain); a direct dictionary is read where it
 // stands.
-bool CPDFDocumentImpl::OpenResources(const CPDFObject* value, CKestrinResourcesCache* shared) {
+bool CPDFDocumentImpl::OpenResources(const DocumentFile& file, const CPDFObject* value,
+                                     CKestrinResourcesCache* shared) {
     const CPDFIndirect* reference = AsReference(value);
     const SmartPtr<CKestrinResources>* kept = reference && shared ? shared->Find(reference->GetValue()) : nullptr;
     if (kept) {
         heldResources = *kept;
     } else {
-        CPDFResolved read;
+        CPDFResolved read(file.resolver);
         const CPDFObject* resolved = read.Reset(value);
         if (!resolved) return false;
         std::unique_ptr<CPDFObject> taken = reference ? read.Take() : nullptr;
-        heldResources = SmartPtr<CKestrinResources>(taken ? new CKestrinResources(std::move(taken))
-                                                          : new CKestrinResources(resolved));
+        heldResources = SmartPtr<CKestrinResources>(taken ? new CKestrinResources(file, std::move(taken))
+                                                          : new CKestrinResources(file, resolved));
         if (reference && shared) shared->Keep(reference->GetValue(), heldResources);
     }
     resources = heldResources.Get();

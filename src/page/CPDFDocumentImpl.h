@@ -20,10 +20,11 @@ public:
     // Reads the page of entry (from the page tree; null: no such page) with
     // the attributes it inherits; throws PDFInvalidPDFException when it
     // cannot be read or its contents or resources cannot be made, and
-    // PDFMemoryException when memory runs out. Resources read by reference
-    // are taken from shared, and those built here kept there (null:
-    // nothing is shared).
-    explicit CPDFDocumentImpl(const PageEntry* entry, CKestrinResourcesCache* shared = nullptr);
+    // PDFMemoryException when memory runs out. The page is read through
+    // file, which outlives the handle. Resources read by reference are
+    // taken from shared, and those built here kept there (null: nothing is
+    // shared).
+    CPDFDocumentImpl(const DocumentFile& file, const PageEntry* entry, CKestrinResourcesCache* shared = nullptr);
     ~CPDFDocumentImpl() override;
     void GetBoxes(float* mediaBox, float* cropBox) override;
 
@@ -40,7 +41,7 @@ private:
     const Kestrin::CPDFObject* Attribute(const PageEntry& entry, int attribute, Kestrin::CPDFResolved& value);
     // The resources of the "Resources" value as it stands (a reference is
     // followed); false, with none made, when it is or names nothing.
-    bool OpenResources(const Kestrin::CPDFObject* value, CKestrinResourcesCache* shared);
+    bool OpenResources(const DocumentFile& file, const Kestrin::CPDFObject* value, CKestrinResourcesCache* shared);
 
     // The boxes, read when the page is made: GetBoxes reads nothing.
     float boxes[2][4];

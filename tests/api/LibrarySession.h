@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // A library context over one fixture file, for the unit tests: the services
-// (theMemory, theStream, theFilter, theXref) and the page tree are made as
+// (the memory service and those of File(): byte stream, filter service,
+// cross-reference reader, decryption) and the page tree are made as
 // KestrinInitialize makes them (installed tables, file input, client block),
 // without the exports.
 //
@@ -11,12 +12,13 @@
 //   std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);   // throws as the handle does
 //   CKestrinContents contents(session.PageValue(1, "Contents"));
 //   std::unique_ptr<Kestrin::CPDFObject> object(session.Fetch(5));
+//   ReadData(session.File(), stream, &data, &length);
 //
 // Below the frame (KESTRIN_TEST_LAYER < 4) the context is the same services
 // made from the layers the test executable links (common/LayerContext.h);
 // OpenPage needs the page layer.
 //
-// The services are process-wide, so one session is open at a time. Objects
+// The memory service is process-wide, so one session is open at a time. Objects
 // of the library that a test makes must be deleted before the session ends
 // (its destructor disposes the services): declare them after the session.
 #ifndef KESTRIN_TESTS_API_LIBRARYSESSION_H
@@ -35,6 +37,7 @@
 #include "core/CKestrinStream.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
+#include "document/DocumentFile.h"
 #include "document/FetchObject.h"
 #include "objects/CPDFDictionary.h"
 #if KESTRIN_TEST_LAYER >= 4
@@ -94,19 +97,31 @@ public:
     LibrarySession(const LibrarySession&) = delete;
     LibrarySession& operator=(const LibrarySession&) = delete;
 
-    CKestrinXrefImpl* Xref() const { return static_cast<CKestrinXrefImpl*>(theXref); }
+    // The services the file is read with, as the context hands them out
+    // (a test may put another filter service in their place).
+    DocumentFile& File() {
+#if KESTRIN_TEST_LAYER >= 4
+        return context.document.file;
+#else
+        return context.file;
+#endif
+    }
+    const DocumentFile& File() const { return const_cast<LibrarySession*>(this)->File(); }
+
+    // The cross-reference reader; null when Initialize failed before it was made.
+    CKestrinXrefImpl* Xref() const { return static_cast<CKestrinXrefImpl*>(File().xref); }
 
     // The bytes of the first "ID" string that the reader keeps ("" without one).
     std::string FileId() const {
         unsigned length = 0;
-        const unsigned char* bytes = theXref ? theXref->GetFileId(&length) : nullptr;
+        const unsigned char* bytes = Xref() ? Xref()->GetFileId(&length) : nullptr;
         return bytes ? std::string(reinterpret_cast<const char*>(bytes), length) : std::string();
     }
 
     // Object number (generation 0) read as FetchObject reads it, owned by
     // the caller.
     Kestrin::CPDFObject* Fetch(unsigned number) const {
-        return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1).release();
+        return FetchObject(File(), Kestrin::ObjectRef(number, 0), 1, 1).release();
     }
 
     // The reference of page index (from 1), empty when there is none.
@@ -116,7 +131,7 @@ public:
 
     // The page dictionary as FetchObject reads it, or null.
     std::unique_ptr<Kestrin::CPDFObject> PageObject(unsigned index) const {
-        return FetchObject(PageReference(index), 1, 1);
+        return FetchObject(File(), PageReference(index), 1, 1);
     }
 
     // The unresolved value of key in the page dictionary (borrowed from a
@@ -132,7 +147,7 @@ public:
     // constructor does when the page cannot be opened.
     std::unique_ptr<CPDFDocumentImpl> OpenPage(unsigned index) const {
         return std::unique_ptr<CPDFDocumentImpl>(
-            new CPDFDocumentImpl(context.pages ? context.pages->GetEntry(index) : nullptr));
+            new CPDFDocumentImpl(File(), context.pages ? context.pages->GetEntry(index) : nullptr));
     }
 #endif
 
@@ -150,7 +165,6 @@ public:
 
 private:
     void Open(HostAllocatorTable* allocator) {
-        if (theXref || theStream) ADD_FAILURE() << "another LibrarySession is still open";
         InstallAllocatorTable(&allocatorTable);
         InstallDecoderSet(&decoderSet);
         // The client block first, as KestrinInitialize hands it: reading

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 // The services of the library context made from the layers a unit-test
 // executable links (KESTRIN_TEST_LAYER, see tests/CMakeLists.txt): what
-// CKestrinImpl::Initialize makes, in its order, without the frame. The
-// filter service and the decryption come with the document layer, page
-// handles with the page layer; the frame's own tests use CKestrinImpl itself.
+// CKestrinImpl::Initialize makes, in its order, without the frame, handed
+// out in file as the document context hands them. The filter service and
+// the decryption come with the document layer, page handles with the page
+// layer; the frame's own tests use CKestrinImpl itself.
 #ifndef KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
 #define KESTRIN_TESTS_COMMON_LAYERCONTEXT_H
 
@@ -22,6 +23,7 @@
 #include "document/CKestrinDecryption.h"
 #include "document/CKestrinXref.h"
 #include "document/Decryption.h"
+#include "document/DocumentFile.h"
 #include "document/StreamData.h"
 #include "document/XrefResolver.h"
 #if KESTRIN_TEST_LAYER >= 3
@@ -30,12 +32,34 @@
 
 namespace testing_support {
 
+// The services of file after the memory service, made in the document
+// context's order into file (whose resolver the caller has set); throws
+// what making them throws, leaving those made for CloseFileServices.
+inline void OpenFileServices(DocumentFile& file, HostDecoderSet* decoders, CInputStream* input, void* clientData) {
+    file.stream = new CKestrinStreamImpl(input);
+    CKestrinFilterImpl* filter = new CKestrinFilterImpl();
+    filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
+    filter->SetClientData(clientData);
+    file.filter = filter;
+    file.xref = new CKestrinXrefImpl(file);
+    file.decryption = CKestrinDecryptionImpl::Create(file);
+}
+
+// Destroys the services that OpenFileServices made, in the reverse order.
+inline void CloseFileServices(DocumentFile& file) {
+    delete file.decryption;
+    file.decryption = nullptr;
+    delete file.xref;
+    file.xref = nullptr;
+    delete file.filter;
+    file.filter = nullptr;
+    delete file.stream;
+    file.stream = nullptr;
+}
+
 class LayerContext {
 public:
-    LayerContext() {
-        theMemory = nullptr;
-        theStream = nullptr;
-    }
+    LayerContext() { theMemory = nullptr; }
     ~LayerContext() { Dispose(); }
     LayerContext(const LayerContext&) = delete;
     LayerContext& operator=(const LayerContext&) = delete;
@@ -44,30 +68,15 @@ public:
         return static_cast<int>(Kestrin::TrapErrors([&] {
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
             theMemory = new CKestrinMemoryImpl(allocator, clientData);
-            theStream = new CKestrinStreamImpl(input);
-            CKestrinFilterImpl* filter = new CKestrinFilterImpl();
-            filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
-            filter->SetClientData(clientData);
-            theFilter = filter;
-            Kestrin::theResolver = &resolver;
-            theXref = new CKestrinXrefImpl();
-            theDecryption = CKestrinDecryptionImpl::Create();
-            pages = new CKestrinPages(*theXref);
+            OpenFileServices(file, decoders, input, clientData);
+            pages = new CKestrinPages(file);
         }));
     }
 
     void Dispose() {
         delete pages;
         pages = nullptr;
-        delete theDecryption;
-        theDecryption = nullptr;
-        delete theXref;
-        theXref = nullptr;
-        if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
-        delete theFilter;
-        theFilter = nullptr;
-        delete theStream;
-        theStream = nullptr;
+        CloseFileServices(file);
         delete theMemory;
         theMemory = nullptr;
     }
@@ -75,7 +84,7 @@ public:
     void SetClientData(void* data) {
         clientData = data;
         if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
-        if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
+        if (file.filter) static_cast<CKestrinFilterImpl*>(file.filter)->SetClientData(data);
     }
 
     int CountPage() { return pages ? pages->pageCount : 0; }
@@ -88,7 +97,7 @@ public:
         const unsigned page = index > 0 ? static_cast<unsigned>(index) : 0;
 #if KESTRIN_TEST_LAYER >= 3
         CPDFDocument* handle = nullptr;
-        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(pages->GetEntry(page)); });
+        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(file, pages->GetEntry(page)); });
         return handle;
 #else
         if (!pages->GetEntry(page)) return nullptr;
@@ -99,7 +108,8 @@ public:
 
     CKestrinPages* pages = nullptr;
     void* clientData = nullptr;
-    CKestrinXrefResolver resolver;
+    DocumentFile file{nullptr, nullptr, &resolver, nullptr, nullptr};
+    CKestrinXrefResolver resolver{file};
 };
 
 } // namespace testing_support

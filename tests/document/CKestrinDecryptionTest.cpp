@@ -124,10 +124,10 @@ std::string StreamValue(testing_support::LibrarySession& session) {
     std::unique_ptr<CPDFObject> object(session.Fetch(6));
     CPDFStream* stream = AsStream(object.get());
     if (!stream) return "(none)";
-    stream->InitStream();
+    stream->InitStream(session.File().resolver);
     unsigned char* data = nullptr;
     unsigned length = 0;
-    ReadData(stream, &data, &length);
+    ReadData(session.File(), stream, &data, &length);
     const std::string bytes(reinterpret_cast<const char*>(data), length);
     if (data) theMemory->Free(data);
     return bytes;
@@ -150,11 +150,11 @@ TEST(CKestrinDecryptionTest, StringsAndStreamsOfAFileThatOpens) {
     testing_support::LibrarySession session(
         File(EncryptEntries() + kStdCF, Hex(Encrypted("Value!")), "", Encrypted(content)));
     ASSERT_EQ(session.result, 0u);
-    ASSERT_NE(theDecryption, nullptr);
+    ASSERT_NE(session.File().decryption, nullptr);
     EXPECT_EQ(StringValue(session), "Value!");
     EXPECT_EQ(StreamValue(session), content);
     // The "Encrypt" dictionary is read as stored: the password check still works.
-    CKestrinEncryptionImpl security;
+    CKestrinEncryptionImpl security(session.File());
     EXPECT_EQ(security.Authenticate(""), AUTH_USER);
     EXPECT_EQ(security.Authenticate("owner"), AUTH_OWNER);
 }
@@ -174,9 +174,9 @@ TEST(CKestrinDecryptionTest, PermsThatDoNotConfirmTheKeyFailAndNothingIsDecrypte
         SCOPED_TRACE(c.name);
         testing_support::LibrarySession session(File(EncryptEntries(&c.perms) + kStdCF, Hex(encrypted)));
         ASSERT_EQ(session.result, 0u);
-        EXPECT_EQ(theDecryption, nullptr);
+        EXPECT_EQ(session.File().decryption, nullptr);
         EXPECT_EQ(StringValue(session), encrypted);
-        CKestrinEncryptionImpl security;
+        CKestrinEncryptionImpl security(session.File());
         EXPECT_EQ(security.Authenticate(""), AUTH_FAILED);
         EXPECT_EQ(security.Authenticate("owner"), AUTH_FAILED);
     }

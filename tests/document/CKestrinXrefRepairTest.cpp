@@ -24,7 +24,7 @@ namespace {
 // The scan over bytes, run inside a session over the same bytes (whatever
 // the session's own reader made of them).
 struct Scanned {
-    explicit Scanned(const std::string& bytes) : session(bytes) { scan.Run(); }
+    explicit Scanned(const std::string& bytes) : session(bytes), scan(*session.File().stream) { scan.Run(); }
     // Offset of the object number found, -1 when none.
     long Offset(unsigned number) const {
         uint32_t offset = 0;
@@ -169,12 +169,12 @@ TEST(XrefRepair, DamagedFilesOpen) {
         EXPECT_EQ(Rebuilt(opened), d.rebuilt);
         for (unsigned n = 1; n <= 5; ++n) {
             const size_t stands = d.bytes.find(std::to_string(n) + " 0 obj");
-            EXPECT_EQ(theXref->GetOffset(ObjectRef(n, 0)),
+            EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(n, 0)),
                       static_cast<unsigned>(d.rebuilt ? stands : static_cast<size_t>(pdf.OffsetOf(n))))
                 << n;
         }
-        EXPECT_EQ(theXref->GetCount(), 6u);
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
+        EXPECT_EQ(opened.Xref()->GetCount(), 6u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_TRUE(opened.PageObject(1));
         EXPECT_EQ(StringOf(opened, 5), "five");
@@ -219,9 +219,9 @@ TEST(XrefRepair, TrailerIsTheNewestWithRoot) {
         LibrarySession opened(older.Build());
         ASSERT_EQ(opened.result, 0u);
         ASSERT_TRUE(Rebuilt(opened));
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-        EXPECT_EQ(theXref->GetReference(REF_INFO).first, 5u);
-        EXPECT_EQ(theXref->GetReference(REF_ENCRYPT).first, 4u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 5u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ENCRYPT).first, 4u);
         EXPECT_EQ(opened.FileId(), first);
     }
     // Both have "Root": the newest alone decides, nothing of the older is
@@ -233,8 +233,8 @@ TEST(XrefRepair, TrailerIsTheNewestWithRoot) {
         LibrarySession opened(newer.Build());
         ASSERT_EQ(opened.result, 0u);
         ASSERT_TRUE(Rebuilt(opened));
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-        EXPECT_EQ(theXref->GetReference(REF_INFO).first, 0u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 0u);
         EXPECT_EQ(opened.FileId(), "");
         EXPECT_EQ(opened.context.CountPage(), 1);
     }
@@ -250,8 +250,8 @@ TEST(XrefRepair, RootFromACrossReferenceStreamOrTheCatalog) {
     {
         LibrarySession opened(stream.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-        EXPECT_EQ(theXref->GetReference(REF_INFO).first, 4u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 4u);
         EXPECT_EQ(opened.context.CountPage(), 1);
     }
     // The catalog is object 7 (whose older definition is none); the newer
@@ -268,7 +268,7 @@ TEST(XrefRepair, RootFromACrossReferenceStreamOrTheCatalog) {
     {
         LibrarySession opened(catalog.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 7u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 7u);
         EXPECT_EQ(opened.context.CountPage(), 1);
     }
     // Objects but no catalog: the file opens without pages, as one whose
@@ -277,7 +277,7 @@ TEST(XrefRepair, RootFromACrossReferenceStreamOrTheCatalog) {
     rootless.Object(1, "<< /Type /Pages /Kids [] /Count 0 >>").Trailer("/Size 2").StartxrefOverride(3);
     LibrarySession opened(rootless.Build());
     EXPECT_EQ(opened.result, 0u);
-    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 0u);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 0u);
     EXPECT_EQ(opened.context.CountPage(), 0);
 }
 

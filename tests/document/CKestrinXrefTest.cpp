@@ -50,7 +50,9 @@ std::string WithBlock(fixture::PdfBuilder pdf, std::string block) {
     return bytes;
 }
 
-unsigned OffsetOf(const LibrarySession&, unsigned number) { return theXref->GetOffset(ObjectRef(number, 0)); }
+unsigned OffsetOf(const LibrarySession& session, unsigned number) {
+    return session.Xref()->GetOffset(ObjectRef(number, 0));
+}
 
 TEST(Xref, OneSectionGivesSizeRootAndOffsets) {
     for (const char* eol : {"\n", "\r\n", "\r"}) {
@@ -60,12 +62,12 @@ TEST(Xref, OneSectionGivesSizeRootAndOffsets) {
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.Xref()->Size(), 5u);
-        EXPECT_EQ(theXref->GetCount(), 5u);
-        const ObjectRef root = theXref->GetReference(REF_ROOT);
+        EXPECT_EQ(opened.Xref()->GetCount(), 5u);
+        const ObjectRef root = opened.Xref()->GetReference(REF_ROOT);
         EXPECT_EQ(root.first, 1u);
         EXPECT_EQ(root.second, 0u);
-        EXPECT_EQ(theXref->GetReference(REF_INFO).first, 0u);
-        EXPECT_EQ(theXref->GetReference(REF_ENCRYPT).first, 0u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 0u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ENCRYPT).first, 0u);
         for (unsigned n = 1; n <= 4; ++n) EXPECT_EQ(OffsetOf(opened, n), static_cast<unsigned>(pdf.OffsetOf(n)));
         EXPECT_EQ(OffsetOf(opened, 0), 0u);
         EXPECT_EQ(OffsetOf(opened, 5), 0u);
@@ -81,7 +83,7 @@ TEST(Xref, BlankLinesAndSpacesAreSkipped) {
     {
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(theXref->GetCount(), 5u);
+        EXPECT_EQ(opened.Xref()->GetCount(), 5u);
         EXPECT_EQ(OffsetOf(opened, 3), static_cast<unsigned>(pdf.OffsetOf(3)));
     }
 
@@ -107,18 +109,18 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.Xref()->Size(), 8u);
-    EXPECT_EQ(theXref->GetCount(), 8u);
+    EXPECT_EQ(opened.Xref()->GetCount(), 8u);
     EXPECT_EQ(OffsetOf(opened, 5), static_cast<unsigned>(pdf.OffsetOf(5)));
     EXPECT_GT(OffsetOf(opened, 5), static_cast<unsigned>(pdf.XrefOffset(0)));
     EXPECT_EQ(OffsetOf(opened, 6), static_cast<unsigned>(pdf.OffsetOf(6)));
     EXPECT_EQ(OffsetOf(opened, 7), static_cast<unsigned>(pdf.OffsetOf(7)));
-    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-    EXPECT_EQ(theXref->GetReference(REF_INFO).first, 6u);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 6u);
 
     // Every trailer of the chain sets the identifier: the oldest decides.
     EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
 
-    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1).release());
+    SmartPtr<CPDFObject> five(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(five.Get());
     ASSERT_EQ(five->type, Kestrin::PDF_STRING);
 }
@@ -168,7 +170,7 @@ TEST(Xref, FreeEntriesHaveNoOffset) {
     EXPECT_EQ(xref->GetEntry(5)->second, 7u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     // Offset 0 leads to the header comment, whose check fails.
-    EXPECT_EQ(FetchObject(ObjectRef(5, 7), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(5, 7), 1, 1).get(), nullptr);
 }
 
 // A free entry in a newer section hides the older in-use entry.
@@ -181,8 +183,8 @@ TEST(Xref, NewerFreeEntryWins) {
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(opened.Xref()->GetEntry(5)->second, 1u);
     // The deleted object's bytes are still in the file; they stay deleted.
-    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(5, 1), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(5, 1), 1, 1).get(), nullptr);
 }
 
 TEST(Xref, SubsectionsWithCountZeroAndGaps) {
@@ -202,7 +204,7 @@ TEST(Xref, SubsectionsWithCountZeroAndGaps) {
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
     // "9 0" raises the count to 9 without listing anything.
-    EXPECT_EQ(theXref->GetCount(), 9u);
+    EXPECT_EQ(opened.Xref()->GetCount(), 9u);
     EXPECT_EQ(opened.Xref()->GetEntry(8), nullptr);
     EXPECT_EQ(opened.context.CountPage(), 1);
 }
@@ -244,7 +246,7 @@ TEST(Xref, EntriesInEveryLayoutReadAlike) {
             LibrarySession opened(WithBlock(pdf, block));
             ASSERT_EQ(opened.result, 0u);
             CKestrinXrefImpl* xref = opened.Xref();
-            EXPECT_EQ(theXref->GetCount(), 5 + extra);
+            EXPECT_EQ(opened.Xref()->GetCount(), 5 + extra);
             ASSERT_TRUE(xref->GetEntry(0));
             EXPECT_EQ(xref->GetEntry(0)->second, 65535u);
             if (longTable) {
@@ -271,7 +273,7 @@ TEST(Xref, EntriesAtOrAboveSizeAreIgnored) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.Xref()->Size(), 5u);
-    EXPECT_EQ(theXref->GetCount(), 5u);
+    EXPECT_EQ(opened.Xref()->GetCount(), 5u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(OffsetOf(opened, 6), 0u);
     EXPECT_EQ(OffsetOf(opened, 4), static_cast<unsigned>(pdf.OffsetOf(4)));
@@ -439,7 +441,7 @@ TEST_P(XrefBadFile, IsRebuiltOrFailsWithItsCode) {
         const size_t at = bytes.rfind("\n" + std::to_string(n) + " 0 obj");
         EXPECT_EQ(OffsetOf(opened, n), static_cast<unsigned>(at + 1)) << n;
     }
-    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
     EXPECT_EQ(opened.context.CountPage(), 1);
 }
 
@@ -521,16 +523,16 @@ TEST(FetchObject, ChecksTheObjectHeader) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1).get(), nullptr); // generation 1 in the file
-    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 1), 1, 1).release());
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).get(), nullptr); // generation 1 in the file
+    SmartPtr<CPDFObject> five(FetchObject(opened.File(), ObjectRef(5, 1), 1, 1).release());
     EXPECT_TRUE(five.Get());
-    EXPECT_EQ(FetchObject(ObjectRef(6, 0), 1, 1).get(), nullptr); // "2 0 obj" there
-    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1).get(), nullptr); // no "obj"
-    EXPECT_EQ(FetchObject(ObjectRef(0, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(0, 65535), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1).get(), nullptr);   // no entry
-    EXPECT_EQ(FetchObject(ObjectRef(500, 0), 1, 1).get(), nullptr); // beyond Size
-    SmartPtr<CPDFObject> eight(FetchObject(ObjectRef(8, 0), 1, 1).release());
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(6, 0), 1, 1).get(), nullptr); // "2 0 obj" there
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(7, 0), 1, 1).get(), nullptr); // no "obj"
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(0, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(0, 65535), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(9, 0), 1, 1).get(), nullptr);   // no entry
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(500, 0), 1, 1).get(), nullptr); // beyond Size
+    SmartPtr<CPDFObject> eight(FetchObject(opened.File(), ObjectRef(8, 0), 1, 1).release());
     ASSERT_TRUE(eight.Get());
     EXPECT_EQ(eight->type, Kestrin::PDF_DICTIONARY);
 }
@@ -548,17 +550,17 @@ TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    SmartPtr<CPDFObject> resolved(FetchObject(ObjectRef(5, 0), 1, 1).release());
+    SmartPtr<CPDFObject> resolved(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(resolved.Get());
     EXPECT_EQ(resolved->type, Kestrin::PDF_STRING);
-    SmartPtr<CPDFObject> unresolved(FetchObject(ObjectRef(5, 0), 1, 0).release());
+    SmartPtr<CPDFObject> unresolved(FetchObject(opened.File(), ObjectRef(5, 0), 1, 0).release());
     ASSERT_TRUE(unresolved.Get());
     ASSERT_EQ(unresolved->type, Kestrin::PDF_INDIRECT);
     EXPECT_EQ(static_cast<Kestrin::CPDFIndirect*>(unresolved.Get())->GetValue().first, 6u);
 
-    EXPECT_EQ(FetchObject(ObjectRef(8, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(11, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(8, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(9, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(11, 0), 1, 1).get(), nullptr);
 }
 
 TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
@@ -568,9 +570,9 @@ TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {
     LibrarySession opened(*file);
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 1);
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(3, 0)), static_cast<unsigned>(pageOffset));
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(padOffset));
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(1, 0)), 9u);
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(3, 0)), static_cast<unsigned>(pageOffset));
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(padOffset));
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(1, 0)), 9u);
 }
 
 } // namespace

@@ -207,8 +207,8 @@ fixture::PdfBuilder WithStream(const std::string& dict, const std::string& store
     return pdf;
 }
 
-SmartPtr<CPDFObject> FetchDictionary(unsigned number) {
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+SmartPtr<CPDFObject> FetchDictionary(const LibrarySession& session, unsigned number) {
+    SmartPtr<CPDFObject> object(FetchObject(session.File(), ObjectRef(number, 0), 1, 1).release());
     EXPECT_TRUE(object.Get());
     if (object.Get()) {
         EXPECT_TRUE(object->type == Kestrin::PDF_DICTIONARY || object->type == Kestrin::PDF_STREAM);
@@ -217,10 +217,10 @@ SmartPtr<CPDFObject> FetchDictionary(unsigned number) {
 }
 
 // The decoded data of a stream, or the code ReadData threw.
-std::string Read(const Kestrin::CPDFStream& stream, uint32_t* code) {
+std::string Read(const LibrarySession& session, const Kestrin::CPDFStream& stream, uint32_t* code) {
     unsigned char* data = nullptr;
     unsigned length = 0;
-    *code = ThrownCode([&] { ReadData(&stream, &data, &length); });
+    *code = ThrownCode([&] { ReadData(session.File(), &stream, &data, &length); });
     std::string bytes = data ? std::string(reinterpret_cast<char*>(data), length) : std::string();
     if (data) {
         theMemory->Free(data);
@@ -236,13 +236,13 @@ TEST_P(StreamData, InitStreamAndReadData) {
     const StreamCase& c = GetParam();
     LibrarySession opened(WithStream(c.dict, c.stored).Build());
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
     const auto& dictionary = *static_cast<Kestrin::CPDFDictionary*>(object.Get());
 
     Kestrin::CPDFStream* stream = nullptr;
-    EXPECT_EQ(ThrownCode([&] { stream = new Kestrin::CPDFStream(dictionary); }), c.initCode);
+    EXPECT_EQ(ThrownCode([&] { stream = new Kestrin::CPDFStream(dictionary, opened.File().resolver); }), c.initCode);
     if (c.initCode != kThrowsNothing) return;
     ASSERT_TRUE(stream);
     SmartPtr<CPDFObject> holder(stream);
@@ -250,7 +250,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     EXPECT_EQ(stream->filters, c.filters);
 
     uint32_t code = 0;
-    const std::string decoded = Read(*stream, &code);
+    const std::string decoded = Read(opened, *stream, &code);
     EXPECT_EQ(code, c.readCode);
     if (c.readCode == kThrowsNothing) {
         EXPECT_EQ(decoded, c.decoded);
@@ -263,7 +263,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     StreamChain chain{};
     uint64_t bound = 0;
     bool planned = false;
-    const uint32_t planCode = ThrownCode([&] { planned = PlanData(stream, &chain, &bound); });
+    const uint32_t planCode = ThrownCode([&] { planned = PlanData(opened.File(), stream, &chain, &bound); });
     if (planCode != kThrowsNothing) {
         EXPECT_EQ(planCode, c.readCode);
         return;
@@ -273,7 +273,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     if (!planned) return;
     unsigned char* data = nullptr;
     unsigned length = 0;
-    EXPECT_EQ(ThrownCode([&] { ReadPlannedData(stream, chain, &data, &length); }), kThrowsNothing);
+    EXPECT_EQ(ThrownCode([&] { ReadPlannedData(opened.File(), stream, chain, &data, &length); }), kThrowsNothing);
     EXPECT_EQ(data ? std::string(reinterpret_cast<char*>(data), length) : std::string(), c.decoded);
     EXPECT_GE(bound, length);
     if (data) theMemory->Free(data);
@@ -289,13 +289,13 @@ TEST(StreamData, NoLengthLeavesFilterUnread) {
     pdf.Object(5, "<< /Filter /Standard >>").Trailer("/Size 6 /Root 1 0 R");
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_DICTIONARY);
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
     EXPECT_EQ(stream.filters, 0u);
     uint32_t code = 1;
-    EXPECT_EQ(Read(stream, &code), "");
+    EXPECT_EQ(Read(opened, stream, &code), "");
     EXPECT_EQ(code, 0u);
 }
 
@@ -305,12 +305,12 @@ TEST(StreamData, LengthPastTheEndIsCutToTheFile) {
     const std::string bytes = pdf.Build();
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
     EXPECT_EQ(stream.length, 100000);
     uint32_t code = 1;
-    const std::string data = Read(stream, &code);
+    const std::string data = Read(opened, stream, &code);
     EXPECT_EQ(code, 0u);
     const size_t start = bytes.find("stream\n", static_cast<size_t>(pdf.OffsetOf(5))) + 7;
     EXPECT_EQ(data, bytes.substr(start));
@@ -343,7 +343,7 @@ TEST(StreamData, PlansOnlyWhatCannotFail) {
         .Trailer("/Size 9 /Root 1 0 R");
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    CKestrinFilterImpl* filter = static_cast<CKestrinFilterImpl*>(theFilter);
+    CKestrinFilterImpl* filter = static_cast<CKestrinFilterImpl*>(opened.File().filter);
     HostDecoderSet* installed = filter->decoders;
     ASSERT_TRUE(IsInstalledDecoderSet(installed));
     HostDecoderSet other = *installed;
@@ -368,22 +368,22 @@ TEST(StreamData, PlansOnlyWhatCannotFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "object " << c.number << (c.trusted ? "" : ", another set"));
         filter->SetDecoderSet(installed, c.trusted);
-        SmartPtr<CPDFObject> object = FetchDictionary(c.number);
+        SmartPtr<CPDFObject> object = FetchDictionary(opened, c.number);
         ASSERT_TRUE(object.Get());
-        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
         StreamChain chain{};
         uint64_t bound = 0;
-        EXPECT_EQ(PlanData(&stream, &chain, &bound), c.planned);
+        EXPECT_EQ(PlanData(opened.File(), &stream, &chain, &bound), c.planned);
         if (c.planned) {
             unsigned char* data = nullptr;
             unsigned length = 0;
-            ReadPlannedData(&stream, chain, &data, &length);
+            ReadPlannedData(opened.File(), &stream, chain, &data, &length);
             EXPECT_EQ(std::string(reinterpret_cast<char*>(data), length), c.decoded);
             EXPECT_GE(bound, length);
             theMemory->Free(data);
         } else if (c.number != 8) {
             uint32_t code = 1;
-            EXPECT_EQ(Read(stream, &code), c.decoded);
+            EXPECT_EQ(Read(opened, stream, &code), c.decoded);
             EXPECT_EQ(code, 0u);
         }
     }
@@ -407,11 +407,11 @@ TEST(StreamData, LargeAndDamagedFlateData) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    auto decode = [](unsigned number, uint32_t* code) {
-        SmartPtr<CPDFObject> object = FetchDictionary(number);
+    auto decode = [&](unsigned number, uint32_t* code) {
+        SmartPtr<CPDFObject> object = FetchDictionary(opened, number);
         if (!object.Get()) return std::string("(none)");
-        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
-        return Read(stream, code);
+        Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
+        return Read(opened, stream, code);
     };
     uint32_t code = 1;
     const std::string whole = decode(5, &code);
@@ -439,14 +439,14 @@ TEST(StreamData, LargeAndDamagedFlateData) {
 TEST_F(LargeFile, LengthBeyond2To24IsExact) {
     LibrarySession opened(*file);
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1).release());
+    SmartPtr<CPDFObject> object(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
-    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
+    Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()), opened.File().resolver);
     EXPECT_EQ(stream.length, static_cast<int>(kPadding));
     unsigned char* data = nullptr;
     unsigned length = 0;
-    ReadData(&stream, &data, &length);
+    ReadData(opened.File(), &stream, &data, &length);
     EXPECT_EQ(length, kPadding);
     ASSERT_TRUE(data);
     EXPECT_EQ(data[kPadding - 1], 'x');

@@ -28,7 +28,7 @@ using testing_support::ThrownCode;
 
 namespace {
 
-const XrefEntry* Entry(unsigned number) { return theXref->GetEntry(number); }
+const XrefEntry* Entry(const LibrarySession& session, unsigned number) { return session.Xref()->GetEntry(number); }
 
 // The page's MediaBox width as the page dictionary gives it, or -1.
 float MediaBoxWidth(LibrarySession& session) {
@@ -90,11 +90,11 @@ TEST(XrefStream, OpensAsItsClassicEquivalent) {
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.Xref()->Size(), 6u);
-        EXPECT_EQ(theXref->GetCount(), 6u);
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
+        EXPECT_EQ(opened.Xref()->GetCount(), 6u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
         for (unsigned n = 1; n <= 4; ++n)
-            EXPECT_EQ(theXref->GetOffset(ObjectRef(n, 0)), static_cast<unsigned>(pdf.OffsetOf(n)));
-        EXPECT_EQ(theXref->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(pdf.XrefStreamOffset(0)));
+            EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(n, 0)), static_cast<unsigned>(pdf.OffsetOf(n)));
+        EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(5, 0)), static_cast<unsigned>(pdf.XrefStreamOffset(0)));
         EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_EQ(MediaBoxWidth(opened), 612);
@@ -113,14 +113,14 @@ TEST(XrefStream, FreeAndUnknownEntryTypes) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 1);
-    ASSERT_TRUE(Entry(6));
-    EXPECT_EQ(Entry(6)->kind, XREF_FREE);
-    EXPECT_EQ(Entry(6)->second, 7u);
-    ASSERT_TRUE(Entry(7));
-    EXPECT_EQ(Entry(7)->kind, XREF_NULL);
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(7, 0)), 0u);
-    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(Entry(8)->kind, XREF_NULL);
+    ASSERT_TRUE(Entry(opened, 6));
+    EXPECT_EQ(Entry(opened, 6)->kind, XREF_FREE);
+    EXPECT_EQ(Entry(opened, 6)->second, 7u);
+    ASSERT_TRUE(Entry(opened, 7));
+    EXPECT_EQ(Entry(opened, 7)->kind, XREF_NULL);
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(7, 0)), 0u);
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(7, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(Entry(opened, 8)->kind, XREF_NULL);
 }
 
 // One "Prev" chain may mix both kinds of section; the newest entry wins and
@@ -138,9 +138,9 @@ TEST(XrefStream, PrevChainMixesClassicSectionsAndStreams) {
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_EQ(MediaBoxWidth(opened), 300);
-        EXPECT_EQ(theXref->GetOffset(ObjectRef(6, 0)), static_cast<unsigned>(pdf.OffsetOf(6)));
-        EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-        EXPECT_EQ(theXref->GetReference(REF_INFO).first, 6u);
+        EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(6, 0)), static_cast<unsigned>(pdf.OffsetOf(6)));
+        EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
+        EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 6u);
     }
 }
 
@@ -150,7 +150,7 @@ TEST(XrefStream, AllFreeEntriesGiveNoPages) {
     LibrarySession opened(WithXrefStream("/Size 6 /W [1 2 1] /Root 1 0 R", std::string(24, '\0')));
     EXPECT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 0);
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(1, 0)), 0u);
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(1, 0)), 0u);
 }
 
 // "Index" subsections: numbers outside them keep the entries of older
@@ -171,10 +171,10 @@ TEST(XrefStream, IndexSubsections) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(MediaBoxWidth(opened), 50);
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(6, 0)), static_cast<unsigned>(six));
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(1, 0)), 9u);
-    EXPECT_EQ(Entry(7)->kind, XREF_FREE);
-    EXPECT_EQ(Entry(7)->second, 3u);
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(6, 0)), static_cast<unsigned>(six));
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(1, 0)), 9u);
+    EXPECT_EQ(Entry(opened, 7)->kind, XREF_FREE);
+    EXPECT_EQ(Entry(opened, 7)->second, 3u);
 }
 
 // A sparse "Index" naming object 7,000,000 in a file of a few hundred
@@ -318,16 +318,16 @@ TEST(ObjectStream, ObjectsAreReadFromTheirStream) {
         ASSERT_EQ(opened.result, 0u);
         EXPECT_EQ(opened.context.CountPage(), 1);
         EXPECT_EQ(MediaBoxWidth(opened), 612);
-        ASSERT_TRUE(Entry(3));
-        EXPECT_EQ(Entry(3)->kind, XREF_IN_STREAM);
-        EXPECT_EQ(Entry(3)->first, 10u);
-        EXPECT_EQ(Entry(3)->second, 2u);
-        EXPECT_EQ(theXref->GetOffset(ObjectRef(3, 0)), 0u);
+        ASSERT_TRUE(Entry(opened, 3));
+        EXPECT_EQ(Entry(opened, 3)->kind, XREF_IN_STREAM);
+        EXPECT_EQ(Entry(opened, 3)->first, 10u);
+        EXPECT_EQ(Entry(opened, 3)->second, 2u);
+        EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(3, 0)), 0u);
         // A reference in an object stream is followed; generation 0 only.
-        SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1).release());
+        SmartPtr<CPDFObject> five(FetchObject(opened.File(), ObjectRef(5, 0), 1, 1).release());
         ASSERT_TRUE(five.Get());
         EXPECT_EQ(five->type, Kestrin::PDF_STRING);
-        EXPECT_EQ(FetchObject(ObjectRef(6, 1), 1, 1).get(), nullptr);
+        EXPECT_EQ(FetchObject(opened.File(), ObjectRef(6, 1), 1, 1).get(), nullptr);
     }
 }
 
@@ -343,8 +343,8 @@ TEST(ObjectStream, HybridFileReadsTheXRefStmEntries) {
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), 1);
     EXPECT_EQ(MediaBoxWidth(opened), 612);
-    EXPECT_EQ(Entry(1)->kind, XREF_IN_STREAM);
-    EXPECT_EQ(theXref->GetOffset(ObjectRef(4, 0)), static_cast<unsigned>(pdf.OffsetOf(4)));
+    EXPECT_EQ(Entry(opened, 1)->kind, XREF_IN_STREAM);
+    EXPECT_EQ(opened.Xref()->GetOffset(ObjectRef(4, 0)), static_cast<unsigned>(pdf.OffsetOf(4)));
 }
 
 // The classic section's own entries win over its "XRefStm" stream's; an
@@ -360,7 +360,7 @@ TEST(ObjectStream, HybridClassicEntriesWinAndBadXRefStmIsPassedOver) {
         pdf.Trailer("/Size 12 /Root 1 0 R /XRefStm " + std::to_string(pdf.OffsetOf(11)));
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(Entry(3)->kind, classicListsIt ? XREF_IN_FILE : XREF_IN_STREAM);
+        EXPECT_EQ(Entry(opened, 3)->kind, classicListsIt ? XREF_IN_FILE : XREF_IN_STREAM);
         EXPECT_EQ(MediaBoxWidth(opened), classicListsIt ? 612 : 77);
     }
     fixture::PdfBuilder classic = OnePageDocument();
@@ -414,10 +414,10 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     pdf.Trailer("/Size 400 /Root 1 0 R").XrefStream(99);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    CountingFilter counting(theFilter);
-    theFilter = &counting;
-    auto value = [](unsigned number) {
-        SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+    CountingFilter counting(opened.File().filter);
+    opened.File().filter = &counting;
+    auto value = [&](unsigned number) {
+        SmartPtr<CPDFObject> object(FetchObject(opened.File(), ObjectRef(number, 0), 1, 1).release());
         const Kestrin::CPDFArray* array = Kestrin::AsArray(object.Get());
         const Kestrin::CPDFInteger* item = array ? Kestrin::AsNumber(array->GetItem(0)) : nullptr;
         return item ? static_cast<unsigned>(item->GetValue()) : 0u;
@@ -428,7 +428,7 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     for (int round = 0; round < 2; ++round)
         for (unsigned s = 0; s < streams; ++s) EXPECT_EQ(value(100 + s * perStream + 5), 100 + s * perStream + 5);
     EXPECT_EQ(counting.decodings, 1 + 2 * static_cast<int>(streams) - 1);
-    theFilter = counting.installed;
+    opened.File().filter = counting.installed;
 }
 
 // An object is looked for at its index, then by its number in the stream,
@@ -446,8 +446,8 @@ TEST(ObjectStream, ObjectsAreFoundByNumberAndAlongExtends) {
     pdf.Trailer("/Size 50 /Root 1 0 R").XrefStream(49);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    auto text = [](unsigned number) {
-        SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+    auto text = [&](unsigned number) {
+        SmartPtr<CPDFObject> object(FetchObject(opened.File(), ObjectRef(number, 0), 1, 1).release());
         const Kestrin::CPDFString* string = Kestrin::AsString(object.Get());
         return string ? std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length))
                       : std::string("<none>");
@@ -457,7 +457,7 @@ TEST(ObjectStream, ObjectsAreFoundByNumberAndAlongExtends) {
     EXPECT_EQ(text(32), "thirty-two");
     EXPECT_EQ(text(40), "<none>");
     EXPECT_EQ(text(41), "<none>");
-    EXPECT_EQ(FetchObject(ObjectRef(33, 0), 1, 1).get(), nullptr); // a stream is no object here
+    EXPECT_EQ(FetchObject(opened.File(), ObjectRef(33, 0), 1, 1).get(), nullptr); // a stream is no object here
 }
 
 // The header of number and offset pairs reads the same in any layout the
@@ -482,7 +482,7 @@ TEST(ObjectStream, HeadersOfEveryLayoutReadAlike) {
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         for (const auto& [number, text] : {std::pair<unsigned, std::string>{30, "a"}, {31, "b"}}) {
-            SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+            SmartPtr<CPDFObject> object(FetchObject(opened.File(), ObjectRef(number, 0), 1, 1).release());
             const Kestrin::CPDFString* string = Kestrin::AsString(object.Get());
             ASSERT_TRUE(string) << number;
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length)),
@@ -518,7 +518,7 @@ TEST(ObjectStream, BadObjectStreamsAreInvalid) {
         pdf.CompressedEntry(30, 20, c.index).Trailer("/Size 50 /Root 1 0 R").XrefStream(49);
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(ThrownCode([] { FetchObject(ObjectRef(30, 0), 1, 1); }), PDF_E_INVALID_PDF);
+        EXPECT_EQ(ThrownCode([&] { FetchObject(opened.File(), ObjectRef(30, 0), 1, 1); }), PDF_E_INVALID_PDF);
     }
 
     fixture::PdfBuilder pdf = OnePageDocument();
@@ -536,9 +536,9 @@ TEST(ObjectStream, BadObjectStreamsAreInvalid) {
     ASSERT_EQ(opened.result, 0u);
     for (unsigned number : {32u, 33u, 34u, 35u, 36u}) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(ThrownCode([&] { FetchObject(ObjectRef(number, 0), 1, 1); }), PDF_E_INVALID_PDF);
+        EXPECT_EQ(ThrownCode([&] { FetchObject(opened.File(), ObjectRef(number, 0), 1, 1); }), PDF_E_INVALID_PDF);
     }
-    SmartPtr<CPDFObject> a(FetchObject(ObjectRef(30, 0), 1, 1).release());
+    SmartPtr<CPDFObject> a(FetchObject(opened.File(), ObjectRef(30, 0), 1, 1).release());
     EXPECT_TRUE(a.Get());
 }
 

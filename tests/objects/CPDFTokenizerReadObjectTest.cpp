@@ -419,7 +419,6 @@ TEST_F(ObjectReaderTest, StreamOffsetIsTheFilePositionOfItsData) {
         EXPECT_EQ(offset, static_cast<int32_t>(head.size()));
         EXPECT_EQ(stream.Tell(), offset);
         EXPECT_EQ(stream.ReadByte(), 'H');
-        theStream = nullptr;
     }
 }
 

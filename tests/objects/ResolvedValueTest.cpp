@@ -24,16 +24,15 @@ class TableResolver : public CPDFResolver {
 public:
     std::map<unsigned, std::string> objects;
     int calls = 0;
-    CPDFObject* Resolve(ObjectRef reference) override {
+    std::unique_ptr<CPDFObject> Resolve(ObjectRef reference) override {
         ++calls;
         for (int hop = 0; hop < 8; ++hop) {
             auto found = objects.find(reference.first);
             if (found == objects.end()) return nullptr;
-            CPDFObject* object = ReadOne(found->second);
-            const CPDFIndirect* next = AsReference(object);
+            std::unique_ptr<CPDFObject> object(ReadOne(found->second));
+            const CPDFIndirect* next = AsReference(object.get());
             if (!next) return object;
             reference = next->GetValue();
-            delete object;
         }
         return nullptr;
     }
@@ -46,11 +45,6 @@ protected:
         resolver.objects = {
             {1, "[0 0 612 792]"},     {2, "null"},  {3, "595"},  {4, "[0 3 0 R 612.5 792]"}, {5, "6 0 R"},
             {6, "<< /Type /Font >>"}, {7, "8 0 R"}, {8, "7 0 R"}};
-        theResolver = &resolver;
-    }
-    void TearDown() override {
-        theResolver = nullptr;
-        MemoryTest::TearDown();
     }
     TableResolver resolver;
 };
@@ -60,7 +54,7 @@ TEST_F(ResolvedValueTest, DictionaryEntriesAreFollowed) {
         ReadOne("<< /Direct 12 /Ref 5 0 R /Null null /ToNull 2 0 R /Missing 99 0 R /Cycle 7 0 R >>"));
     const CPDFDictionary* dictionary = AsDictionary(object.get());
     ASSERT_NE(dictionary, nullptr);
-    CPDFResolved holder;
+    CPDFResolved holder(&resolver);
     // A direct value is the dictionary's own object, lent.
     EXPECT_EQ(FindResolved(dictionary, "Direct", holder), dictionary->Find("Direct"));
     EXPECT_EQ(resolver.calls, 0);
@@ -77,7 +71,7 @@ TEST_F(ResolvedValueTest, DictionaryEntriesAreFollowed) {
 TEST_F(ResolvedValueTest, ArrayElementsKeepTheirPlace) {
     std::unique_ptr<CPDFObject> object(ReadOne("[1 99 0 R 3 0 R null]"));
     const CPDFArray* array = AsArray(object.get());
-    CPDFResolved holder;
+    CPDFResolved holder(&resolver);
     float value = -1;
     EXPECT_TRUE(ReadNumber(ItemResolved(array, 0, holder), &value));
     EXPECT_EQ(ItemResolved(array, 1, holder), nullptr);
@@ -105,19 +99,19 @@ TEST_F(ResolvedValueTest, BoxesAndNumbersThroughReferences) {
     for (const Case& c : cases) {
         std::unique_ptr<CPDFObject> value(ReadOne(c.text));
         float box[4] = {-1, -1, -1, -1};
-        EXPECT_EQ(ReadBoxResolved(value.get(), box), c.read) << c.text;
+        EXPECT_EQ(ReadBoxResolved(&resolver, value.get(), box), c.read) << c.text;
         EXPECT_EQ(box[2], c.read ? c.x1 : -1) << c.text;
     }
     std::unique_ptr<CPDFObject> reference(ReadOne("3 0 R"));
     float number = 0;
-    EXPECT_TRUE(ReadNumberResolved(reference.get(), &number));
+    EXPECT_TRUE(ReadNumberResolved(&resolver, reference.get(), &number));
     EXPECT_EQ(number, 595);
 }
 
 TEST_F(ResolvedValueTest, TakeGivesAnOwnedCopy) {
     std::unique_ptr<CPDFObject> object(ReadOne("<< /Direct [1 2] /Ref 1 0 R >>"));
     const CPDFDictionary* dictionary = AsDictionary(object.get());
-    CPDFResolved holder;
+    CPDFResolved holder(&resolver);
     FindResolved(dictionary, "Direct", holder);
     std::unique_ptr<CPDFObject> copy = holder.Take();
     ASSERT_NE(copy.get(), nullptr);
@@ -132,7 +126,7 @@ TEST_F(ResolvedValueTest, TakeGivesAnOwnedCopy) {
 TEST_F(ResolvedValueTest, InPlaceLeavesDirectValuesAndNullsInTheirPlaces) {
     std::unique_ptr<CPDFObject> object(ReadOne("<< /Box 4 0 R /Gone 99 0 R /Kept 5 0 R /Direct 7 >>"));
     CPDFDictionary* dictionary = AsDictionary(object.get());
-    CPDFResolveBudget budget(1000);
+    CPDFResolveBudget budget(&resolver, 1000);
     // The box, then its elements: "[0 595 612.5 792]".
     CPDFArray* box = ResolveItemsInPlace(ResolveEntryInPlace(dictionary, "Box", budget), budget);
     ASSERT_NE(box, nullptr);
@@ -141,7 +135,7 @@ TEST_F(ResolvedValueTest, InPlaceLeavesDirectValuesAndNullsInTheirPlaces) {
     // A reference to nothing: the null object in the entry, read as absent.
     EXPECT_EQ(ResolveEntryInPlace(dictionary, "Gone", budget), nullptr);
     EXPECT_EQ(dictionary->Find("Gone")->type, PDF_NULL);
-    CPDFResolved holder;
+    CPDFResolved holder(&resolver);
     EXPECT_EQ(FindResolved(dictionary, "Gone", holder), nullptr);
     // A direct value and an absent key stay as they are; no entry is read
     // twice.
@@ -157,7 +151,7 @@ TEST_F(ResolvedValueTest, InPlaceLeavesDirectValuesAndNullsInTheirPlaces) {
 TEST_F(ResolvedValueTest, BudgetBoundsWhatReferencesRead) {
     // "[0 0 612 792]" is five objects: the array and four numbers.
     std::unique_ptr<CPDFObject> object(ReadOne("[1 0 R 1 0 R 99 0 R 1 0 R 3 0 R]"));
-    CPDFResolveBudget budget(11);
+    CPDFResolveBudget budget(&resolver, 11);
     CPDFArray* array = ResolveItemsInPlace(object.get(), budget);
     ASSERT_NE(array, nullptr);
     EXPECT_EQ(array->items[0]->type, PDF_ARRAY);
@@ -169,7 +163,7 @@ TEST_F(ResolvedValueTest, BudgetBoundsWhatReferencesRead) {
     EXPECT_EQ(array->items[4]->type, PDF_NULL);
     EXPECT_EQ(budget.left, 0u);
     const int calls = resolver.calls;
-    CPDFResolved holder;
+    CPDFResolved holder(&resolver);
     std::unique_ptr<CPDFObject> reference(ReadOne("3 0 R"));
     EXPECT_EQ(holder.Reset(reference.get(), budget), nullptr);
     EXPECT_EQ(resolver.calls, calls);

@@ -39,7 +39,7 @@ struct Built {
         source.reset(session.Fetch(5));
     }
     std::unique_ptr<CKestrinResource_Font> Make() {
-        return std::make_unique<CKestrinResource_Font>(AsDictionary(source.get()));
+        return std::make_unique<CKestrinResource_Font>(session.File().resolver, AsDictionary(source.get()));
     }
     LibrarySession session;
     std::unique_ptr<CPDFObject> source;

@@ -51,7 +51,7 @@ class TextWalk {
 public:
     explicit TextWalk(const std::string& content) : session(OnePage("/Contents 4 0 R").Stream(4, "", content).Build()) {
         EXPECT_EQ(session.result, 0);
-        contents.reset(new CKestrinContents(session.PageValue(1, "Contents")));
+        contents.reset(new CKestrinContents(session.File(), session.PageValue(1, "Contents")));
         text.reset(new CKestrinText(contents.get()));
     }
 

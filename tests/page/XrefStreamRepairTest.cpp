@@ -44,12 +44,12 @@ TEST(XrefStreamRepair, ObjectsInObjectStreamsComeFromTheStreamsEntries) {
     ASSERT_EQ(bytes.find("trailer"), std::string::npos);
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
-    EXPECT_EQ(theXref->GetReference(REF_INFO).first, 4u);
-    ASSERT_TRUE(theXref->GetEntry(3));
-    EXPECT_EQ(theXref->GetEntry(3)->kind, XREF_IN_STREAM);
-    EXPECT_EQ(theXref->GetEntry(3)->first, 5u);
-    EXPECT_EQ(theXref->GetEntry(4)->kind, XREF_IN_FILE);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_INFO).first, 4u);
+    ASSERT_TRUE(opened.Xref()->GetEntry(3));
+    EXPECT_EQ(opened.Xref()->GetEntry(3)->kind, XREF_IN_STREAM);
+    EXPECT_EQ(opened.Xref()->GetEntry(3)->first, 5u);
+    EXPECT_EQ(opened.Xref()->GetEntry(4)->kind, XREF_IN_FILE);
     EXPECT_EQ(opened.context.CountPage(), 1);
     EXPECT_NE(opened.OpenPage(1), nullptr);
 }
@@ -75,7 +75,7 @@ TEST(XrefStreamRepair, NewestDefinitionWinsAcrossBothKinds) {
         .XrefStream(10);
     LibrarySession opened(WrongStartxref(pdf.Build()));
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(theXref->GetCount(), 13u);
+    EXPECT_EQ(opened.Xref()->GetCount(), 13u);
     EXPECT_EQ(StringOf(opened, 5), "new five");
     EXPECT_EQ(StringOf(opened, 6), "new six");
     EXPECT_EQ(StringOf(opened, 12), "twelve");
@@ -93,8 +93,8 @@ TEST(XrefStreamRepair, UnreadableStreamGivesNothing) {
         .Trailer("/Size 5");
     LibrarySession opened(WrongStartxref(pdf.Build()));
     ASSERT_EQ(opened.result, 0u);
-    EXPECT_EQ(theXref->GetCount(), 9u);
-    EXPECT_EQ(theXref->GetReference(REF_ROOT).first, 1u);
+    EXPECT_EQ(opened.Xref()->GetCount(), 9u);
+    EXPECT_EQ(opened.Xref()->GetReference(REF_ROOT).first, 1u);
     EXPECT_EQ(opened.context.CountPage(), 1);
 }
 
