@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "api/CKestrin.h"
 
+#include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "document/CKestrinEncryption.h"
 #include "document/CKestrinPages.h"
@@ -19,7 +20,7 @@ int CKestrinImpl::Initialize(HostAllocatorTable* allocator, HostDecoderSet* deco
     return static_cast<int>(TrapErrors([&] {
         if (!allocator || !input) ThrowOutOfRange();
         document.Open(allocator, decoders, input, clientData);
-        pages = new CKestrinPages(*document.xref);
+        pages = new CKestrinPages(*document.xref, *document.memory);
     }));
 }
 
@@ -63,7 +64,7 @@ int CKestrinImpl::Reserved(uint32_t, uint32_t, uint32_t) { return 0; }
 CKestrinEncryption* CKestrinImpl::CreateEncryption() {
     if (!document.xref) return nullptr;
     CKestrinEncryption* encryption = nullptr;
-    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(); });
+    TrapErrors([&] { encryption = new CKestrinEncryptionImpl(*document.memory); });
     return encryption;
 }
 

@@ -22,18 +22,19 @@ void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet
     theMemory = memory;
     stream = new CKestrinStreamImpl(input);
     theStream = stream;
-    filter = new CKestrinFilterImpl();
+    filter = new CKestrinFilterImpl(*memory);
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
     theFilter = filter;
+    resolver.memory = memory;
     Kestrin::theResolver = &resolver;
     // The cross-reference reader decodes cross-reference and object streams
     // through the stream layer.
-    xref = new CKestrinXrefImpl();
+    xref = new CKestrinXrefImpl(*memory);
     theXref = xref;
     // From here on every string and stream is read through the decryption,
     // when the file opens with the empty password.
-    decryption = CKestrinDecryptionImpl::Create();
+    decryption = CKestrinDecryptionImpl::Create(*memory);
     theDecryption = decryption;
     fontCache = new CKestrinFontCache();
 }
@@ -50,6 +51,7 @@ void CKestrinDocumentContext::Close() {
     xref = nullptr;
     theXref = nullptr;
     if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
+    resolver.memory = nullptr;
     delete filter;
     filter = nullptr;
     theFilter = nullptr;

@@ -45,11 +45,11 @@ CKestrinDecryptionImpl::~CKestrinDecryptionImpl() {
     delete cryptFilters;
 }
 
-CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
+CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create(CKestrinMemory& memory) {
     if (!theXref || theXref->GetReference(REF_ENCRYPT).first == 0) return nullptr;
     std::unique_ptr<CKestrinEncryptionImpl> security;
     try {
-        security.reset(new (std::nothrow) CKestrinEncryptionImpl());
+        security.reset(new (std::nothrow) CKestrinEncryptionImpl(memory));
     } catch (const PDFMemoryException&) {
         throw;
     } catch (const Kestrin::exception&) {
@@ -82,7 +82,7 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create() {
         const CPDFDictionary* dictionary = AsDictionary(security->dictionary);
         CPDFResolved filtersValue;
         if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, g_pdfKeys[KEY_CF], filtersValue))) {
-            std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary());
+            std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary(filters->memory));
             for (unsigned i = 0; i < filters->count; ++i) {
                 CPDFResolved filter;
                 if (filter.Reset(filters->entries[i].second)) copy->AddEntry(filters->entries[i].first, filter.Get());

@@ -10,13 +10,16 @@
 #include "codecs/Aes.h"
 #include "document/Decryption.h"
 
+class CKestrinMemory;
+
 class CKestrinDecryptionImpl : public CKestrinDecryption {
 public:
     // The decryption of the open file, or null when it is not encrypted,
     // its handler or its "V"/"R" is not one decrypted here, or the empty
-    // password does not open it. Throws PDFMemoryException only: an
-    // "Encrypt" that cannot be read means nothing is decrypted.
-    static CKestrinDecryptionImpl* Create();
+    // password does not open it; the "Encrypt" dictionary is read with
+    // memory. Throws PDFMemoryException only: an "Encrypt" that cannot be
+    // read means nothing is decrypted.
+    static CKestrinDecryptionImpl* Create(CKestrinMemory& memory);
     ~CKestrinDecryptionImpl() override;
     void DecryptStrings(Kestrin::ObjectRef reference, Kestrin::CPDFObject* object) override;
     void DecryptStream(const Kestrin::CPDFStream* stream, unsigned char* data, unsigned* length) override;

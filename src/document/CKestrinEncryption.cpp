@@ -44,9 +44,9 @@ int CopyExact(const CPDFObject* value, unsigned char* out, int size) {
 
 } // namespace
 
-CKestrinEncryptionImpl::CKestrinEncryptionImpl() : dictionary(nullptr), encrypted(0) {
+CKestrinEncryptionImpl::CKestrinEncryptionImpl(CKestrinMemory& memory) : dictionary(nullptr), encrypted(0) {
     // trailer << ... /Encrypt 7 0 R >>; object number 0 gives no object.
-    CPDFObject* object = FetchObject(theXref->GetReference(REF_ENCRYPT), 1, 1).release();
+    CPDFObject* object = FetchObject(memory, theXref->GetReference(REF_ENCRYPT), 1, 1).release();
     // A reference to the null object is an absent entry.
     if (IsNull(object)) {
         delete object;

@@ -11,11 +11,14 @@
 
 #include "objects/CPDFObject.h"
 
+class CKestrinMemory;
+
 class CKestrinEncryptionImpl : public CKestrinEncryption {
 public:
-    // Reads the "Encrypt" dictionary through the cross-reference reader; a
-    // failure while reading it leaves as a Kestrin::exception.
-    CKestrinEncryptionImpl();
+    // Reads the "Encrypt" dictionary through the cross-reference reader, its
+    // objects from memory; a failure while reading it leaves as a
+    // Kestrin::exception.
+    explicit CKestrinEncryptionImpl(CKestrinMemory& memory);
     ~CKestrinEncryptionImpl() override;
     // The host's operations read the dictionary read at construction and
     // throw nothing.

@@ -20,13 +20,15 @@
 #include "core/Limits.h"
 #include "objects/CPDFObject.h"
 
+class CKestrinMemory;
 class CKestrinXrefImpl;
 
 class CKestrinObjectStreams {
 public:
     // The object streams of the file whose table reader holds them: its
-    // entries place the streams.
-    explicit CKestrinObjectStreams(CKestrinXrefImpl& reader);
+    // entries place the streams. The kept data and the objects read come
+    // from memory.
+    CKestrinObjectStreams(CKestrinXrefImpl& reader, CKestrinMemory& memoryService);
     ~CKestrinObjectStreams(); // gives the kept data back to the memory service
     CKestrinObjectStreams(const CKestrinObjectStreams&) = delete;
     CKestrinObjectStreams& operator=(const CKestrinObjectStreams&) = delete;
@@ -69,6 +71,7 @@ private:
                                 unsigned count);
 
     CKestrinXrefImpl& xref;
+    CKestrinMemory& memory;
     Decoded slots[Kestrin::kMaxCachedObjectStreams];
     uint64_t clock;
     // Set while an object stream's data is being decoded: its dictionary

@@ -22,20 +22,24 @@ const char* InheritedKey(int attribute) {
     return g_pdfKeys[keys[attribute]];
 }
 
-CKestrinPages::CKestrinPages(CKestrinXref& reader, Empty)
-    : pageCount(0), fill(0), pageList(nullptr), xref(reader), capacity(0), values(nullptr), valueCount(0),
-      valueCapacity(0) {}
+CKestrinPages::CKestrinPages(CKestrinXref& reader, CKestrinMemory& memoryService, Empty)
+    : pageCount(0), fill(0), pageList(nullptr), xref(reader), memory(memoryService), capacity(0), values(nullptr),
+      valueCount(0), valueCapacity(0), named(memoryService), unnamed(memoryService), expanded(memoryService),
+      leaves(memoryService) {}
 
 // When Build throws, the destructor frees the list made so far.
-CKestrinPages::CKestrinPages(CKestrinXref& reader) : CKestrinPages(reader, Empty()) { Build(); }
+CKestrinPages::CKestrinPages(CKestrinXref& reader, CKestrinMemory& memoryService)
+    : CKestrinPages(reader, memoryService, Empty()) {
+    Build();
+}
 
 CKestrinPages::~CKestrinPages() { Release(); }
 
 void CKestrinPages::Release() {
-    if (pageList) theMemory->Free(pageList);
+    if (pageList) memory.Free(pageList);
     pageList = nullptr;
     for (unsigned i = 0; i < valueCount; ++i) delete values[i];
-    if (values) theMemory->Free(values);
+    if (values) memory.Free(values);
     values = nullptr;
     valueCount = 0;
 }
@@ -57,7 +61,7 @@ ObjectRef CKestrinPages::GetPage(unsigned index) const {
 // can check.
 void CKestrinPages::Build() {
     const ObjectRef root = xref.GetReference(REF_ROOT);
-    std::unique_ptr<CPDFObject> catalogObject(FetchObject(root, 1, 1));
+    std::unique_ptr<CPDFObject> catalogObject(FetchObject(memory, root, 1, 1));
     // A catalog that cannot be read, or is no dictionary, leaves 0 pages.
     const CPDFDictionary* catalog = AsDictionary(catalogObject.get());
     if (!catalog) return;
@@ -80,8 +84,7 @@ void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const*
         // Grown by doubling from what the tree holds, never from "Count".
         const int grown = capacity ? capacity * 2 : 16;
         const unsigned bytes = static_cast<unsigned>(grown) * static_cast<unsigned>(sizeof(PageEntry));
-        pageList = static_cast<PageEntry*>(pageList ? theMemory->Reallocate(pageList, bytes)
-                                                    : theMemory->Allocate(bytes));
+        pageList = static_cast<PageEntry*>(pageList ? memory.Reallocate(pageList, bytes) : memory.Allocate(bytes));
         capacity = grown;
     }
     PageEntry& entry = pageList[fill++];
@@ -108,7 +111,7 @@ const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
     if (valueCount == valueCapacity) {
         const unsigned grown = valueCapacity ? valueCapacity * 2 : 16;
         const unsigned bytes = grown * static_cast<unsigned>(sizeof(CPDFObject*));
-        values = static_cast<CPDFObject**>(values ? theMemory->Reallocate(values, bytes) : theMemory->Allocate(bytes));
+        values = static_cast<CPDFObject**>(values ? memory.Reallocate(values, bytes) : memory.Allocate(bytes));
         valueCapacity = grown;
     }
     CPDFObject* copy = value->Clone();
@@ -119,7 +122,7 @@ const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
 int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited) {
     // A page ("/Type /Page") comes back as null, unread beyond its "Type";
     // so does a node without "Type", which counts as a page too.
-    std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(reference, g_pdfKeys[KEY_Pages]));
+    std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(memory, reference, g_pdfKeys[KEY_Pages]));
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
     CPDFResolved typeValue;
     if (!NameIs(FindResolved(node, g_pdfKeys[KEY_Type], typeValue), g_pdfKeys[KEY_Pages])) return -1;

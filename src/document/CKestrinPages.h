@@ -36,9 +36,10 @@ class CKestrinXref;
 
 class CKestrinPages {
 public:
-    // Walks the tree from the root that the reader's trailer names; throws
-    // PDFInvalidPDFException for a malformed tree.
-    explicit CKestrinPages(CKestrinXref& reader);
+    // Walks the tree from the root that the reader's trailer names, its
+    // list and objects from memory; throws PDFInvalidPDFException for a
+    // malformed tree.
+    CKestrinPages(CKestrinXref& reader, CKestrinMemory& memoryService);
     virtual ~CKestrinPages();
     // The reference of page index (from 1), or the empty reference.
     Kestrin::ObjectRef GetPage(unsigned index) const;
@@ -51,7 +52,7 @@ public:
 
 private:
     struct Empty {};
-    CKestrinPages(CKestrinXref& reader, Empty); // no pages yet
+    CKestrinPages(CKestrinXref& reader, CKestrinMemory& memoryService, Empty); // no pages yet
     void Build();
     // -1 when the node is not a "Pages" node (its parent counts it as a
     // page), else the pages found at and below it.
@@ -65,6 +66,7 @@ private:
     void Release();
 
     CKestrinXref& xref;           // lent by the document context, which outlives the tree
+    CKestrinMemory& memory;       // the same
     int capacity;                 // entries allocated in pageList
     Kestrin::CPDFObject** values; // the inherited values, owned
     unsigned valueCount;

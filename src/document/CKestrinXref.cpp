@@ -97,9 +97,10 @@ void TrimTrailingWhitespace(char* text) {
     while (n > 0 && IsLineSpace(text[n - 1])) text[--n] = 0;
 }
 
-CKestrinXrefImpl::CKestrinXrefImpl()
-    : listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(), fileIdLength(0), records(),
-      subsectionFirst(0), subsectionCount(0), objectStreams(*this), scan(), repairStreamOffset(0) {
+CKestrinXrefImpl::CKestrinXrefImpl(CKestrinMemory& memoryService)
+    : memory(memoryService), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0),
+      fileId(OwnBlock<unsigned char>(memoryService, nullptr)), fileIdLength(0), records(memoryService),
+      subsectionFirst(0), subsectionCount(0), objectStreams(*this, memoryService), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -234,7 +235,7 @@ void CKestrinXrefImpl::Load() {
     theStream->Seek(offset, ORIGIN_BEGIN);
     // The newest section: a classic section's trailer, or a cross-reference
     // stream, whose dictionary is its trailer.
-    std::unique_ptr<CPDFObject> section(FetchObject(ObjectRef(0, 0), 0, 1));
+    std::unique_ptr<CPDFObject> section(FetchObject(memory, ObjectRef(0, 0), 0, 1));
     const CPDFDictionary* first = AsDictionary(section.get());
     int64_t declared = 0;
     if (!first || !ExactNumber(first->Find(g_pdfKeys[KEY_Size]), &declared)) ThrowInvalidPDF();
@@ -254,7 +255,7 @@ void CKestrinXrefImpl::Load() {
     while (offset != 0 && visited.Add(offset)) {
         if (!section.get()) {
             theStream->Seek(offset, ORIGIN_BEGIN);
-            section = FetchObject(ObjectRef(0, 0), 0, 1);
+            section = FetchObject(memory, ObjectRef(0, 0), 0, 1);
         }
         if (CPDFStream* stream = AsStream(section.get())) {
             if (!AsXrefStream(stream)) ThrowInvalidPDF(); // a stream, but no cross-reference stream
@@ -279,7 +280,7 @@ void CKestrinXrefImpl::ReadHybridStream(const CPDFDictionary* trailer, Sections*
     if (!trailer || !ExactNumber(trailer->Find(g_pdfKeys[KEY_XRefStm]), &at)) return;
     if (at <= 0 || at >= theStream->Size() || !visited->Add(static_cast<int32_t>(at))) return;
     theStream->Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
-    std::unique_ptr<CPDFObject> object(FetchObject(ObjectRef(0, 0), 0, 1));
+    std::unique_ptr<CPDFObject> object(FetchObject(memory, ObjectRef(0, 0), 0, 1));
     CPDFStream* stream = AsXrefStream(object.get());
     if (stream) ReadXrefStream(stream); // its entries only: its "Prev" and "Root" are not the chain's
 }
@@ -332,7 +333,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     unsigned char* raw = nullptr;
     unsigned length = 0;
     DecodeStreamData(stream, &raw, &length);
-    MemoryOwner<unsigned char> data(raw);
+    MemoryOwner<unsigned char> data = OwnBlock(memory, raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();
 
@@ -471,7 +472,7 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
             fileIdLength = 0;
             if (text->data && text->length > 0) {
                 const unsigned length = static_cast<unsigned>(text->length);
-                fileId.reset(static_cast<unsigned char*>(theMemory->Allocate(length)));
+                fileId.reset(static_cast<unsigned char*>(memory.Allocate(length)));
                 std::memcpy(fileId.get(), text->data, length);
                 fileIdLength = length;
             }

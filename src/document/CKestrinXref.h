@@ -70,8 +70,9 @@ public:
     // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
     // or PDFMemoryException. Cross-reference streams and object streams are
     // decoded with decoder; without one they are refused
-    // (PDFUnsupportedPDFException).
-    CKestrinXrefImpl();
+    // (PDFUnsupportedPDFException). The table, the objects it reads and
+    // the object streams it keeps come from memory (borrowed).
+    explicit CKestrinXrefImpl(CKestrinMemory& memoryService);
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
     unsigned GetOffset(Kestrin::ObjectRef reference) override;
@@ -126,6 +127,7 @@ private:
     // first recorded: the memory follows the entries the file lists, not
     // "Size", so a hostile "Size" costs nothing. Whatever leaves the
     // constructor, the blocks are given back.
+    CKestrinMemory& memory;
     unsigned listed;
     unsigned size;
     Kestrin::ObjectRef root;

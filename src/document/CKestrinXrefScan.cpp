@@ -21,10 +21,10 @@ bool Is(const char* text, unsigned length, const char* keyword) {
 
 } // namespace
 
-std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed) {
+std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinMemory& memory, uint32_t offset, bool framed) {
     theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
     FileByteSource file(theStream);
-    CPDFTokenizer tokenizer(&file);
+    CPDFTokenizer tokenizer(memory, &file);
     if (framed) {
         char text[kTokenBufferSize];
         int length = 0;
@@ -35,8 +35,8 @@ std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed) {
     return std::unique_ptr<CPDFObject>(tokenizer.ReadObject());
 }
 
-CKestrinXrefScan::CKestrinXrefScan()
-    : table(), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
+CKestrinXrefScan::CKestrinXrefScan(CKestrinMemory& memory)
+    : table(memory), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
       afterType(false), streamLength(-1), lengthStep(0), streamAt(0), blockData(nullptr), blockBegin(0), blockLength(0),
       inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false) {}
 

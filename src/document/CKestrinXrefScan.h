@@ -37,7 +37,8 @@ private:
 
 class CKestrinXrefScan {
 public:
-    CKestrinXrefScan();
+    // The table of what it finds comes from memory (borrowed).
+    explicit CKestrinXrefScan(CKestrinMemory& memory);
     ~CKestrinXrefScan();
     CKestrinXrefScan(const CKestrinXrefScan&) = delete;
     CKestrinXrefScan& operator=(const CKestrinXrefScan&) = delete;
@@ -114,7 +115,7 @@ private:
 // The object that begins at offset, read with a tokenizer over the file; with
 // framed, the "N G obj" there is read first (and not checked). Null when
 // nothing is read. May throw PDFMemoryException.
-std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed);
+std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinMemory& memory, uint32_t offset, bool framed);
 
 } // namespace Kestrin
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Limits.h"
 #include "core/Numbers.h"
@@ -38,10 +39,11 @@ void TakeFromFile(ObjectRef reference, CPDFObject* object) {
 // (objects read from object streams take the other path,
 // ReadFromObjectStream). With a type, a dictionary whose "Type" is another
 // name, or that has none, is not made (see FetchObjectIfType).
-CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed, const char* type = nullptr) {
+CPDFObject* ReadObjectInFile(CKestrinMemory& memory, ObjectRef reference, unsigned offset, bool* framed,
+                             const char* type = nullptr) {
     {
         FileByteSource file(theStream);
-        CPDFTokenizer tokenizer(&file);
+        CPDFTokenizer tokenizer(memory, &file);
         char token[kTokenBufferSize];
         int length = 0;
         theStream->Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
@@ -54,15 +56,15 @@ CPDFObject* ReadObjectInFile(ObjectRef reference, unsigned offset, bool* framed,
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     // Read again, whole: the look at its "Type" went past the start.
-    return ReadObjectInFile(reference, offset, framed);
+    return ReadObjectInFile(memory, reference, offset, framed);
 }
 
 // The object at the current position of the file: a classic section's
 // trailer dictionary (the table before it is skipped) or the object that
 // stands there, such as a cross-reference stream.
-CPDFObject* ReadObjectHere() {
+CPDFObject* ReadObjectHere(CKestrinMemory& memory) {
     FileByteSource file(theStream);
-    CPDFTokenizer tokenizer(&file);
+    CPDFTokenizer tokenizer(memory, &file);
     char token[kTokenBufferSize];
     int length = 0;
     if (tokenizer.GetToken(token, sizeof token, &length)) {
@@ -83,7 +85,8 @@ CPDFObject* ReadObjectHere() {
 }
 
 // With a type, see FetchObjectIfType.
-CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int hops, const char* type) {
+CPDFObject* FetchObjectHops(CKestrinMemory& memory, ObjectRef reference, int byNumber, int resolve, int hops,
+                            const char* type) {
     CPDFObject* object = nullptr;
     if (byNumber) {
         // While the table is being read there is none to look numbers up
@@ -101,17 +104,17 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         } else {
             const unsigned offset = theXref->GetOffset(reference);
             bool framed = false;
-            object = ReadObjectInFile(reference, offset, &framed, type);
+            object = ReadObjectInFile(memory, reference, offset, &framed, type);
             // An entry that does not lead to its object: where a scan of the
             // file found the object instead.
             unsigned found = 0;
             if (!framed && theXref->Relocate(reference, offset, &found)) {
-                object = ReadObjectInFile(reference, found, &framed, type);
+                object = ReadObjectInFile(memory, reference, found, &framed, type);
             }
             if (object) TakeFromFile(reference, object);
         }
     } else {
-        object = ReadObjectHere();
+        object = ReadObjectHere(memory);
     }
     if (!object) return nullptr;
     if (const CPDFIndirect* link = resolve ? AsReference(object) : nullptr) {
@@ -119,17 +122,17 @@ CPDFObject* FetchObjectHops(ObjectRef reference, int byNumber, int resolve, int 
         delete object;
         // A longer chain of references is taken as a loop: nothing comes back.
         if (hops >= kMaxReferenceChain) return nullptr;
-        return FetchObjectHops(target, 1, 1, hops + 1, type);
+        return FetchObjectHops(memory, target, 1, 1, hops + 1, type);
     }
     return object;
 }
 
 } // namespace
 
-std::unique_ptr<CPDFObject> FetchObject(ObjectRef reference, int byNumber, int resolve) {
-    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, byNumber, resolve, 0, nullptr));
+std::unique_ptr<CPDFObject> FetchObject(CKestrinMemory& memory, ObjectRef reference, int byNumber, int resolve) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(memory, reference, byNumber, resolve, 0, nullptr));
 }
 
-std::unique_ptr<CPDFObject> FetchObjectIfType(ObjectRef reference, const char* type) {
-    return std::unique_ptr<CPDFObject>(FetchObjectHops(reference, 1, 1, 0, type));
+std::unique_ptr<CPDFObject> FetchObjectIfType(CKestrinMemory& memory, ObjectRef reference, const char* type) {
+    return std::unique_ptr<CPDFObject>(FetchObjectHops(memory, reference, 1, 1, 0, type));
 }

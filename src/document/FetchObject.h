@@ -10,16 +10,21 @@
 
 #include "objects/CPDFObject.h"
 
+class CKestrinMemory;
+
 // Reads the object of reference from the file, or null. byNumber 0 reads at the current position (a trailer or a
 // cross-reference stream); resolve follows a reference that the object is
 // to its target. Throws PDFInvalidPDFException for an object stream that is
 // not one, what decoding an object stream throws, and PDFMemoryException.
-std::unique_ptr<Kestrin::CPDFObject> FetchObject(Kestrin::ObjectRef reference, int byNumber, int resolve);
+// The objects come with their buffers from memory.
+std::unique_ptr<Kestrin::CPDFObject> FetchObject(CKestrinMemory& memory, Kestrin::ObjectRef reference, int byNumber,
+                                                 int resolve);
 // FetchObject(reference, 1, 1) for a reader that wants nothing but a
 // dictionary whose "Type" is the name type: a dictionary whose first "Type"
 // entry is anything else, or that has none, is not made, and null comes
 // back for it (the page tree passes over its pages this way, unparsed).
 // Throws what FetchObject throws.
-std::unique_ptr<Kestrin::CPDFObject> FetchObjectIfType(Kestrin::ObjectRef reference, const char* type);
+std::unique_ptr<Kestrin::CPDFObject> FetchObjectIfType(CKestrinMemory& memory, Kestrin::ObjectRef reference,
+                                                       const char* type);
 
 #endif

@@ -28,10 +28,10 @@ namespace {
 // value itself, or what a reference names (null when it names nothing
 // readable, as the format reads a reference to a missing object); holder
 // keeps a fetched object alive.
-const CPDFObject* Resolved(const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
+const CPDFObject* Resolved(CKestrinMemory& memory, const CPDFObject* value, std::unique_ptr<CPDFObject>& holder) {
     const CPDFIndirect* reference = AsReference(value);
     if (!reference) return value;
-    holder = FetchObject(reference->GetValue(), 1, 1);
+    holder = FetchObject(memory, reference->GetValue(), 1, 1);
     return holder.get();
 }
 
@@ -41,7 +41,7 @@ int IntegerEntry(const CPDFDictionary* parameters, KeyIndex key, int fallback) {
     if (!parameters) return fallback;
     std::unique_ptr<CPDFObject> holder;
     int64_t value = fallback;
-    ExactNumber(Resolved(parameters->Find(g_pdfKeys[key]), holder), &value);
+    ExactNumber(Resolved(parameters->memory, parameters->Find(g_pdfKeys[key]), holder), &value);
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int>(value);
@@ -73,7 +73,7 @@ void BuildChain(const CPDFStream* stream, StreamChain* chain) {
     chain->word = 0;
     chain->count = 0;
     std::unique_ptr<CPDFObject> parametersHolder;
-    const CPDFObject* parameters = Resolved(stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
+    const CPDFObject* parameters = Resolved(stream->memory, stream->Find(g_pdfKeys[KEY_DecodeParms]), parametersHolder);
     ForEachFilterAt(stream, [&](unsigned bit, unsigned index) {
         // Crypt adds no step: decryption (where there is any) works on the
         // raw bytes before the chain runs.
@@ -82,7 +82,8 @@ void BuildChain(const CPDFStream* stream, StreamChain* chain) {
         std::unique_ptr<CPDFObject> elementHolder;
         const CPDFDictionary* own = AsDictionary(parameters);
         if (const CPDFArray* array = AsArray(parameters)) {
-            own = index < array->count ? AsDictionary(Resolved(array->items[index], elementHolder)) : nullptr;
+            own = index < array->count ? AsDictionary(Resolved(stream->memory, array->items[index], elementHolder))
+                                       : nullptr;
         }
         chain->steps[chain->count] = StepParameters(bit, own);
         chain->word |= StepCode(bit) << (4 * chain->count);
@@ -118,16 +119,18 @@ unsigned StoredLength(const CPDFStream* stream) {
 
 // The stored bytes, read from the file (zeros when they cannot be read).
 unsigned char* ReadStored(const CPDFStream* stream, unsigned storedLength) {
-    MemoryOwner<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(storedLength)));
+    MemoryOwner<unsigned char> raw = OwnBlock(stream->memory,
+                                              static_cast<unsigned char*>(stream->memory.Allocate(storedLength)));
     theStream->Seek(stream->offset, ORIGIN_BEGIN);
     if (!theStream->Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
     return raw.release();
 }
 
-// Runs the steps over the rawLength bytes of raw, which it takes over.
-void Decode(const StreamChain& chain, unsigned char* rawBytes, unsigned rawLength, unsigned char** data,
-            unsigned* dataLength) {
-    MemoryOwner<unsigned char> raw(rawBytes);
+// Runs the steps over the rawLength bytes of raw (from memory), which it
+// takes over.
+void Decode(CKestrinMemory& memory, const StreamChain& chain, unsigned char* rawBytes, unsigned rawLength,
+            unsigned char** data, unsigned* dataLength) {
+    MemoryOwner<unsigned char> raw = OwnBlock(memory, rawBytes);
     if (chain.word == 0) {
         // No filter, or only Crypt: the bytes as read.
         *data = raw.release();
@@ -153,7 +156,7 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     *dataLength = 0;
     const unsigned storedLength = StoredLength(stream);
     if (storedLength == 0) return;
-    MemoryOwner<unsigned char> raw(ReadStored(stream, storedLength));
+    MemoryOwner<unsigned char> raw = OwnBlock(stream->memory, ReadStored(stream, storedLength));
 
     // Decryption of the raw bytes, before any filter runs; AES may shorten
     // them, to nothing.
@@ -162,7 +165,7 @@ void ReadData(const CPDFStream* stream, unsigned char** data, unsigned* dataLeng
     if (rawLength == 0) return;
     StreamChain chain{};
     if (stream->filters) BuildChain(stream, &chain);
-    Decode(chain, raw.release(), rawLength, data, dataLength);
+    Decode(stream->memory, chain, raw.release(), rawLength, data, dataLength);
 }
 
 bool PlanData(const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
@@ -192,7 +195,7 @@ void ReadPlannedData(const CPDFStream* stream, const StreamChain& chain, unsigne
     *dataLength = 0;
     const unsigned storedLength = StoredLength(stream);
     if (storedLength == 0) return;
-    Decode(chain, ReadStored(stream, storedLength), storedLength, data, dataLength);
+    Decode(stream->memory, chain, ReadStored(stream, storedLength), storedLength, data, dataLength);
 }
 
 void DecodeStreamData(CPDFStream* stream, unsigned char** data, unsigned* dataLength) {

@@ -5,5 +5,5 @@
 #include "document/FetchObject.h"
 
 Kestrin::CPDFObject* CKestrinXrefResolver::Resolve(Kestrin::ObjectRef reference) {
-    return FetchObject(reference, 1, 1).release();
+    return memory ? FetchObject(*memory, reference, 1, 1).release() : nullptr;
 }

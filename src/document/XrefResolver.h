@@ -6,10 +6,16 @@
 
 #include "objects/ObjectResolver.h"
 
+class CKestrinMemory;
+
 class CKestrinXrefResolver : public Kestrin::CPDFResolver {
 public:
-    // Throws what FetchObject throws.
+    // Throws what FetchObject throws; null while no memory service is set.
     Kestrin::CPDFObject* Resolve(Kestrin::ObjectRef reference) override;
+
+    // The memory service of the document whose references it resolves
+    // (borrowed), set once the document context has made it.
+    CKestrinMemory* memory = nullptr;
 };
 
 #endif

@@ -16,9 +16,9 @@ public:
     // no InitStream.
     struct Parsed {};
 
-    CPDFStream();                                      // empty, then InitStream
-    explicit CPDFStream(const CPDFDictionary& source); // copy, then InitStream
-    CPDFStream(const CPDFDictionary& source, Parsed);  // copy, no InitStream
+    explicit CPDFStream(CKestrinMemory& memoryService); // empty, then InitStream
+    explicit CPDFStream(const CPDFDictionary& source);  // copy, then InitStream
+    CPDFStream(const CPDFDictionary& source, Parsed);   // copy, no InitStream
     // The entries of a dictionary just read taken over, not copied (source
     // is left empty), no InitStream: what the object reader makes.
     struct Read {};

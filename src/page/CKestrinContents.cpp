@@ -148,7 +148,7 @@ struct ObjectsRead {
 } // namespace
 
 CKestrinContents::CKestrinContent::CKestrinContent()
-    : data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
+    : Kestrin::CPDFStream(*theMemory), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
 
 // The entries, "Length" and offset of the stream and the object it was read
 // as, then InitStream, as a copy would have them.
@@ -176,7 +176,7 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
 CKestrinContents::CKestrinContents()
     : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0), quote(nullptr), quoteStep(0),
       quoteOperands() {
-    tokenizer = new CPDFTokenizer(this);
+    tokenizer = new CPDFTokenizer(*theMemory, this);
 }
 
 // When Load throws, the destructor frees the contents made so far; the

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "page/CKestrinResource.h"
 
-CKestrinResource::CKestrinResource() : kind(0), subtype(0) {}
+CKestrinResource::CKestrinResource(CKestrinMemory& memoryService)
+    : Kestrin::CPDFStream(memoryService), kind(0), subtype(0) {}
 
 CKestrinResource::CKestrinResource(const Kestrin::CPDFDictionary& source)
     : Kestrin::CPDFStream(source), kind(0), subtype(0) {}
 
 // Made empty (InitStream on no entries), then given the entries and
 // InitStream run on them, as the copying constructor does.
-CKestrinResource::CKestrinResource(Kestrin::CPDFDictionary* source, TakeEntries) : kind(0), subtype(0) {
+CKestrinResource::CKestrinResource(Kestrin::CPDFDictionary* source, TakeEntries)
+    : Kestrin::CPDFStream(source->memory), kind(0), subtype(0) {
     Kestrin::CPDFDictionary::TakeEntries(*source);
     InitStream();
 }

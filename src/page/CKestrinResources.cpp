@@ -3,6 +3,7 @@
 
 #include <kestrin/kestrin.h>
 
+#include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
 #include "document/FetchObject.h"
@@ -35,7 +36,7 @@ CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
     if (!resources) {
         const CPDFIndirect* reference = AsReference(resourcesValue);
         if (!reference) ThrowInvalidPDF();
-        fetchedResources = FetchObject(reference->GetValue(), 1, 1);
+        fetchedResources = FetchObject(*theMemory, reference->GetValue(), 1, 1);
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
         if (!fetchedResources) return;
@@ -87,5 +88,5 @@ CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) con
         std::unique_ptr<CPDFObject> font = value.Take();
         return new CKestrinResource_Font(AsDictionary(font.get()), CKestrinResource::TakeEntries());
     }
-    return new CKestrinResource_XObj();
+    return new CKestrinResource_XObj(dictionary->memory);
 }

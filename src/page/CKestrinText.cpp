@@ -84,7 +84,7 @@ void CKestrinText::Show(const CPDFObject* operand, char** text, int* length) {
 }
 
 int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
-    std::unique_ptr<CPDFArray> operands(new CPDFArray());
+    std::unique_ptr<CPDFArray> operands(new CPDFArray(*theMemory));
     if (length) *length = 0;
     const int code = contents ? contents->NextOperator(operands.get()) : OP_END;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "page/CPDFDocumentImpl.h"
 
+#include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
 #include "document/FetchObject.h"
@@ -18,7 +19,7 @@ CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
     : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
-        page = FetchObject(entry->page.Get(), 1, 1).release();
+        page = FetchObject(*theMemory, entry->page.Get(), 1, 1).release();
         // A page that is not a dictionary cannot be read as one.
         const CPDFDictionary* dictionary = AsDictionary(page);
         if (!dictionary) ThrowInvalidPDF();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // A library context over one fixture file, for the unit tests: the services
-// (theMemory, theStream, theFilter, theXref) and the page tree are made as
+// (the memory service, theStream, theFilter, theXref) and the page tree are made as
 // KestrinInitialize makes them (installed tables, file input, client block),
 // without the exports.
 //
@@ -32,6 +32,7 @@
 #include "PdfBuilder.h"
 #include "api/HostTables.h"
 #include "core/CInputStream.h"
+#include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
@@ -96,6 +97,13 @@ public:
 
     CKestrinXrefImpl* Xref() const { return static_cast<CKestrinXrefImpl*>(theXref); }
 
+    // The memory service of the open file, or null when none was made.
+#if KESTRIN_TEST_LAYER >= 4
+    CKestrinMemory* Memory() const { return context.document.memory; }
+#else
+    CKestrinMemory* Memory() const { return context.memory; }
+#endif
+
     // The bytes of the first "ID" string that the reader keeps ("" without one).
     std::string FileId() const {
         unsigned length = 0;
@@ -106,7 +114,7 @@ public:
     // Object number (generation 0) read as FetchObject reads it, owned by
     // the caller.
     Kestrin::CPDFObject* Fetch(unsigned number) const {
-        return FetchObject(Kestrin::ObjectRef(number, 0), 1, 1).release();
+        return Memory() ? FetchObject(*Memory(), Kestrin::ObjectRef(number, 0), 1, 1).release() : nullptr;
     }
 
     // The reference of page index (from 1), empty when there is none.
@@ -116,7 +124,8 @@ public:
 
     // The page dictionary as FetchObject reads it, or null.
     std::unique_ptr<Kestrin::CPDFObject> PageObject(unsigned index) const {
-        return FetchObject(PageReference(index), 1, 1);
+        if (!Memory()) return nullptr;
+        return FetchObject(*Memory(), PageReference(index), 1, 1);
     }
 
     // The unresolved value of key in the page dictionary (borrowed from a

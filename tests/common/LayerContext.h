@@ -43,16 +43,18 @@ public:
     int Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) {
         return static_cast<int>(Kestrin::TrapErrors([&] {
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
-            theMemory = new CKestrinMemoryImpl(allocator, clientData);
+            memory = new CKestrinMemoryImpl(allocator, clientData);
+            theMemory = memory;
             theStream = new CKestrinStreamImpl(input);
-            CKestrinFilterImpl* filter = new CKestrinFilterImpl();
+            CKestrinFilterImpl* filter = new CKestrinFilterImpl(*memory);
             filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
             filter->SetClientData(clientData);
             theFilter = filter;
+            resolver.memory = memory;
             Kestrin::theResolver = &resolver;
-            theXref = new CKestrinXrefImpl();
-            theDecryption = CKestrinDecryptionImpl::Create();
-            pages = new CKestrinPages(*theXref);
+            theXref = new CKestrinXrefImpl(*memory);
+            theDecryption = CKestrinDecryptionImpl::Create(*memory);
+            pages = new CKestrinPages(*theXref, *memory);
         }));
     }
 
@@ -64,17 +66,19 @@ public:
         delete theXref;
         theXref = nullptr;
         if (Kestrin::theResolver == &resolver) Kestrin::theResolver = nullptr;
+        resolver.memory = nullptr;
         delete theFilter;
         theFilter = nullptr;
         delete theStream;
         theStream = nullptr;
-        delete theMemory;
+        delete memory;
+        memory = nullptr;
         theMemory = nullptr;
     }
 
     void SetClientData(void* data) {
         clientData = data;
-        if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
+        if (memory) memory->SetClientData(data);
         if (theFilter) static_cast<CKestrinFilterImpl*>(theFilter)->SetClientData(data);
     }
 
@@ -97,6 +101,7 @@ public:
 #endif
     }
 
+    CKestrinMemoryImpl* memory = nullptr;
     CKestrinPages* pages = nullptr;
     void* clientData = nullptr;
     CKestrinXrefResolver resolver;

@@ -129,7 +129,7 @@ std::string StreamValue(testing_support::LibrarySession& session) {
     unsigned length = 0;
     ReadData(stream, &data, &length);
     const std::string bytes(reinterpret_cast<const char*>(data), length);
-    if (data) theMemory->Free(data);
+    if (data) stream->memory.Free(data);
     return bytes;
 }
 
@@ -154,7 +154,7 @@ TEST(CKestrinDecryptionTest, StringsAndStreamsOfAFileThatOpens) {
     EXPECT_EQ(StringValue(session), "Value!");
     EXPECT_EQ(StreamValue(session), content);
     // The "Encrypt" dictionary is read as stored: the password check still works.
-    CKestrinEncryptionImpl security;
+    CKestrinEncryptionImpl security(*session.Memory());
     EXPECT_EQ(security.Authenticate(""), AUTH_USER);
     EXPECT_EQ(security.Authenticate("owner"), AUTH_OWNER);
 }
@@ -176,7 +176,7 @@ TEST(CKestrinDecryptionTest, PermsThatDoNotConfirmTheKeyFailAndNothingIsDecrypte
         ASSERT_EQ(session.result, 0u);
         EXPECT_EQ(theDecryption, nullptr);
         EXPECT_EQ(StringValue(session), encrypted);
-        CKestrinEncryptionImpl security;
+        CKestrinEncryptionImpl security(*session.Memory());
         EXPECT_EQ(security.Authenticate(""), AUTH_FAILED);
         EXPECT_EQ(security.Authenticate("owner"), AUTH_FAILED);
     }

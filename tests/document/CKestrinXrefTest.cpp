@@ -118,7 +118,7 @@ TEST(Xref, IncrementalUpdateNewestWinsAndOlderFillsGaps) {
     // Every trailer of the chain sets the identifier: the oldest decides.
     EXPECT_EQ(opened.FileId(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
 
-    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1).release());
+    SmartPtr<CPDFObject> five(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(five.Get());
     ASSERT_EQ(five->type, Kestrin::PDF_STRING);
 }
@@ -168,7 +168,7 @@ TEST(Xref, FreeEntriesHaveNoOffset) {
     EXPECT_EQ(xref->GetEntry(5)->second, 7u);
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     // Offset 0 leads to the header comment, whose check fails.
-    EXPECT_EQ(FetchObject(ObjectRef(5, 7), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(5, 7), 1, 1).get(), nullptr);
 }
 
 // A free entry in a newer section hides the older in-use entry.
@@ -181,8 +181,8 @@ TEST(Xref, NewerFreeEntryWins) {
     EXPECT_EQ(OffsetOf(opened, 5), 0u);
     EXPECT_EQ(opened.Xref()->GetEntry(5)->second, 1u);
     // The deleted object's bytes are still in the file; they stay deleted.
-    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(5, 1), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(5, 1), 1, 1).get(), nullptr);
 }
 
 TEST(Xref, SubsectionsWithCountZeroAndGaps) {
@@ -521,16 +521,16 @@ TEST(FetchObject, ChecksTheObjectHeader) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    EXPECT_EQ(FetchObject(ObjectRef(5, 0), 1, 1).get(), nullptr); // generation 1 in the file
-    SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 1), 1, 1).release());
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 1).get(), nullptr); // generation 1 in the file
+    SmartPtr<CPDFObject> five(FetchObject(*opened.Memory(), ObjectRef(5, 1), 1, 1).release());
     EXPECT_TRUE(five.Get());
-    EXPECT_EQ(FetchObject(ObjectRef(6, 0), 1, 1).get(), nullptr); // "2 0 obj" there
-    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1).get(), nullptr); // no "obj"
-    EXPECT_EQ(FetchObject(ObjectRef(0, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(0, 65535), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1).get(), nullptr);   // no entry
-    EXPECT_EQ(FetchObject(ObjectRef(500, 0), 1, 1).get(), nullptr); // beyond Size
-    SmartPtr<CPDFObject> eight(FetchObject(ObjectRef(8, 0), 1, 1).release());
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(6, 0), 1, 1).get(), nullptr); // "2 0 obj" there
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(7, 0), 1, 1).get(), nullptr); // no "obj"
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(0, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(0, 65535), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(9, 0), 1, 1).get(), nullptr);   // no entry
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(500, 0), 1, 1).get(), nullptr); // beyond Size
+    SmartPtr<CPDFObject> eight(FetchObject(*opened.Memory(), ObjectRef(8, 0), 1, 1).release());
     ASSERT_TRUE(eight.Get());
     EXPECT_EQ(eight->type, Kestrin::PDF_DICTIONARY);
 }
@@ -548,17 +548,17 @@ TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    SmartPtr<CPDFObject> resolved(FetchObject(ObjectRef(5, 0), 1, 1).release());
+    SmartPtr<CPDFObject> resolved(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(resolved.Get());
     EXPECT_EQ(resolved->type, Kestrin::PDF_STRING);
-    SmartPtr<CPDFObject> unresolved(FetchObject(ObjectRef(5, 0), 1, 0).release());
+    SmartPtr<CPDFObject> unresolved(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 0).release());
     ASSERT_TRUE(unresolved.Get());
     ASSERT_EQ(unresolved->type, Kestrin::PDF_INDIRECT);
     EXPECT_EQ(static_cast<Kestrin::CPDFIndirect*>(unresolved.Get())->GetValue().first, 6u);
 
-    EXPECT_EQ(FetchObject(ObjectRef(8, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(9, 0), 1, 1).get(), nullptr);
-    EXPECT_EQ(FetchObject(ObjectRef(11, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(8, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(9, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(11, 0), 1, 1).get(), nullptr);
 }
 
 TEST_F(LargeFile, OlderSectionBeyond16MiBIsFound) {

@@ -207,8 +207,8 @@ fixture::PdfBuilder WithStream(const std::string& dict, const std::string& store
     return pdf;
 }
 
-SmartPtr<CPDFObject> FetchDictionary(unsigned number) {
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+SmartPtr<CPDFObject> FetchDictionary(const LibrarySession& session, unsigned number) {
+    SmartPtr<CPDFObject> object(FetchObject(*session.Memory(), ObjectRef(number, 0), 1, 1).release());
     EXPECT_TRUE(object.Get());
     if (object.Get()) {
         EXPECT_TRUE(object->type == Kestrin::PDF_DICTIONARY || object->type == Kestrin::PDF_STREAM);
@@ -223,7 +223,7 @@ std::string Read(const Kestrin::CPDFStream& stream, uint32_t* code) {
     *code = ThrownCode([&] { ReadData(&stream, &data, &length); });
     std::string bytes = data ? std::string(reinterpret_cast<char*>(data), length) : std::string();
     if (data) {
-        theMemory->Free(data);
+        stream.memory.Free(data);
     } else {
         EXPECT_EQ(length, 0u);
     }
@@ -236,7 +236,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     const StreamCase& c = GetParam();
     LibrarySession opened(WithStream(c.dict, c.stored).Build());
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
     const auto& dictionary = *static_cast<Kestrin::CPDFDictionary*>(object.Get());
@@ -276,7 +276,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     EXPECT_EQ(ThrownCode([&] { ReadPlannedData(stream, chain, &data, &length); }), kThrowsNothing);
     EXPECT_EQ(data ? std::string(reinterpret_cast<char*>(data), length) : std::string(), c.decoded);
     EXPECT_GE(bound, length);
-    if (data) theMemory->Free(data);
+    if (data) stream->memory.Free(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamData, testing::ValuesIn(kStreamCases),
@@ -289,7 +289,7 @@ TEST(StreamData, NoLengthLeavesFilterUnread) {
     pdf.Object(5, "<< /Filter /Standard >>").Trailer("/Size 6 /Root 1 0 R");
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_DICTIONARY);
     Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
@@ -305,7 +305,7 @@ TEST(StreamData, LengthPastTheEndIsCutToTheFile) {
     const std::string bytes = pdf.Build();
     LibrarySession opened(bytes);
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object = FetchDictionary(5);
+    SmartPtr<CPDFObject> object = FetchDictionary(opened, 5);
     ASSERT_TRUE(object.Get());
     Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
     EXPECT_EQ(stream.length, 100000);
@@ -368,7 +368,7 @@ TEST(StreamData, PlansOnlyWhatCannotFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "object " << c.number << (c.trusted ? "" : ", another set"));
         filter->SetDecoderSet(installed, c.trusted);
-        SmartPtr<CPDFObject> object = FetchDictionary(c.number);
+        SmartPtr<CPDFObject> object = FetchDictionary(opened, c.number);
         ASSERT_TRUE(object.Get());
         Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
         StreamChain chain{};
@@ -380,7 +380,7 @@ TEST(StreamData, PlansOnlyWhatCannotFail) {
             ReadPlannedData(&stream, chain, &data, &length);
             EXPECT_EQ(std::string(reinterpret_cast<char*>(data), length), c.decoded);
             EXPECT_GE(bound, length);
-            theMemory->Free(data);
+            stream.memory.Free(data);
         } else if (c.number != 8) {
             uint32_t code = 1;
             EXPECT_EQ(Read(stream, &code), c.decoded);
@@ -407,8 +407,8 @@ TEST(StreamData, LargeAndDamagedFlateData) {
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
 
-    auto decode = [](unsigned number, uint32_t* code) {
-        SmartPtr<CPDFObject> object = FetchDictionary(number);
+    auto decode = [&opened](unsigned number, uint32_t* code) {
+        SmartPtr<CPDFObject> object = FetchDictionary(opened, number);
         if (!object.Get()) return std::string("(none)");
         Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
         return Read(stream, code);
@@ -439,7 +439,7 @@ TEST(StreamData, LargeAndDamagedFlateData) {
 TEST_F(LargeFile, LengthBeyond2To24IsExact) {
     LibrarySession opened(*file);
     ASSERT_EQ(opened.result, 0u);
-    SmartPtr<CPDFObject> object(FetchObject(ObjectRef(5, 0), 1, 1).release());
+    SmartPtr<CPDFObject> object(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 1).release());
     ASSERT_TRUE(object.Get());
     ASSERT_EQ(object->type, Kestrin::PDF_STREAM);
     Kestrin::CPDFStream stream(*static_cast<Kestrin::CPDFDictionary*>(object.Get()));
@@ -450,7 +450,7 @@ TEST_F(LargeFile, LengthBeyond2To24IsExact) {
     EXPECT_EQ(length, kPadding);
     ASSERT_TRUE(data);
     EXPECT_EQ(data[kPadding - 1], 'x');
-    theMemory->Free(data);
+    stream.memory.Free(data);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST(XrefStream, FreeAndUnknownEntryTypes) {
     ASSERT_TRUE(Entry(7));
     EXPECT_EQ(Entry(7)->kind, XREF_NULL);
     EXPECT_EQ(theXref->GetOffset(ObjectRef(7, 0)), 0u);
-    EXPECT_EQ(FetchObject(ObjectRef(7, 0), 1, 1).get(), nullptr);
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(7, 0), 1, 1).get(), nullptr);
     EXPECT_EQ(Entry(8)->kind, XREF_NULL);
 }
 
@@ -324,10 +324,10 @@ TEST(ObjectStream, ObjectsAreReadFromTheirStream) {
         EXPECT_EQ(Entry(3)->second, 2u);
         EXPECT_EQ(theXref->GetOffset(ObjectRef(3, 0)), 0u);
         // A reference in an object stream is followed; generation 0 only.
-        SmartPtr<CPDFObject> five(FetchObject(ObjectRef(5, 0), 1, 1).release());
+        SmartPtr<CPDFObject> five(FetchObject(*opened.Memory(), ObjectRef(5, 0), 1, 1).release());
         ASSERT_TRUE(five.Get());
         EXPECT_EQ(five->type, Kestrin::PDF_STRING);
-        EXPECT_EQ(FetchObject(ObjectRef(6, 1), 1, 1).get(), nullptr);
+        EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(6, 1), 1, 1).get(), nullptr);
     }
 }
 
@@ -416,8 +416,8 @@ TEST(ObjectStream, DecodedStreamsAreKept) {
     ASSERT_EQ(opened.result, 0u);
     CountingFilter counting(theFilter);
     theFilter = &counting;
-    auto value = [](unsigned number) {
-        SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+    auto value = [&opened](unsigned number) {
+        SmartPtr<CPDFObject> object(FetchObject(*opened.Memory(), ObjectRef(number, 0), 1, 1).release());
         const Kestrin::CPDFArray* array = Kestrin::AsArray(object.Get());
         const Kestrin::CPDFInteger* item = array ? Kestrin::AsNumber(array->GetItem(0)) : nullptr;
         return item ? static_cast<unsigned>(item->GetValue()) : 0u;
@@ -446,8 +446,8 @@ TEST(ObjectStream, ObjectsAreFoundByNumberAndAlongExtends) {
     pdf.Trailer("/Size 50 /Root 1 0 R").XrefStream(49);
     LibrarySession opened(pdf.Build());
     ASSERT_EQ(opened.result, 0u);
-    auto text = [](unsigned number) {
-        SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+    auto text = [&opened](unsigned number) {
+        SmartPtr<CPDFObject> object(FetchObject(*opened.Memory(), ObjectRef(number, 0), 1, 1).release());
         const Kestrin::CPDFString* string = Kestrin::AsString(object.Get());
         return string ? std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length))
                       : std::string("<none>");
@@ -457,7 +457,7 @@ TEST(ObjectStream, ObjectsAreFoundByNumberAndAlongExtends) {
     EXPECT_EQ(text(32), "thirty-two");
     EXPECT_EQ(text(40), "<none>");
     EXPECT_EQ(text(41), "<none>");
-    EXPECT_EQ(FetchObject(ObjectRef(33, 0), 1, 1).get(), nullptr); // a stream is no object here
+    EXPECT_EQ(FetchObject(*opened.Memory(), ObjectRef(33, 0), 1, 1).get(), nullptr); // a stream is no object here
 }
 
 // The header of number and offset pairs reads the same in any layout the
@@ -482,7 +482,7 @@ TEST(ObjectStream, HeadersOfEveryLayoutReadAlike) {
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
         for (const auto& [number, text] : {std::pair<unsigned, std::string>{30, "a"}, {31, "b"}}) {
-            SmartPtr<CPDFObject> object(FetchObject(ObjectRef(number, 0), 1, 1).release());
+            SmartPtr<CPDFObject> object(FetchObject(*opened.Memory(), ObjectRef(number, 0), 1, 1).release());
             const Kestrin::CPDFString* string = Kestrin::AsString(object.Get());
             ASSERT_TRUE(string) << number;
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(string->data), static_cast<size_t>(string->length)),
@@ -518,7 +518,7 @@ TEST(ObjectStream, BadObjectStreamsAreInvalid) {
         pdf.CompressedEntry(30, 20, c.index).Trailer("/Size 50 /Root 1 0 R").XrefStream(49);
         LibrarySession opened(pdf.Build());
         ASSERT_EQ(opened.result, 0u);
-        EXPECT_EQ(ThrownCode([] { FetchObject(ObjectRef(30, 0), 1, 1); }), PDF_E_INVALID_PDF);
+        EXPECT_EQ(ThrownCode([&] { FetchObject(*opened.Memory(), ObjectRef(30, 0), 1, 1); }), PDF_E_INVALID_PDF);
     }
 
     fixture::PdfBuilder pdf = OnePageDocument();
@@ -536,9 +536,9 @@ TEST(ObjectStream, BadObjectStreamsAreInvalid) {
     ASSERT_EQ(opened.result, 0u);
     for (unsigned number : {32u, 33u, 34u, 35u, 36u}) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(ThrownCode([&] { FetchObject(ObjectRef(number, 0), 1, 1); }), PDF_E_INVALID_PDF);
+        EXPECT_EQ(ThrownCode([&] { FetchObject(*opened.Memory(), ObjectRef(number, 0), 1, 1); }), PDF_E_INVALID_PDF);
     }
-    SmartPtr<CPDFObject> a(FetchObject(ObjectRef(30, 0), 1, 1).release());
+    SmartPtr<CPDFObject> a(FetchObject(*opened.Memory(), ObjectRef(30, 0), 1, 1).release());
     EXPECT_TRUE(a.Get());
 }
 

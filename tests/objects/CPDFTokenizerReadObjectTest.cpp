@@ -380,16 +380,14 @@ TEST(ObjectReaderMemory, FailingAllocationsThrowAndLeakNothing) {
     for (int budget = 0; !succeeded && budget < 1000; ++budget) {
         Budget left{budget};
         CKestrinMemoryImpl memory(&table, &left);
-        theMemory = &memory;
         try {
-            const std::unique_ptr<CPDFObject> object(testing_support::ReadOne(text));
+            const std::unique_ptr<CPDFObject> object(testing_support::ReadOne(text, memory));
             ASSERT_NE(object, nullptr);
             EXPECT_EQ(object->type, PDF_STREAM);
             succeeded = true;
         } catch (const exception& e) {
             EXPECT_EQ(e.code, PDF_E_MEMORY) << "budget " << budget;
         }
-        theMemory = nullptr;
     }
     EXPECT_TRUE(succeeded);
 }
@@ -407,7 +405,7 @@ TEST_F(ObjectReaderTest, StreamOffsetIsTheFilePositionOfItsData) {
         int32_t offset = -1;
         {
             FileByteSource source(&stream);
-            CPDFTokenizer tokenizer(&source);
+            CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
             const std::unique_ptr<CPDFObject> object(tokenizer.ReadObject());
             ASSERT_NE(object, nullptr);
             ASSERT_EQ(object->type, PDF_STREAM);
@@ -446,7 +444,7 @@ public:
 };
 
 std::string ReadAllFrom(ByteSource* source) {
-    CPDFTokenizer tokenizer(source);
+    CPDFTokenizer tokenizer(testing_support::TestMemory(), source);
     std::string out;
     for (CPDFObject* object = tokenizer.ReadObject(); object; object = tokenizer.ReadObject()) {
         out += (out.empty() ? "" : " ") + Describe(object);
@@ -500,7 +498,7 @@ TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
             SCOPED_TRACE("block " + std::to_string(block));
             BlockSource source(text, block, -1);
             {
-                CPDFTokenizer tokenizer(&source);
+                CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
                 EXPECT_EQ(TokensFrom(tokenizer), expected);
             }
             EXPECT_EQ(source.at, text.size()); // nothing given back at the end
@@ -537,7 +535,7 @@ TEST_F(ObjectReaderTest, PassingTableRunsFindsTheSameTrailer) {
         for (size_t block : {size_t{1}, size_t{5}, size_t{19}, size_t{20}, text.size()}) {
             SCOPED_TRACE("block " + std::to_string(block));
             BlockSource source(text, block, -1);
-            CPDFTokenizer tokenizer(&source);
+            CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
             EXPECT_EQ(search(tokenizer, true), expected);
         }
     }
