@@ -38,8 +38,9 @@ CPDFDocument* CKestrinImpl::OpenDocument(int index) {
 
 uint32_t CKestrinImpl::OpenPage(int index, CPDFDocumentImpl** handle) {
     if (!pages) return PDF_E_INVALID_PDF;
-    return TrapErrors(
-        [&] { *handle = new CPDFDocumentImpl(pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0)); });
+    return TrapErrors([&] {
+        *handle = new CPDFDocumentImpl(*document.memory, pages->GetEntry(index > 0 ? static_cast<unsigned>(index) : 0));
+    });
 }
 
 int CKestrinImpl::CloseDocument(CPDFDocument* handle) {

@@ -19,7 +19,6 @@ CKestrinDocumentContext::CKestrinDocumentContext()
 void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input,
                                    void* clientData) {
     memory = new CKestrinMemoryImpl(allocator, clientData);
-    theMemory = memory;
     stream = new CKestrinStreamImpl(input);
     theStream = stream;
     filter = new CKestrinFilterImpl(*memory);
@@ -60,7 +59,6 @@ void CKestrinDocumentContext::Close() {
     theStream = nullptr;
     delete memory;
     memory = nullptr;
-    theMemory = nullptr;
     // The file's objects are gone: the shells kept for them go back too.
     Kestrin::ReleaseShells();
 }

@@ -115,13 +115,13 @@ typedef CKestrinContents::CKestrinContent Content;
 // that is not a reference (a number, a string, a nested array, a direct
 // dictionary or stream) names no content stream: it contributes no bytes,
 // and nested arrays are not followed.
-Content* ContentOfElement(const CPDFObject* element) {
-    if (!AsReference(element)) return new Content();
+Content* ContentOfElement(CKestrinMemory& memory, const CPDFObject* element) {
+    if (!AsReference(element)) return new Content(memory);
     CPDFResolved resolved(element);
     std::unique_ptr<CPDFObject> fetched(resolved.Take());
     // Nothing there, or not a stream: no bytes either, and no failure.
     CPDFStream* stream = AsStream(fetched.get());
-    if (!stream) return new Content();
+    if (!stream) return new Content(memory);
     return new Content(stream);
 }
 
@@ -147,8 +147,8 @@ struct ObjectsRead {
 
 } // namespace
 
-CKestrinContents::CKestrinContent::CKestrinContent()
-    : Kestrin::CPDFStream(*theMemory), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
+CKestrinContents::CKestrinContent::CKestrinContent(CKestrinMemory& memoryService)
+    : Kestrin::CPDFStream(memoryService), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
 
 // The entries, "Length" and offset of the stream and the object it was read
 // as, then InitStream, as a copy would have them.
@@ -170,18 +170,19 @@ void CKestrinContents::CKestrinContent::Settle() {
 }
 
 CKestrinContents::CKestrinContent::~CKestrinContent() {
-    if (data) theMemory->Free(data);
+    if (data) memory.Free(data);
 }
 
-CKestrinContents::CKestrinContents()
-    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0), quote(nullptr), quoteStep(0),
-      quoteOperands() {
-    tokenizer = new CPDFTokenizer(*theMemory, this);
+CKestrinContents::CKestrinContents(CKestrinMemory& memoryService)
+    : memory(memoryService), count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0),
+      quote(nullptr), quoteStep(0), quoteOperands() {
+    tokenizer = new CPDFTokenizer(memory, this);
 }
 
 // When Load throws, the destructor frees the contents made so far; the
 // failure goes to the page handle.
-CKestrinContents::CKestrinContents(const Kestrin::CPDFObject* contentsValue) : CKestrinContents() {
+CKestrinContents::CKestrinContents(CKestrinMemory& memoryService, const Kestrin::CPDFObject* contentsValue)
+    : CKestrinContents(memoryService) {
     Load(contentsValue);
 }
 
@@ -191,7 +192,7 @@ void CKestrinContents::Release() {
     DropQuote();
     if (streams) {
         for (unsigned i = 0; i < count; ++i) delete streams[i];
-        theMemory->Free(streams);
+        memory.Free(streams);
     }
     streams = nullptr;
     count = 0;
@@ -213,7 +214,7 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
     if (const CPDFArray* array = AsArray(value.get())) {
         if (array->count == 0) return; // no streams: the walk ends at once
         if (!BlockFits(array->count, sizeof(Content*))) ThrowMemory();
-        streams = static_cast<Content**>(theMemory->Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
+        streams = static_cast<Content**>(memory.Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
         std::memset(streams, 0, array->count * sizeof(Content*));
         count = array->count;
         // Every stream is held decoded: one stream named many times must
@@ -223,7 +224,7 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
         uint64_t total = 0;
         unsigned settled = 0; // the streams before it are decoded
         for (unsigned i = 0; i < count; ++i) {
-            streams[i] = ContentOfElement(array->GetItem(i));
+            streams[i] = ContentOfElement(memory, array->GetItem(i));
             total += streams[i]->Size();
             if (total <= kMaxPageContentSize) continue;
             for (; settled <= i; ++settled) {
@@ -239,10 +240,10 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
     // A stream dictionary without "Length" is read as a plain dictionary:
     // one content without bytes.
     if (!stream && !AsPlainDictionary(value.get())) ThrowInvalidPDF();
-    streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
+    streams = static_cast<Content**>(memory.Allocate(sizeof(Content*)));
     streams[0] = nullptr;
     count = 1;
-    streams[0] = stream ? new Content(stream) : new Content();
+    streams[0] = stream ? new Content(stream) : new Content(memory);
 }
 
 // "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image

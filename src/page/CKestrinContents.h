@@ -35,7 +35,7 @@ public:
     // fails to open.
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
-        CKestrinContent(); // empty: no data
+        explicit CKestrinContent(CKestrinMemory& memoryService); // empty: no data
         // From a stream read for this content, whose entries it takes over
         // (stream is left empty); reads and decodes, or plans to.
         explicit CKestrinContent(Kestrin::CPDFStream* stream);
@@ -55,9 +55,10 @@ public:
         uint64_t bound;
     };
 
-    // contentsValue: the page's "Contents" value, unresolved (borrowed).
-    // Throws PDFInvalidPDFException, or the failures of reading the data.
-    explicit CKestrinContents(const Kestrin::CPDFObject* contentsValue);
+    // contentsValue: the page's "Contents" value, unresolved (borrowed); the
+    // streams and objects read come from memory (borrowed). Throws
+    // PDFInvalidPDFException, or the failures of reading the data.
+    CKestrinContents(CKestrinMemory& memoryService, const Kestrin::CPDFObject* contentsValue);
     ~CKestrinContents() override;
 
     // Resets the byte source to the first stream; meant for the start, as
@@ -79,6 +80,7 @@ public:
     void GiveBack(unsigned) override {}
     int32_t Position() override { return -1; }
 
+    CKestrinMemory& memory;
     unsigned count;
     CKestrinContent** streams;
     Kestrin::CPDFTokenizer* tokenizer;
@@ -89,7 +91,7 @@ public:
     struct QuoteOperator;
 
 private:
-    CKestrinContents(); // the tokenizer, no streams yet
+    explicit CKestrinContents(CKestrinMemory& memoryService); // the tokenizer, no streams yet
     void Load(const Kestrin::CPDFObject* contentsValue);
     void Release();
     bool AtEnd() const;

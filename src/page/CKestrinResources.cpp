@@ -3,7 +3,6 @@
 
 #include <kestrin/kestrin.h>
 
-#include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
 #include "document/FetchObject.h"
@@ -29,14 +28,14 @@ const CPDFDictionary* SubDictionary(const CPDFDictionary* resources, int key, CP
 
 } // namespace
 
-CKestrinResources::CKestrinResources(const CPDFObject* resourcesValue)
+CKestrinResources::CKestrinResources(CKestrinMemory& memory, const CPDFObject* resourcesValue)
     : fonts(nullptr), xobjects(nullptr), fetchedResources() {
     // "/Resources << /Font << /F1 5 0 R >> >>" or "/Resources 4 0 R".
     const CPDFDictionary* resources = AsPlainDictionary(resourcesValue);
     if (!resources) {
         const CPDFIndirect* reference = AsReference(resourcesValue);
         if (!reference) ThrowInvalidPDF();
-        fetchedResources = FetchObject(*theMemory, reference->GetValue(), 1, 1);
+        fetchedResources = FetchObject(memory, reference->GetValue(), 1, 1);
         // A reference to nothing readable is a missing object: the page
         // then has no fonts and no XObjects, but still opens.
         if (!fetchedResources) return;

@@ -18,8 +18,8 @@ public:
     // dictionary outlives it): the dictionaries in it are read where they
     // stand, never changed, and not copied. Throws PDFInvalidPDFException
     // when it is neither a dictionary nor a reference to one, and
-    // PDFMemoryException.
-    explicit CKestrinResources(const Kestrin::CPDFObject* resourcesValue);
+    // PDFMemoryException. A "Resources" read by reference comes from memory.
+    CKestrinResources(CKestrinMemory& memory, const Kestrin::CPDFObject* resourcesValue);
     virtual ~CKestrinResources();
 
     // The entries of the kind's dictionary, duplicated keys included; 0 for

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "page/CPDFDocumentImpl.h"
 
-#include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "document/CKestrinXref.h"
 #include "document/FetchObject.h"
@@ -15,17 +14,17 @@
 
 using namespace Kestrin;
 
-CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
-    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
+CPDFDocumentImpl::CPDFDocumentImpl(CKestrinMemory& memoryService, const PageEntry* entry)
+    : memory(memoryService), page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), resourcesValue() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
-        page = FetchObject(*theMemory, entry->page.Get(), 1, 1).release();
+        page = FetchObject(memory, entry->page.Get(), 1, 1).release();
         // A page that is not a dictionary cannot be read as one.
         const CPDFDictionary* dictionary = AsDictionary(page);
         if (!dictionary) ThrowInvalidPDF();
         // "Contents" is optional: a page without it (or whose value is or
         // names the null object) is a blank page, whose walk ends at once.
-        contents = new CKestrinContents(dictionary->Find(g_pdfKeys[KEY_Contents]));
+        contents = new CKestrinContents(memory, dictionary->Find(g_pdfKeys[KEY_Contents]));
 
         // "/MediaBox [0 0 612 792]", its own or its nearest ancestor's; a box
         // that is not an array of at least four numbers is taken as absent,
@@ -36,7 +35,7 @@ CPDFDocumentImpl::CPDFDocumentImpl(const PageEntry* entry)
             hasBox[b] = ReadBoxResolved(Attribute(*entry, boxAttributes[b], value), boxes[b]);
         }
         if (const CPDFObject* value = Attribute(*entry, INHERIT_RESOURCES, resourcesValue)) {
-            resources = new CKestrinResources(value);
+            resources = new CKestrinResources(memory, value);
         }
     });
     if (result != 0) {

@@ -19,11 +19,13 @@ public:
     // Reads the page of entry (from the page tree; null: no such page) with
     // the attributes it inherits; throws PDFInvalidPDFException when it
     // cannot be read or its contents or resources cannot be made, and
-    // PDFMemoryException when memory runs out.
-    explicit CPDFDocumentImpl(const PageEntry* entry);
+    // PDFMemoryException when memory runs out. The page's objects come from
+    // memory (the document's memory service, borrowed).
+    CPDFDocumentImpl(CKestrinMemory& memoryService, const PageEntry* entry);
     ~CPDFDocumentImpl() override;
     void GetBoxes(float* mediaBox, float* cropBox) override;
 
+    CKestrinMemory& memory;
     Kestrin::CPDFObject* page;
     CKestrinContents* contents;   // without "Contents": no content at all
     CKestrinResources* resources; // null when the page has no "Resources", nor inherits one

@@ -9,7 +9,7 @@
 //                                               .Build());
 //   ASSERT_EQ(session.result, 0);
 //   std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);   // throws as the handle does
-//   CKestrinContents contents(session.PageValue(1, "Contents"));
+//   CKestrinContents contents(*session.Memory(), session.PageValue(1, "Contents"));
 //   std::unique_ptr<Kestrin::CPDFObject> object(session.Fetch(5));
 //
 // Below the frame (KESTRIN_TEST_LAYER < 4) the context is the same services
@@ -141,7 +141,7 @@ public:
     // constructor does when the page cannot be opened.
     std::unique_ptr<CPDFDocumentImpl> OpenPage(unsigned index) const {
         return std::unique_ptr<CPDFDocumentImpl>(
-            new CPDFDocumentImpl(context.pages ? context.pages->GetEntry(index) : nullptr));
+            new CPDFDocumentImpl(*Memory(), context.pages ? context.pages->GetEntry(index) : nullptr));
     }
 #endif
 

@@ -32,10 +32,7 @@ namespace testing_support {
 
 class LayerContext {
 public:
-    LayerContext() {
-        theMemory = nullptr;
-        theStream = nullptr;
-    }
+    LayerContext() { theStream = nullptr; }
     ~LayerContext() { Dispose(); }
     LayerContext(const LayerContext&) = delete;
     LayerContext& operator=(const LayerContext&) = delete;
@@ -44,7 +41,6 @@ public:
         return static_cast<int>(Kestrin::TrapErrors([&] {
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
             memory = new CKestrinMemoryImpl(allocator, clientData);
-            theMemory = memory;
             theStream = new CKestrinStreamImpl(input);
             CKestrinFilterImpl* filter = new CKestrinFilterImpl(*memory);
             filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
@@ -73,7 +69,6 @@ public:
         theStream = nullptr;
         delete memory;
         memory = nullptr;
-        theMemory = nullptr;
     }
 
     void SetClientData(void* data) {
@@ -92,7 +87,7 @@ public:
         const unsigned page = index > 0 ? static_cast<unsigned>(index) : 0;
 #if KESTRIN_TEST_LAYER >= 3
         CPDFDocument* handle = nullptr;
-        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(pages->GetEntry(page)); });
+        Kestrin::TrapErrors([&] { handle = new CPDFDocumentImpl(*memory, pages->GetEntry(page)); });
         return handle;
 #else
         if (!pages->GetEntry(page)) return nullptr;

@@ -48,7 +48,8 @@ TEST(Bounds, PageContentsUpToTheLimitOpenAndOneByteMoreDoesNot) {
         pdf.Stream(5, "", "q").Trailer("/Size 6 /Root 1 0 R");
         LibrarySession session(pdf.Build());
         ASSERT_EQ(session.result, 0u);
-        EXPECT_EQ(ThrownCode([&] { CKestrinContents contents(session.PageValue(1, "Contents")); }), c.code);
+        EXPECT_EQ(ThrownCode([&] { CKestrinContents contents(*session.Memory(), session.PageValue(1, "Contents")); }),
+                  c.code);
     }
 }
 

@@ -46,7 +46,7 @@ std::string Describe(const CPDFObject* object) {
 std::vector<std::string> Walk(CKestrinContents& contents) {
     std::vector<std::string> walk;
     for (int guard = 0; guard < 1000; ++guard) {
-        CPDFArray operands(*theMemory);
+        CPDFArray operands(contents.memory);
         const int code = contents.NextOperator(&operands);
         if (code == OP_END) {
             EXPECT_EQ(operands.count, 0u) << "OP_END with operands";
@@ -61,8 +61,8 @@ std::vector<std::string> Walk(CKestrinContents& contents) {
 }
 
 // The code of the failure that leaves the construction, or 0.
-uint32_t ConstructionFailure(const CPDFObject* contentsValue) {
-    return ThrownCode([&] { CKestrinContents contents(contentsValue); });
+uint32_t ConstructionFailure(CKestrinMemory& memory, const CPDFObject* contentsValue) {
+    return ThrownCode([&] { CKestrinContents contents(memory, contentsValue); });
 }
 
 std::string Numbers(int count) {
@@ -129,7 +129,7 @@ TEST(CKestrinContents, OperatorsAndOperandRules) {
         SCOPED_TRACE(c.what);
         LibrarySession session(OnePage("/Contents 4 0 R").Stream(4, "", c.content).Build());
         ASSERT_EQ(session.result, 0);
-        CKestrinContents contents(session.PageValue(1, "Contents"));
+        CKestrinContents contents(*session.Memory(), session.PageValue(1, "Contents"));
         EXPECT_EQ(Walk(contents), c.expected);
     }
 }
@@ -137,8 +137,8 @@ TEST(CKestrinContents, OperatorsAndOperandRules) {
 TEST(CKestrinContents, OperandsAreAppendedAsCopies) {
     LibrarySession session(OnePage("/Contents 4 0 R").Stream(4, "", "/F1 12 Tf").Build());
     ASSERT_EQ(session.result, 0);
-    CKestrinContents contents(session.PageValue(1, "Contents"));
-    CPDFArray operands(*theMemory);
+    CKestrinContents contents(*session.Memory(), session.PageValue(1, "Contents"));
+    CPDFArray operands(contents.memory);
     CPDFInteger earlier(7.0f);
     operands.Add(&earlier);
     EXPECT_EQ(contents.NextOperator(&operands), OP_Tf);
@@ -247,7 +247,7 @@ TEST(CKestrinContents, ContentsValues) {
         c.objects(pdf);
         LibrarySession session(pdf.Build());
         ASSERT_EQ(session.result, 0);
-        CKestrinContents contents(session.PageValue(1, "Contents"));
+        CKestrinContents contents(*session.Memory(), session.PageValue(1, "Contents"));
         EXPECT_EQ(contents.count, c.count);
         EXPECT_EQ(Walk(contents), c.expected);
     }
@@ -294,7 +294,7 @@ TEST(CKestrinContents, ContentsThatCannotBeRead) {
         c.objects(pdf);
         LibrarySession session(pdf.Build());
         ASSERT_EQ(session.result, 0);
-        EXPECT_EQ(ConstructionFailure(session.PageValue(1, "Contents")), c.code);
+        EXPECT_EQ(ConstructionFailure(*session.Memory(), session.PageValue(1, "Contents")), c.code);
         EXPECT_THROW(session.OpenPage(1), PDFInvalidPDFException);
     }
 }
@@ -327,7 +327,7 @@ TEST(CKestrinContents, StreamsAreDecodedWhenFirstRead) {
     contents.Rewind();
     EXPECT_EQ(contents.streams[0]->data, nullptr);
 
-    CPDFArray operands(*theMemory);
+    CPDFArray operands(contents.memory);
     EXPECT_EQ(contents.NextOperator(&operands), OP_q);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(contents.streams[0]->data), contents.streams[0]->dataLength), "q\n");
     EXPECT_EQ(contents.streams[2]->data, nullptr);
@@ -341,7 +341,7 @@ TEST(CKestrinContents, ByteSourceJoinsTheStreams) {
     LibrarySession session(
         OnePage("/Contents [4 0 R 5 0 R 6 0 R]").Stream(4, "", "ab").Stream(5, "", "").FlateStream(6, "", "c").Build());
     ASSERT_EQ(session.result, 0);
-    CKestrinContents contents(session.PageValue(1, "Contents"));
+    CKestrinContents contents(*session.Memory(), session.PageValue(1, "Contents"));
     ASSERT_EQ(contents.count, 3u);
     EXPECT_EQ(contents.streams[1]->dataLength, 0u);
     EXPECT_EQ(contents.streams[1]->data, nullptr);
@@ -364,7 +364,7 @@ TEST(CKestrinContents, TotalDecodedSizeIsBounded) {
     LibrarySession session(
         OnePage("/Contents [" + references + "]").FlateStream(4, "", std::string((8u << 20) - 1, ' ')).Build());
     ASSERT_EQ(session.result, 0);
-    EXPECT_EQ(ConstructionFailure(session.PageValue(1, "Contents")), PDF_E_MEMORY);
+    EXPECT_EQ(ConstructionFailure(*session.Memory(), session.PageValue(1, "Contents")), PDF_E_MEMORY);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ struct Resources {
         holder.reset(session.Fetch(5));
     }
     std::unique_ptr<CKestrinResources> Make() {
-        return std::make_unique<CKestrinResources>(AsDictionary(holder.get())->Find("Resources"));
+        return std::make_unique<CKestrinResources>(*session.Memory(), AsDictionary(holder.get())->Find("Resources"));
     }
     LibrarySession session;
     std::unique_ptr<CPDFObject> holder;
