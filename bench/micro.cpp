@@ -89,19 +89,19 @@ struct Services {
     Services() {
         InstallAllocatorTable(&allocator);
         InstallDecoderSet(&decoders);
-        theMemory = new CKestrinMemoryImpl(&allocator, nullptr);
-        filter = new CKestrinFilterImpl();
+        memory = new CKestrinMemoryImpl(&allocator, nullptr);
+        filter = new CKestrinFilterImpl(*memory);
         filter->SetDecoderSet(&decoders, true);
         filter->SetClientData(&client);
     }
     ~Services() {
         delete filter;
-        delete theMemory;
-        theMemory = nullptr;
+        delete memory;
     }
     HostAllocatorTable allocator{};
     HostDecoderSet decoders{};
     ClientBlock client{};
+    CKestrinMemoryImpl* memory = nullptr;
     CKestrinFilterImpl* filter = nullptr;
 };
 
@@ -140,7 +140,7 @@ void TokenizerGetToken(benchmark::State& state) {
     for (auto _ : state) {
         Kestrin::MemoryByteSource source(reinterpret_cast<const unsigned char*>(text.data()),
                                          static_cast<unsigned>(text.size()));
-        Kestrin::CPDFTokenizer tokenizer(&source);
+        Kestrin::CPDFTokenizer tokenizer(*services->memory, &source);
         char token[Kestrin::kTokenBufferSize];
         int length = 0;
         int tokens = 0;
@@ -158,7 +158,7 @@ void ObjectReaderPageDictionaries(benchmark::State& state) {
     for (auto _ : state) {
         Kestrin::MemoryByteSource source(reinterpret_cast<const unsigned char*>(text.data()),
                                          static_cast<unsigned>(text.size()));
-        Kestrin::CPDFTokenizer tokenizer(&source);
+        Kestrin::CPDFTokenizer tokenizer(*services->memory, &source);
         int objects = 0;
         while (Kestrin::CPDFObject* object = tokenizer.ReadObject()) {
             delete object;
@@ -184,7 +184,7 @@ void Decode(benchmark::State& state, unsigned kind, const std::string& encoded, 
             state.SkipWithError("decoded size differs");
             return;
         }
-        theMemory->Free(filter->TakeOutput(output, length));
+        services->memory->Free(filter->TakeOutput(output, length));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(decodedSize));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "api/CKestrin.h"
 
+#include "core/CKestrinMemory.h"
 #include "core/Errors.h"
 #include "document/CKestrinEncryption.h"
 #include "document/CKestrinPages.h"

@@ -14,15 +14,15 @@
 #include "document/StreamData.h"
 
 CKestrinDocumentContext::CKestrinDocumentContext()
-    : memory(nullptr), filter(nullptr), file{nullptr, nullptr, &resolver, nullptr, nullptr}, resolver(file),
+    : memory(nullptr), filter(nullptr), file{nullptr, nullptr, nullptr, &resolver, nullptr, nullptr}, resolver(file),
       fontCache(nullptr), resourcesCache(nullptr) {}
 
 void CKestrinDocumentContext::Open(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input,
                                    void* clientData) {
     memory = new CKestrinMemoryImpl(allocator, clientData);
-    theMemory = memory;
+    file.memory = memory;
     file.stream = new CKestrinStreamImpl(input);
-    filter = new CKestrinFilterImpl();
+    filter = new CKestrinFilterImpl(*memory);
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
     file.filter = filter;
@@ -54,7 +54,7 @@ void CKestrinDocumentContext::Close() {
     file.stream = nullptr;
     delete memory;
     memory = nullptr;
-    theMemory = nullptr;
+    file.memory = nullptr;
     // The file's objects are gone: the shells kept for them go back too.
     Kestrin::ReleaseShells();
 }

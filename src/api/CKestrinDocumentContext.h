@@ -38,8 +38,8 @@ public:
 
     CKestrinMemoryImpl* memory;
     CKestrinFilterImpl* filter; // file.filter, with the client data set here
-    // The byte stream, filter service, resolver, cross-reference reader and
-    // decryption (null when nothing is decrypted), set as they are made;
+    // The memory service, byte stream, filter service, resolver,
+    // cross-reference reader and decryption (null when nothing is decrypted), set as they are made;
     // the readers of the file hold it.
     DocumentFile file;
     CKestrinXrefResolver resolver;

@@ -52,19 +52,20 @@ unsigned StepCode(unsigned kind) {
 
 unsigned StepKind(unsigned code) { return code < kCodes ? kKindOfCode[code] : 0; }
 
-CKestrinFilterImpl::CKestrinFilterImpl()
-    : bufferA(nullptr), bufferB(nullptr), capacity(kFilterBufferSize), client(nullptr), chain(0), current(nullptr),
-      decoders(nullptr), input(nullptr), inputLength(0), trustedSet(false) {
+CKestrinFilterImpl::CKestrinFilterImpl(CKestrinMemory& memoryService)
+    : memory(memoryService), bufferA(nullptr), bufferB(nullptr), capacity(kFilterBufferSize), client(nullptr), chain(0),
+      current(nullptr), decoders(nullptr), input(nullptr), inputLength(0), trustedSet(false) {
     for (FilterStepParameters& step : steps) step = PlainStep(0);
     // The first buffer is owned until the second exists.
-    Kestrin::MemoryOwner<unsigned char> first(static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize)));
-    bufferB = static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize));
+    Kestrin::MemoryOwner<unsigned char> first = Kestrin::OwnBlock(
+        memory, static_cast<unsigned char*>(memory.Allocate(kFilterBufferSize)));
+    bufferB = static_cast<unsigned char*>(memory.Allocate(kFilterBufferSize));
     bufferA = first.release();
 }
 
 CKestrinFilterImpl::~CKestrinFilterImpl() {
-    if (bufferA) theMemory->Free(bufferA);
-    if (bufferB) theMemory->Free(bufferB);
+    if (bufferA) memory.Free(bufferA);
+    if (bufferB) memory.Free(bufferB);
 }
 
 void CKestrinFilterImpl::Select(unsigned kind) {
@@ -91,8 +92,8 @@ int CKestrinFilterImpl::Begin(uint32_t chainWord, int parameter) {
     if (!decoders) Kestrin::ThrowFilter();
     // A large decoding grew the work buffers; give the room back.
     if (capacity > kFilterBufferSize) {
-        bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, kFilterBufferSize));
-        bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, kFilterBufferSize));
+        bufferA = static_cast<unsigned char*>(memory.Reallocate(bufferA, kFilterBufferSize));
+        bufferB = static_cast<unsigned char*>(memory.Reallocate(bufferB, kFilterBufferSize));
         capacity = kFilterBufferSize;
     }
     chain = chainWord;
@@ -126,8 +127,8 @@ int CKestrinFilterImpl::SetInput(const void* data, unsigned length) {
 int CKestrinFilterImpl::Spare(uint32_t) { return 0; }
 
 void CKestrinFilterImpl::Grow(unsigned size) {
-    bufferA = static_cast<unsigned char*>(theMemory->Reallocate(bufferA, size));
-    bufferB = static_cast<unsigned char*>(theMemory->Reallocate(bufferB, size));
+    bufferA = static_cast<unsigned char*>(memory.Reallocate(bufferA, size));
+    bufferB = static_cast<unsigned char*>(memory.Reallocate(bufferB, size));
     capacity = size;
 }
 
@@ -269,18 +270,19 @@ int CKestrinFilterImpl::Run(void** output, unsigned* length) {
 void* CKestrinFilterImpl::TakeOutput(void* output, unsigned length) {
     const bool inA = output == bufferA;
     if (capacity <= kFilterBufferSize || (!inA && output != bufferB)) {
-        void* copy = theMemory->Allocate(length);
+        void* copy = memory.Allocate(length);
         std::memcpy(copy, output, length);
         return copy;
     }
-    Kestrin::MemoryOwner<unsigned char> fresh(static_cast<unsigned char*>(theMemory->Allocate(kFilterBufferSize)));
+    Kestrin::MemoryOwner<unsigned char> fresh = Kestrin::OwnBlock(
+        memory, static_cast<unsigned char*>(memory.Allocate(kFilterBufferSize)));
     unsigned char*& taken = inA ? bufferA : bufferB;
     unsigned char*& other = inA ? bufferB : bufferA;
-    other = static_cast<unsigned char*>(theMemory->Reallocate(other, kFilterBufferSize));
-    Kestrin::MemoryOwner<unsigned char> handed(taken);
+    other = static_cast<unsigned char*>(memory.Reallocate(other, kFilterBufferSize));
+    Kestrin::MemoryOwner<unsigned char> handed = Kestrin::OwnBlock(memory, taken);
     taken = fresh.release();
     capacity = kFilterBufferSize;
-    void* cut = theMemory->Reallocate(handed.get(), length);
+    void* cut = memory.Reallocate(handed.get(), length);
     handed.release();
     return cut;
 }

@@ -10,6 +10,8 @@
 #include "core/HostTables.h"
 #include "core/Limits.h"
 
+class CKestrinMemory;
+
 // The output space every step is first offered.
 constexpr unsigned kFilterBufferSize = 0x80000;
 // The most a decoder's guessed need grows the room at once: the guess comes
@@ -75,7 +77,9 @@ public:
 
 class CKestrinFilterImpl : public CKestrinFilter {
 public:
-    CKestrinFilterImpl();
+    // The work buffers and the output handed over come from memory
+    // (borrowed), which must outlive the filter.
+    explicit CKestrinFilterImpl(CKestrinMemory& memoryService);
     ~CKestrinFilterImpl() override;
     int Begin(uint32_t chain, int parameter) override;
     int Reserved(uint32_t a, uint32_t b) override;
@@ -99,6 +103,7 @@ public:
     void SetClientData(void* data) { client = data; }
     void Select(unsigned kind);
 
+    CKestrinMemory& memory;
     unsigned char* bufferA;
     unsigned char* bufferB;
     unsigned capacity;

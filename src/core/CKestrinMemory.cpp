@@ -3,8 +3,6 @@
 
 #include "core/Errors.h"
 
-CKestrinMemory* theMemory = nullptr;
-
 CKestrinMemoryImpl::CKestrinMemoryImpl(HostAllocatorTable* hostTable, void* clientData)
     : table(hostTable), client(clientData) {}
 

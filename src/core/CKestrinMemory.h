@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // The allocator for data buffers: forwards to the host allocator table and
 // turns an exhausted allocator into PDFMemoryException. Allocate and
-// Reallocate throw PDFMemoryException; Free throws nothing.
+// Reallocate throw PDFMemoryException; Free throws nothing. The document
+// context makes one per open file and hands it to what allocates: the
+// objects that own buffers keep it, to give them back.
 #ifndef KESTRIN_CORE_CKESTRINMEMORY_H
 #define KESTRIN_CORE_CKESTRINMEMORY_H
 
@@ -32,9 +34,6 @@ public:
     HostAllocatorTable* table; // borrowed
     void* client;
 };
-
-// The one memory service; null while no file is open.
-extern CKestrinMemory* theMemory;
 
 // Whether count elements of elementSize bytes make a block of at most
 // kMaxByteSize bytes.

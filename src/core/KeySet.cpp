@@ -16,7 +16,7 @@ constexpr unsigned kFirstCapacity = 16;
 } // namespace
 
 KeySet::~KeySet() {
-    if (slots) theMemory->Free(slots);
+    if (slots) memory.Free(slots);
 }
 
 // Fibonacci hashing: the top bits of the product index the table.
@@ -53,7 +53,7 @@ void KeySet::Grow() {
     const unsigned grown = capacity ? capacity * 2 : kFirstCapacity;
     if (grown > kMaxKeySetSlots) ThrowMemory();
     const unsigned bytes = grown * static_cast<unsigned>(sizeof(uint64_t));
-    uint64_t* table = static_cast<uint64_t*>(theMemory->Allocate(bytes));
+    uint64_t* table = static_cast<uint64_t*>(memory.Allocate(bytes));
     std::memset(table, 0, bytes);
     uint64_t* old = slots;
     const unsigned oldCapacity = capacity;
@@ -65,7 +65,7 @@ void KeySet::Grow() {
         while (slots[j] != 0) j = (j + 1) & (capacity - 1);
         slots[j] = old[i];
     }
-    if (old) theMemory->Free(old);
+    if (old) memory.Free(old);
 }
 
 } // namespace Kestrin

@@ -10,11 +10,14 @@
 
 #include <cstdint>
 
+class CKestrinMemory;
+
 namespace Kestrin {
 
 class KeySet {
 public:
-    KeySet() = default;
+    // The table comes from memory (borrowed).
+    explicit KeySet(CKestrinMemory& memoryService) : memory(memoryService) {}
     ~KeySet();
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
@@ -28,6 +31,7 @@ private:
     unsigned Slot(uint64_t key) const;
     void Grow();
 
+    CKestrinMemory& memory;
     // 0 marks an empty slot; the key 0 itself is held apart.
     uint64_t* slots = nullptr;
     unsigned capacity = 0; // a power of two, or 0

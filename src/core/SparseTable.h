@@ -26,7 +26,8 @@ constexpr unsigned kSparseTableBlock = 128;
 template <class T>
 class SparseTable {
 public:
-    SparseTable() = default;
+    // Blocks and directory come from memory (borrowed).
+    explicit SparseTable(CKestrinMemory& memoryService) : memory(memoryService) {}
     ~SparseTable() { Clear(); }
     SparseTable(const SparseTable&) = delete;
     SparseTable& operator=(const SparseTable&) = delete;
@@ -34,9 +35,9 @@ public:
     // Gives every block and the directory back.
     void Clear() {
         for (unsigned i = 0; i < blockCount; ++i) {
-            if (blocks[i]) theMemory->Free(blocks[i]);
+            if (blocks[i]) memory.Free(blocks[i]);
         }
-        if (blocks) theMemory->Free(blocks);
+        if (blocks) memory.Free(blocks);
         blocks = nullptr;
         blockCount = 0;
     }
@@ -47,7 +48,7 @@ public:
         if (block >= blockCount) Grow(block + 1);
         T*& slots = blocks[block];
         if (!slots) {
-            slots = static_cast<T*>(theMemory->Allocate(kSparseTableBlock * static_cast<unsigned>(sizeof(T))));
+            slots = static_cast<T*>(memory.Allocate(kSparseTableBlock * static_cast<unsigned>(sizeof(T))));
             std::memset(static_cast<void*>(slots), 0, kSparseTableBlock * sizeof(T));
         }
         return slots + number % kSparseTableBlock;
@@ -77,12 +78,13 @@ private:
         unsigned grown = blockCount < 16 ? 16 : blockCount * 2;
         if (grown < needed) grown = needed;
         const unsigned bytes = grown * static_cast<unsigned>(sizeof(T*));
-        T** table = static_cast<T**>(blocks ? theMemory->Reallocate(blocks, bytes) : theMemory->Allocate(bytes));
+        T** table = static_cast<T**>(blocks ? memory.Reallocate(blocks, bytes) : memory.Allocate(bytes));
         std::memset(static_cast<void*>(table + blockCount), 0, (grown - blockCount) * sizeof(T*));
         blocks = table;
         blockCount = grown;
     }
 
+    CKestrinMemory& memory;
     T** blocks = nullptr;
     unsigned blockCount = 0; // directory entries
 };

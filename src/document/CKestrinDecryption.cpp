@@ -82,7 +82,7 @@ CKestrinDecryptionImpl* CKestrinDecryptionImpl::Create(const DocumentFile& file)
         const CPDFDictionary* dictionary = AsDictionary(security->dictionary);
         CPDFResolved filtersValue(file.resolver);
         if (const CPDFDictionary* filters = AsDictionary(FindResolved(dictionary, g_pdfKeys[KEY_CF], filtersValue))) {
-            std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary());
+            std::unique_ptr<CPDFDictionary> copy(new CPDFDictionary(filters->memory));
             for (unsigned i = 0; i < filters->count; ++i) {
                 CPDFResolved filter(file.resolver);
                 if (filter.Reset(filters->entries[i].second)) copy->AddEntry(filters->entries[i].first, filter.Get());

@@ -11,6 +11,8 @@
 #include "document/Decryption.h"
 #include "document/DocumentFile.h"
 
+class CKestrinMemory;
+
 class CKestrinDecryptionImpl : public CKestrinDecryption {
 public:
     // The decryption of the open file, or null when it is not encrypted,

@@ -12,6 +12,8 @@
 #include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
+class CKestrinMemory;
+
 class CKestrinEncryptionImpl : public CKestrinEncryption {
 public:
     // Reads the "Encrypt" dictionary of file through its cross-reference

@@ -39,7 +39,7 @@ struct DecodingMark {
 } // namespace
 
 CKestrinObjectStreams::CKestrinObjectStreams(CKestrinXrefImpl& reader, const DocumentFile& source)
-    : xref(reader), file(source), slots(), clock(0), decoding(false) {}
+    : xref(reader), file(source), memory(*source.memory), slots(), clock(0), decoding(false) {}
 
 CKestrinObjectStreams::~CKestrinObjectStreams() { Clear(); }
 
@@ -48,7 +48,7 @@ void CKestrinObjectStreams::Clear() {
 }
 
 void CKestrinObjectStreams::Evict(Decoded* slot) {
-    MemoryServiceFree free;
+    MemoryServiceFree free(memory);
     free(slot->data);
     free(slot->pairs);
     *slot = Decoded();
@@ -74,13 +74,13 @@ std::unique_ptr<CPDFObject> CKestrinObjectStreams::Read(unsigned number, unsigne
     const unsigned count = decoded->length - found->offset;
     if (type) {
         MemoryByteSource source(bytes, count);
-        CPDFTokenizer tokenizer(&source);
+        CPDFTokenizer tokenizer(memory, &source);
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     MemoryByteSource source(bytes, count);
     std::unique_ptr<CPDFObject> object;
     {
-        CPDFTokenizer tokenizer(&source);
+        CPDFTokenizer tokenizer(memory, &source);
         object.reset(tokenizer.ReadObject());
     }
     // An object stream holds no streams: a stream here is no object.
@@ -186,7 +186,7 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
         DecodingMark mark(&decoding);
         DecodeStreamData(file, objects, &raw, &length);
     }
-    MemoryOwner<unsigned char> data(raw);
+    MemoryOwner<unsigned char> data = OwnBlock(memory, raw);
     // "First" lies within the data, and the header before it holds "N"
     // pairs of numbers: each pair takes four bytes at least ("5 0 "), so
     // "N" is bounded before anything of its size is made. Each object has
@@ -195,12 +195,12 @@ void CKestrinObjectStreams::Decode(unsigned stream, Decoded* slot) {
     if (count == 0 || count > static_cast<int64_t>(xref.GetCount())) ThrowInvalidPDF();
     if (!BlockFits(static_cast<uint64_t>(count) * 2, sizeof(Pair))) ThrowInvalidPDF();
     const unsigned pairBytes = static_cast<unsigned>(count) * 2 * sizeof(Pair);
-    MemoryOwner<Pair> pairs(static_cast<Pair*>(theMemory->Allocate(pairBytes)));
+    MemoryOwner<Pair> pairs = OwnBlock(memory, static_cast<Pair*>(memory.Allocate(pairBytes)));
 
     // "5 0 6 11": object number and offset from First, N times.
     if (!ReadPlainHeader(data.get(), static_cast<unsigned>(first), length, pairs.get(), static_cast<unsigned>(count))) {
         MemoryByteSource header(data.get(), static_cast<unsigned>(first));
-        CPDFTokenizer tokenizer(&header);
+        CPDFTokenizer tokenizer(memory, &header);
         char token[kTokenBufferSize];
         int tokenLength = 0;
         for (int64_t i = 0; i < count; ++i) {

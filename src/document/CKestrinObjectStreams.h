@@ -21,6 +21,7 @@
 #include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
 
+class CKestrinMemory;
 class CKestrinXrefImpl;
 
 class CKestrinObjectStreams {
@@ -71,6 +72,7 @@ private:
 
     CKestrinXrefImpl& xref;
     const DocumentFile& file; // lent with the table reader
+    CKestrinMemory& memory;   // file's
     Decoded slots[Kestrin::kMaxCachedObjectStreams];
     uint64_t clock;
     // Set while an object stream's data is being decoded: its dictionary

@@ -23,8 +23,9 @@ const char* InheritedKey(int attribute) {
 }
 
 CKestrinPages::CKestrinPages(const DocumentFile& source, Empty)
-    : pageCount(0), fill(0), pageList(nullptr), file(source), xref(*source.xref), capacity(0), values(nullptr),
-      valueCount(0), valueCapacity(0) {}
+    : pageCount(0), fill(0), pageList(nullptr), file(source), xref(*source.xref), memory(*source.memory), capacity(0),
+      values(nullptr), valueCount(0), valueCapacity(0), named(memory), unnamed(memory), expanded(memory),
+      leaves(memory) {}
 
 // When Build throws, the destructor frees the list made so far.
 CKestrinPages::CKestrinPages(const DocumentFile& source) : CKestrinPages(source, Empty()) { Build(); }
@@ -32,10 +33,10 @@ CKestrinPages::CKestrinPages(const DocumentFile& source) : CKestrinPages(source,
 CKestrinPages::~CKestrinPages() { Release(); }
 
 void CKestrinPages::Release() {
-    if (pageList) theMemory->Free(pageList);
+    if (pageList) memory.Free(pageList);
     pageList = nullptr;
     for (unsigned i = 0; i < valueCount; ++i) delete values[i];
-    if (values) theMemory->Free(values);
+    if (values) memory.Free(values);
     values = nullptr;
     valueCount = 0;
 }
@@ -80,8 +81,7 @@ void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const*
         // Grown by doubling from what the tree holds, never from "Count".
         const int grown = capacity ? capacity * 2 : 16;
         const unsigned bytes = static_cast<unsigned>(grown) * static_cast<unsigned>(sizeof(PageEntry));
-        pageList = static_cast<PageEntry*>(pageList ? theMemory->Reallocate(pageList, bytes)
-                                                    : theMemory->Allocate(bytes));
+        pageList = static_cast<PageEntry*>(pageList ? memory.Reallocate(pageList, bytes) : memory.Allocate(bytes));
         capacity = grown;
     }
     PageEntry& entry = pageList[fill++];
@@ -108,7 +108,7 @@ const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
     if (valueCount == valueCapacity) {
         const unsigned grown = valueCapacity ? valueCapacity * 2 : 16;
         const unsigned bytes = grown * static_cast<unsigned>(sizeof(CPDFObject*));
-        values = static_cast<CPDFObject**>(values ? theMemory->Reallocate(values, bytes) : theMemory->Allocate(bytes));
+        values = static_cast<CPDFObject**>(values ? memory.Reallocate(values, bytes) : memory.Allocate(bytes));
         valueCapacity = grown;
     }
     CPDFObject* copy = value->Clone();

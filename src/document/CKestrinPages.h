@@ -68,6 +68,7 @@ private:
 
     const DocumentFile& file;     // lent by the document context, which outlives the tree
     CKestrinXref& xref;           // file's
+    CKestrinMemory& memory;       // file's
     int capacity;                 // entries allocated in pageList
     Kestrin::CPDFObject** values; // the inherited values, owned
     unsigned valueCount;

@@ -96,9 +96,9 @@ void TrimTrailingWhitespace(char* text) {
 }
 
 CKestrinXrefImpl::CKestrinXrefImpl(const DocumentFile& source)
-    : file(source), byteStream(*source.stream), listed(0), size(0), root(0, 0), info(0, 0), encrypt(0, 0), fileId(),
-      fileIdLength(0), records(), subsectionFirst(0), subsectionCount(0), objectStreams(*this, source), scan(),
-      repairStreamOffset(0) {
+    : file(source), byteStream(*source.stream), memory(*source.memory), listed(0), size(0), root(0, 0), info(0, 0),
+      encrypt(0, 0), fileId(OwnBlock<unsigned char>(memory, nullptr)), fileIdLength(0), records(memory),
+      subsectionFirst(0), subsectionCount(0), objectStreams(*this, source), scan(), repairStreamOffset(0) {
     try {
         Load();
     } catch (const PDFInvalidPDFException&) {
@@ -331,7 +331,7 @@ void CKestrinXrefImpl::ReadXrefStream(CPDFStream* stream, EntryRecorder record) 
     unsigned char* raw = nullptr;
     unsigned length = 0;
     DecodeStreamData(file, stream, &raw, &length);
-    MemoryOwner<unsigned char> data(raw);
+    MemoryOwner<unsigned char> data = OwnBlock(memory, raw);
     // The data must hold every entry announced; bytes after them are not read.
     if (announced > length / entryWidth) ThrowInvalidPDF();
 
@@ -470,7 +470,7 @@ int32_t CKestrinXrefImpl::ApplyTrailer(const CPDFObject* object) {
             fileIdLength = 0;
             if (text->data && text->length > 0) {
                 const unsigned length = static_cast<unsigned>(text->length);
-                fileId.reset(static_cast<unsigned char*>(theMemory->Allocate(length)));
+                fileId.reset(static_cast<unsigned char*>(memory.Allocate(length)));
                 std::memcpy(fileId.get(), text->data, length);
                 fileIdLength = length;
             }

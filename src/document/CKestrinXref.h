@@ -71,8 +71,10 @@ public:
     // PDFInvalidPDFException, PDFUnsupportedPDFException, PDFFilterException
     // or PDFMemoryException. The file is read through file's byte stream,
     // and cross-reference streams and object streams are decoded with its
-    // filter service; file (whose cross-reference reader stays null while
-    // this one is made) outlives the reader.
+    // filter service; the table, the objects it reads and the object
+    // streams it keeps come from file's memory service. file (whose
+    // cross-reference reader stays null while this one is made) outlives
+    // the reader.
     explicit CKestrinXrefImpl(const DocumentFile& file);
     ~CKestrinXrefImpl() override;
     unsigned GetCount() override;
@@ -130,6 +132,7 @@ private:
     // first recorded: the memory follows the entries the file lists, not
     // "Size", so a hostile "Size" costs nothing. Whatever leaves the
     // constructor, the blocks are given back.
+    CKestrinMemory& memory;
     unsigned listed;
     unsigned size;
     Kestrin::ObjectRef root;

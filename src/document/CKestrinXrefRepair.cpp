@@ -31,7 +31,7 @@ CKestrinXrefScan* CKestrinXrefImpl::Scan() {
     if (!scan) {
         // Kept only once complete: a scan cut short by the memory service
         // is not used later.
-        std::unique_ptr<CKestrinXrefScan> made(new (std::nothrow) CKestrinXrefScan(byteStream));
+        std::unique_ptr<CKestrinXrefScan> made(new (std::nothrow) CKestrinXrefScan(byteStream, memory));
         if (!made) ThrowMemory();
         made->Run();
         scan = std::move(made);
@@ -80,7 +80,7 @@ void CKestrinXrefImpl::Rebuild() {
     const uint64_t bound = kMaxXrefSize;
     uint64_t slots = found->Count();
     for (unsigned i = 0; i < streams; ++i) {
-        stream[i] = ReadScannedObject(byteStream, found->XrefStreams().Newest(i), true);
+        stream[i] = ReadScannedObject(byteStream, memory, found->XrefStreams().Newest(i), true);
         const CPDFStream* xrefStream = AsStream(stream[i].get());
         if (!xrefStream || !HasType(xrefStream, g_pdfKeys[KEY_XRef])) {
             stream[i].reset();
@@ -123,7 +123,7 @@ void CKestrinXrefImpl::Rebuild() {
     const CPDFDictionary* chosen = nullptr;
     ObjectOwner trailer;
     for (unsigned i = 0; i < found->Trailers().Count() && !chosen; ++i) {
-        trailer = ReadScannedObject(byteStream, found->Trailers().Newest(i), false);
+        trailer = ReadScannedObject(byteStream, memory, found->Trailers().Newest(i), false);
         const CPDFDictionary* dictionary = AsPlainDictionary(trailer.get());
         if (HasRoot(dictionary)) chosen = dictionary;
     }
@@ -149,7 +149,7 @@ void CKestrinXrefImpl::Rebuild() {
         uint32_t offset = 0;
         uint16_t generation = 0;
         if (!found->Find(number, &offset, &generation)) continue;
-        ObjectOwner catalog = ReadScannedObject(byteStream, offset, true);
+        ObjectOwner catalog = ReadScannedObject(byteStream, memory, offset, true);
         if (HasType(AsDictionary(catalog.get()), "Catalog")) {
             root = ObjectRef(number, generation);
             return;

@@ -21,10 +21,11 @@ bool Is(const char* text, unsigned length, const char* keyword) {
 
 } // namespace
 
-std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, uint32_t offset, bool framed) {
+std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, CKestrinMemory& memory, uint32_t offset,
+                                              bool framed) {
     file.Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
     FileByteSource source(&file);
-    CPDFTokenizer tokenizer(&source);
+    CPDFTokenizer tokenizer(memory, &source);
     if (framed) {
         char text[kTokenBufferSize];
         int length = 0;
@@ -35,8 +36,8 @@ std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, uint32_t off
     return std::unique_ptr<CPDFObject>(tokenizer.ReadObject());
 }
 
-CKestrinXrefScan::CKestrinXrefScan(CKestrinStream& stream)
-    : table(), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
+CKestrinXrefScan::CKestrinXrefScan(CKestrinStream& stream, CKestrinMemory& memory)
+    : table(memory), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
       afterType(false), streamLength(-1), lengthStep(0), streamAt(0), blockData(nullptr), blockBegin(0), blockLength(0),
       inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false), file(stream) {}
 

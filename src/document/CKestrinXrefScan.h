@@ -38,7 +38,9 @@ private:
 
 class CKestrinXrefScan {
 public:
-    explicit CKestrinXrefScan(CKestrinStream& file); // file outlives the scan
+    // file outlives the scan; the table of what it finds comes from memory
+    // (borrowed).
+    CKestrinXrefScan(CKestrinStream& file, CKestrinMemory& memory);
     ~CKestrinXrefScan();
     CKestrinXrefScan(const CKestrinXrefScan&) = delete;
     CKestrinXrefScan& operator=(const CKestrinXrefScan&) = delete;
@@ -116,7 +118,8 @@ private:
 // The object that begins at offset, read with a tokenizer over file; with
 // framed, the "N G obj" there is read first (and not checked). Null when
 // nothing is read. May throw PDFMemoryException.
-std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, uint32_t offset, bool framed);
+std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, CKestrinMemory& memory, uint32_t offset,
+                                              bool framed);
 
 } // namespace Kestrin
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "core/Limits.h"
 #include "core/Numbers.h"
@@ -38,11 +39,12 @@ void TakeFromFile(const DocumentFile& file, ObjectRef reference, CPDFObject* obj
 // (objects read from object streams take the other path,
 // ReadFromObjectStream). With a type, a dictionary whose "Type" is another
 // name, or that has none, is not made (see FetchObjectIfType).
-CPDFObject* ReadObjectInFile(CKestrinStream& stream, ObjectRef reference, unsigned offset, bool* framed,
+CPDFObject* ReadObjectInFile(const DocumentFile& source, ObjectRef reference, unsigned offset, bool* framed,
                              const char* type = nullptr) {
+    CKestrinStream& stream = *source.stream;
     {
         FileByteSource file(&stream);
-        CPDFTokenizer tokenizer(&file);
+        CPDFTokenizer tokenizer(*source.memory, &file);
         char token[kTokenBufferSize];
         int length = 0;
         stream.Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
@@ -55,15 +57,15 @@ CPDFObject* ReadObjectInFile(CKestrinStream& stream, ObjectRef reference, unsign
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     // Read again, whole: the look at its "Type" went past the start.
-    return ReadObjectInFile(stream, reference, offset, framed);
+    return ReadObjectInFile(source, reference, offset, framed);
 }
 
 // The object at the current position of the file: a classic section's
 // trailer dictionary (the table before it is skipped) or the object that
 // stands there, such as a cross-reference stream.
-CPDFObject* ReadObjectHere(CKestrinStream& stream) {
-    FileByteSource file(&stream);
-    CPDFTokenizer tokenizer(&file);
+CPDFObject* ReadObjectHere(const DocumentFile& source) {
+    FileByteSource file(source.stream);
+    CPDFTokenizer tokenizer(*source.memory, &file);
     char token[kTokenBufferSize];
     int length = 0;
     if (tokenizer.GetToken(token, sizeof token, &length)) {
@@ -104,17 +106,17 @@ CPDFObject* FetchObjectHops(const DocumentFile& file, ObjectRef reference, int b
         } else {
             const unsigned offset = xref->GetOffset(reference);
             bool framed = false;
-            object = ReadObjectInFile(*file.stream, reference, offset, &framed, type);
+            object = ReadObjectInFile(file, reference, offset, &framed, type);
             // An entry that does not lead to its object: where a scan of the
             // file found the object instead.
             unsigned found = 0;
             if (!framed && xref->Relocate(reference, offset, &found)) {
-                object = ReadObjectInFile(*file.stream, reference, found, &framed, type);
+                object = ReadObjectInFile(file, reference, found, &framed, type);
             }
             if (object) TakeFromFile(file, reference, object);
         }
     } else {
-        object = ReadObjectHere(*file.stream);
+        object = ReadObjectHere(file);
     }
     if (!object) return nullptr;
     if (const CPDFIndirect* link = resolve ? AsReference(object) : nullptr) {

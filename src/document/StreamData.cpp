@@ -118,16 +118,18 @@ unsigned StoredLength(CKestrinStream& file, const CPDFStream* stream) {
 
 // The stored bytes, read from the file (zeros when they cannot be read).
 unsigned char* ReadStored(CKestrinStream& file, const CPDFStream* stream, unsigned storedLength) {
-    MemoryOwner<unsigned char> raw(static_cast<unsigned char*>(theMemory->Allocate(storedLength)));
+    MemoryOwner<unsigned char> raw = OwnBlock(stream->memory,
+                                              static_cast<unsigned char*>(stream->memory.Allocate(storedLength)));
     file.Seek(stream->offset, ORIGIN_BEGIN);
     if (!file.Read(raw.get(), storedLength)) std::memset(raw.get(), 0, storedLength);
     return raw.release();
 }
 
-// Runs the steps over the rawLength bytes of raw, which it takes over.
-void Decode(CKestrinFilter& filter, const StreamChain& chain, unsigned char* rawBytes, unsigned rawLength,
-            unsigned char** data, unsigned* dataLength) {
-    MemoryOwner<unsigned char> raw(rawBytes);
+// Runs the steps over the rawLength bytes of raw (from memory), which it
+// takes over.
+void Decode(CKestrinFilter& filter, CKestrinMemory& memory, const StreamChain& chain, unsigned char* rawBytes,
+            unsigned rawLength, unsigned char** data, unsigned* dataLength) {
+    MemoryOwner<unsigned char> raw = OwnBlock(memory, rawBytes);
     if (chain.word == 0) {
         // No filter, or only Crypt: the bytes as read.
         *data = raw.release();
@@ -153,7 +155,7 @@ void ReadData(const DocumentFile& file, const CPDFStream* stream, unsigned char*
     *dataLength = 0;
     const unsigned storedLength = StoredLength(*file.stream, stream);
     if (storedLength == 0) return;
-    MemoryOwner<unsigned char> raw(ReadStored(*file.stream, stream, storedLength));
+    MemoryOwner<unsigned char> raw = OwnBlock(stream->memory, ReadStored(*file.stream, stream, storedLength));
 
     // Decryption of the raw bytes, before any filter runs; AES may shorten
     // them, to nothing.
@@ -162,7 +164,7 @@ void ReadData(const DocumentFile& file, const CPDFStream* stream, unsigned char*
     if (rawLength == 0) return;
     StreamChain chain{};
     if (stream->filters) BuildChain(file, stream, &chain);
-    Decode(*file.filter, chain, raw.release(), rawLength, data, dataLength);
+    Decode(*file.filter, stream->memory, chain, raw.release(), rawLength, data, dataLength);
 }
 
 bool PlanData(const DocumentFile& file, const CPDFStream* stream, StreamChain* chain, uint64_t* bound) {
@@ -193,7 +195,8 @@ void ReadPlannedData(const DocumentFile& file, const CPDFStream* stream, const S
     *dataLength = 0;
     const unsigned storedLength = StoredLength(*file.stream, stream);
     if (storedLength == 0) return;
-    Decode(*file.filter, chain, ReadStored(*file.stream, stream, storedLength), storedLength, data, dataLength);
+    Decode(*file.filter, stream->memory, chain, ReadStored(*file.stream, stream, storedLength), storedLength, data,
+           dataLength);
 }
 
 void DecodeStreamData(const DocumentFile& file, CPDFStream* stream, unsigned char** data, unsigned* dataLength) {

@@ -8,6 +8,8 @@
 #include "document/DocumentFile.h"
 #include "objects/ObjectResolver.h"
 
+class CKestrinMemory;
+
 class CKestrinXrefResolver : public Kestrin::CPDFResolver {
 public:
     explicit CKestrinXrefResolver(const DocumentFile& source) : file(source) {} // file outlives the resolver

@@ -10,13 +10,14 @@ namespace {
 constexpr unsigned kInitialSlots = 16;
 }
 
-CPDFArray::CPDFArray() : CPDFObjectImpl<CPDFObject**>(PDF_ARRAY), items(value), count(0), capacity(0) {
+CPDFArray::CPDFArray(CKestrinMemory& memoryService)
+    : CPDFObjectImpl<CPDFObject**>(PDF_ARRAY), memory(memoryService), items(value), count(0), capacity(0) {
     CPDFArray::InitValue();
 }
 
 // Made empty first, so that a copy that fails part way is released by the
 // destructor.
-CPDFArray::CPDFArray(const CPDFArray& other) : CPDFArray() {
+CPDFArray::CPDFArray(const CPDFArray& other) : CPDFArray(other.memory) {
     for (unsigned i = 0; i < other.count; ++i) Add(other.items[i]);
 }
 
@@ -27,13 +28,13 @@ CPDFObject* CPDFArray::Clone() const { return new CPDFArray(*this); }
 void CPDFArray::InitValue() {
     count = 0;
     capacity = kInitialSlots;
-    items = static_cast<CPDFObject**>(theMemory->Allocate(kInitialSlots * sizeof(CPDFObject*)));
+    items = static_cast<CPDFObject**>(memory.Allocate(kInitialSlots * sizeof(CPDFObject*)));
 }
 
 void CPDFArray::ReleaseValue() {
     if (!items) return;
     for (unsigned i = 0; i < count; ++i) delete items[i];
-    theMemory->Free(items);
+    memory.Free(items);
     items = nullptr;
     count = 0;
 }
@@ -42,8 +43,7 @@ void CPDFArray::Grow() {
     if (count < capacity) return;
     if (!BlockFits(uint64_t{capacity} * 2, sizeof(CPDFObject*))) ThrowMemory();
     const unsigned doubled = capacity * 2;
-    items = static_cast<CPDFObject**>(
-        theMemory->Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
+    items = static_cast<CPDFObject**>(memory.Reallocate(items, static_cast<unsigned>(doubled * sizeof(CPDFObject*))));
     capacity = doubled;
 }
 

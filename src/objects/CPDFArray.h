@@ -11,7 +11,7 @@ namespace Kestrin {
 
 class CPDFArray : public CPDFObjectImpl<CPDFObject**> {
 public:
-    CPDFArray();
+    explicit CPDFArray(CKestrinMemory& memoryService);
     CPDFArray(const CPDFArray& other);
     ~CPDFArray() override;
     CPDFObject* Clone() const override;
@@ -25,6 +25,7 @@ public:
     // The element at index (borrowed), or null past the end.
     CPDFObject* GetItem(unsigned int index) const;
 
+    CKestrinMemory& memory;
     CPDFObject**& items;
     unsigned int count;
     unsigned int capacity;

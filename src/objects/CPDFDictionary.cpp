@@ -11,8 +11,8 @@ namespace Kestrin {
 namespace {
 constexpr unsigned kInitialEntries = 16;
 
-DictEntry* AllocateEntries(unsigned n) {
-    return static_cast<DictEntry*>(theMemory->Allocate(static_cast<unsigned>(n * sizeof(DictEntry))));
+DictEntry* AllocateEntries(CKestrinMemory& memory, unsigned n) {
+    return static_cast<DictEntry*>(memory.Allocate(static_cast<unsigned>(n * sizeof(DictEntry))));
 }
 } // namespace
 
@@ -30,14 +30,15 @@ P CPDFIterator<P>::Last() {
 
 template class CPDFIterator<DictEntry>;
 
-CPDFDictionary::CPDFDictionary()
-    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), entries(value), count(0), capacity(0), length(0), offset(0) {
+CPDFDictionary::CPDFDictionary(CKestrinMemory& memoryService)
+    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), memory(memoryService), entries(value), count(0), capacity(0),
+      length(0), offset(0) {
     CPDFDictionary::InitValue();
 }
 
 // Made empty first, so that a copy that fails part way is released by the
 // destructor.
-CPDFDictionary::CPDFDictionary(const CPDFDictionary& other) : CPDFDictionary() { CopyFrom(other); }
+CPDFDictionary::CPDFDictionary(const CPDFDictionary& other) : CPDFDictionary(other.memory) { CopyFrom(other); }
 
 void CPDFDictionary::CopyFrom(const CPDFDictionary& other) {
     for (unsigned i = 0; i < other.count; ++i) AddEntry(other.entries[i].first, other.entries[i].second);
@@ -46,7 +47,8 @@ void CPDFDictionary::CopyFrom(const CPDFDictionary& other) {
 }
 
 CPDFDictionary::CPDFDictionary(CPDFDictionary& other, Taking)
-    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), entries(value), count(0), capacity(0), length(0), offset(0) {
+    : CPDFObjectImpl<DictEntry*>(PDF_DICTIONARY), memory(other.memory), entries(value), count(0), capacity(0),
+      length(0), offset(0) {
     TakeEntries(other);
 }
 
@@ -59,7 +61,7 @@ void CPDFDictionary::InitValue() {
     capacity = kInitialEntries;
     length = 0;
     offset = 0;
-    entries = AllocateEntries(kInitialEntries);
+    entries = AllocateEntries(memory, kInitialEntries);
 }
 
 void CPDFDictionary::ReleaseValue() {
@@ -69,7 +71,7 @@ void CPDFDictionary::ReleaseValue() {
         delete entries[i].second;
         entries[i].~DictEntry();
     }
-    theMemory->Free(entries);
+    memory.Free(entries);
     entries = nullptr;
     count = 0;
 }
@@ -92,12 +94,12 @@ void CPDFDictionary::Grow() {
     if (count < capacity) return;
     if (!BlockFits(uint64_t{capacity} * 2, sizeof(DictEntry))) ThrowMemory();
     const unsigned doubled = capacity * 2;
-    DictEntry* grown = AllocateEntries(doubled);
+    DictEntry* grown = AllocateEntries(memory, doubled);
     for (unsigned i = 0; i < count; ++i) {
         new (&grown[i]) DictEntry(entries[i]);
         entries[i].~DictEntry();
     }
-    theMemory->Free(entries);
+    memory.Free(entries);
     entries = grown;
     capacity = doubled;
 }
@@ -116,7 +118,7 @@ void CPDFDictionary::AddEntry(const CPDFName* key, const CPDFObject* entryValue)
 
 void CPDFDictionary::AdoptEntry(const char* key, CPDFObject* entryValue) {
     std::unique_ptr<CPDFObject> owned(entryValue);
-    std::unique_ptr<CPDFName> name(new CPDFName(key));
+    std::unique_ptr<CPDFName> name(new CPDFName(memory, key));
     Append(std::move(name), std::move(owned));
 }
 

@@ -49,7 +49,7 @@ public:
 
 class CPDFDictionary : public CPDFObjectImpl<DictEntry*> {
 public:
-    CPDFDictionary();
+    explicit CPDFDictionary(CKestrinMemory& memoryService);
     CPDFDictionary(const CPDFDictionary& other);
     ~CPDFDictionary() override;
     CPDFObject* Clone() const override;
@@ -72,6 +72,7 @@ public:
     CPDFObject* Find(const char* text) const;
     CPDFIteratorPtr<DictEntry> GetIterator() const;
 
+    CKestrinMemory& memory;
     DictEntry*& entries;
     unsigned int count;
     unsigned int capacity;

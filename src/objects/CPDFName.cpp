@@ -20,28 +20,32 @@ void CopyText(char* buffer, const char* text) {
     buffer[length] = 0;
 }
 
-char* NewTextBuffer() {
-    char* buffer = static_cast<char*>(theMemory->Allocate(kTokenBufferSize));
+char* NewTextBuffer(CKestrinMemory& memory) {
+    char* buffer = static_cast<char*>(memory.Allocate(kTokenBufferSize));
     buffer[0] = 0;
     return buffer;
 }
 
 } // namespace
 
-CPDFName::CPDFName(Blank) : CPDFObjectImpl<char*>(PDF_NAME) { CPDFName::InitValue(); }
+CPDFName::CPDFName(CKestrinMemory& memoryService, Blank) : CPDFObjectImpl<char*>(PDF_NAME), memory(memoryService) {
+    CPDFName::InitValue();
+}
 
-CPDFName::CPDFName(const char* text) : CPDFName(Blank()) { SetText(text); }
+CPDFName::CPDFName(CKestrinMemory& memoryService, const char* text) : CPDFName(memoryService, Blank()) {
+    SetText(text);
+}
 
-CPDFName::CPDFName(const CPDFName& other) : CPDFName(Blank()) { CopyText(value, other.value); }
+CPDFName::CPDFName(const CPDFName& other) : CPDFName(other.memory, Blank()) { CopyText(value, other.value); }
 
 CPDFName::~CPDFName() { CPDFName::ReleaseValue(); }
 
 CPDFObject* CPDFName::Clone() const { return new CPDFName(*this); }
 
-void CPDFName::InitValue() { value = NewTextBuffer(); }
+void CPDFName::InitValue() { value = NewTextBuffer(memory); }
 
 void CPDFName::ReleaseValue() {
-    if (value) theMemory->Free(value);
+    if (value) memory.Free(value);
     value = nullptr;
 }
 
@@ -96,12 +100,13 @@ void CPDFName::DecodeToken(const char* token, char* text) {
     }
 }
 
-CPDFOperator::CPDFOperator(const char* text) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
+CPDFOperator::CPDFOperator(CKestrinMemory& memoryService, const char* text)
+    : CPDFObjectImpl<char*>(PDF_OPERATOR), memory(memoryService) {
     CPDFOperator::InitValue();
     if (text) CopyText(value, text);
 }
 
-CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
+CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFObjectImpl<char*>(PDF_OPERATOR), memory(other.memory) {
     CPDFOperator::InitValue();
     CopyText(value, other.value);
 }
@@ -110,10 +115,10 @@ CPDFOperator::~CPDFOperator() { CPDFOperator::ReleaseValue(); }
 
 CPDFObject* CPDFOperator::Clone() const { return new CPDFOperator(*this); }
 
-void CPDFOperator::InitValue() { value = NewTextBuffer(); }
+void CPDFOperator::InitValue() { value = NewTextBuffer(memory); }
 
 void CPDFOperator::ReleaseValue() {
-    if (value) theMemory->Free(value);
+    if (value) memory.Free(value);
     value = nullptr;
 }
 

@@ -13,7 +13,7 @@ namespace Kestrin {
 
 class CPDFName : public CPDFObjectImpl<char*> {
 public:
-    explicit CPDFName(const char* text);
+    CPDFName(CKestrinMemory& memoryService, const char* text);
     CPDFName(const CPDFName& other);
     ~CPDFName() override;
     CPDFObject* Clone() const override;
@@ -33,22 +33,26 @@ public:
         return std::strcmp(value, text) == 0 ? 1 : 0;
     }
 
+    CKestrinMemory& memory;
+
 private:
     // The empty text: the constructors that fill it delegate to it, so the
     // destructor releases the buffer when filling throws.
     struct Blank {};
-    explicit CPDFName(Blank);
+    CPDFName(CKestrinMemory& memoryService, Blank);
 };
 
 // A bare keyword, kept exactly as read.
 class CPDFOperator : public CPDFObjectImpl<char*> {
 public:
-    explicit CPDFOperator(const char* text);
+    CPDFOperator(CKestrinMemory& memoryService, const char* text);
     CPDFOperator(const CPDFOperator& other);
     ~CPDFOperator() override;
     CPDFObject* Clone() const override;
     void InitValue() override;
     void ReleaseValue() override;
+
+    CKestrinMemory& memory;
 };
 
 } // namespace Kestrin

@@ -9,6 +9,10 @@
 
 #include "objects/ShellPool.h"
 
+// Strings, names, operators, arrays and dictionaries keep the memory service
+// their buffers come from, and give them back to it.
+class CKestrinMemory;
+
 namespace Kestrin {
 
 // Type codes carried in CPDFObject::type. Not consecutive: keep them exactly.

@@ -40,7 +40,7 @@ unsigned FilterBit(const char* name) {
 
 namespace Kestrin {
 
-CPDFStream::CPDFStream() : filters(0), objectRef(0, 0) {
+CPDFStream::CPDFStream(CKestrinMemory& memoryService) : CPDFDictionary(memoryService), filters(0), objectRef(0, 0) {
     type = PDF_STREAM;
     CPDFStream::InitStream(nullptr);
 }

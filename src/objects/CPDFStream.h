@@ -17,7 +17,7 @@ public:
     // no InitStream.
     struct Parsed {};
 
-    CPDFStream(); // empty, then InitStream
+    explicit CPDFStream(CKestrinMemory& memoryService); // empty, then InitStream
     // A copy, then InitStream with resolver.
     CPDFStream(const CPDFDictionary& source, CPDFResolver* resolver);
     CPDFStream(const CPDFDictionary& source, Parsed); // copy, no InitStream

@@ -15,14 +15,16 @@ constexpr unsigned kInitialCapacity = 260;
 
 } // namespace
 
-CPDFString::CPDFString(unsigned int initialCapacity)
-    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(0), capacity(initialCapacity) {
+CPDFString::CPDFString(CKestrinMemory& memoryService, unsigned int initialCapacity)
+    : CPDFObjectImpl<unsigned char*>(PDF_STRING), memory(memoryService), data(value), length(0),
+      capacity(initialCapacity) {
     CPDFString::InitValue();
-    data = static_cast<unsigned char*>(theMemory->Allocate(capacity));
+    data = static_cast<unsigned char*>(memory.Allocate(capacity));
     data[0] = 0;
 }
 
-CPDFString::CPDFString(const char* token, int tokenLength) : CPDFString(kInitialCapacity) {
+CPDFString::CPDFString(CKestrinMemory& memoryService, const char* token, int tokenLength)
+    : CPDFString(memoryService, kInitialCapacity) {
     if (token && tokenLength > 0) {
         const char* end = token + tokenLength;
         if (token[0] == '<') {
@@ -35,9 +37,10 @@ CPDFString::CPDFString(const char* token, int tokenLength) : CPDFString(kInitial
 }
 
 CPDFString::CPDFString(const CPDFString& other)
-    : CPDFObjectImpl<unsigned char*>(PDF_STRING), data(value), length(other.length), capacity(other.capacity) {
+    : CPDFObjectImpl<unsigned char*>(PDF_STRING), memory(other.memory), data(value), length(other.length),
+      capacity(other.capacity) {
     CPDFString::InitValue();
-    data = static_cast<unsigned char*>(theMemory->Allocate(capacity));
+    data = static_cast<unsigned char*>(memory.Allocate(capacity));
     if (length > 0) std::memcpy(data, other.data, static_cast<size_t>(length));
     data[length] = 0;
 }
@@ -49,7 +52,7 @@ CPDFObject* CPDFString::Clone() const { return new CPDFString(*this); }
 void CPDFString::InitValue() { value = nullptr; }
 
 void CPDFString::ReleaseValue() {
-    if (value) theMemory->Free(value);
+    if (value) memory.Free(value);
     value = nullptr;
 }
 
@@ -59,8 +62,7 @@ void CPDFString::Append(unsigned char byte) {
     if (static_cast<unsigned>(length) >= capacity - 1 || !data) {
         if (!BlockFits(uint64_t{capacity} * 2, 1)) ThrowMemory();
         capacity *= 2;
-        data = static_cast<unsigned char*>(data ? theMemory->Reallocate(data, capacity)
-                                                : theMemory->Allocate(capacity));
+        data = static_cast<unsigned char*>(data ? memory.Reallocate(data, capacity) : memory.Allocate(capacity));
     }
     data[length++] = byte;
 }

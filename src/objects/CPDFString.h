@@ -11,13 +11,14 @@ namespace Kestrin {
 class CPDFString : public CPDFObjectImpl<unsigned char*> {
 public:
     // token: "(...)" or "<...>" as the tokenizer gives it.
-    CPDFString(const char* token, int tokenLength);
+    CPDFString(CKestrinMemory& memoryService, const char* token, int tokenLength);
     CPDFString(const CPDFString& other);
     ~CPDFString() override;
     CPDFObject* Clone() const override;
     void InitValue() override;
     void ReleaseValue() override;
 
+    CKestrinMemory& memory;
     unsigned char*& data; // the bytes and one NUL that is not counted
     int length;
     unsigned int capacity;
@@ -26,7 +27,7 @@ private:
     // An empty string with room for capacity bytes: the token constructor
     // delegates to it, so the destructor releases the bytes when decoding
     // throws.
-    explicit CPDFString(unsigned int initialCapacity);
+    CPDFString(CKestrinMemory& memoryService, unsigned int initialCapacity);
     void DecodeHex(const char* body, const char* end);
     void DecodeLiteral(const char* body, const char* end);
     void Append(unsigned char byte);

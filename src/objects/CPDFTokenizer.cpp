@@ -93,15 +93,16 @@ const unsigned char g_charClass[256] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D, 0, D, 0, 0, // 0x70  { }
 };
 
-CPDFTokenizer::CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction)
+CPDFTokenizer::CPDFTokenizer(CKestrinMemory& memoryService, ReadFunction readFunction, void* sourceContext,
+                             GiveBackFunction giveBackFunction)
     : read(readFunction), peek(-1), index(0), fill(0), lookIndex(0), context(sourceContext), giveBack(giveBackFunction),
-      source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false), stopped(false),
-      objectsRead(0) {}
+      memory(memoryService), source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false),
+      stopped(false), objectsRead(0) {}
 
-CPDFTokenizer::CPDFTokenizer(ByteSource* blockSource)
+CPDFTokenizer::CPDFTokenizer(CKestrinMemory& memoryService, ByteSource* blockSource)
     : read(nullptr), peek(-1), index(0), fill(0), lookIndex(0), context(nullptr), giveBack(nullptr),
-      source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false), stopped(false),
-      objectsRead(0) {}
+      memory(memoryService), source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false),
+      stopped(false), objectsRead(0) {}
 
 CPDFTokenizer::~CPDFTokenizer() {
     if (giveBack) giveBack(fill - index, context);
@@ -396,16 +397,16 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     if (!GetToken(token, sizeof token, &length)) return 0;
 
     switch (TokenKind(token)) {
-    case PDF_STRING: *out = new CPDFString(token, length); return PDF_STRING;
-    case PDF_NAME: *out = new CPDFName(token); return PDF_NAME;
-    case PDF_DICTIONARY: *out = new CPDFDictionary(); return PDF_DICTIONARY;
-    case PDF_ARRAY: *out = new CPDFArray(); return PDF_ARRAY;
+    case PDF_STRING: *out = new CPDFString(memory, token, length); return PDF_STRING;
+    case PDF_NAME: *out = new CPDFName(memory, token); return PDF_NAME;
+    case PDF_DICTIONARY: *out = new CPDFDictionary(memory); return PDF_DICTIONARY;
+    case PDF_ARRAY: *out = new CPDFArray(memory); return PDF_ARRAY;
     case PDF_DICTIONARY_END: return PDF_DICTIONARY_END;
     case PDF_ARRAY_END: return PDF_ARRAY_END;
     case 0: return 0;
     case PDF_BOOLEAN: *out = new CPDFBoolean(std::strcmp(token, g_pdfKeys[KEY_true]) == 0 ? 1 : 0); return PDF_BOOLEAN;
     case PDF_NULL: *out = new CPDFNull(); return PDF_NULL;
-    case PDF_OPERATOR: *out = new CPDFOperator(token); return PDF_OPERATOR;
+    case PDF_OPERATOR: *out = new CPDFOperator(memory, token); return PDF_OPERATOR;
     default: break; // a number
     }
 

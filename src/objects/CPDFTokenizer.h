@@ -24,10 +24,12 @@ public:
     typedef int (*ReadFunction)(void* context); // 0..255, or -1 when exhausted
     typedef void (*GiveBackFunction)(int count, void* context);
 
+    // The objects made come with their buffers from memory (borrowed).
     // A source of one byte a call; stream data read through it has offset 0.
-    CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction);
+    CPDFTokenizer(CKestrinMemory& memoryService, ReadFunction readFunction, void* sourceContext,
+                  GiveBackFunction giveBackFunction);
     // A source of blocks (borrowed), which also says where its bytes lie.
-    explicit CPDFTokenizer(ByteSource* blockSource);
+    CPDFTokenizer(CKestrinMemory& memoryService, ByteSource* blockSource);
     virtual ~CPDFTokenizer(); // gives the unconsumed look-ahead back
 
     int NextByte() {
@@ -137,6 +139,7 @@ private:
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);
 
+    CKestrinMemory& memory;
     ByteSource* source;          // null for a read function
     const unsigned char* cursor; // the block at hand: [cursor, limit)
     const unsigned char* limit;

@@ -116,12 +116,12 @@ typedef CKestrinContents::CKestrinContent Content;
 // dictionary or stream) names no content stream: it contributes no bytes,
 // and nested arrays are not followed.
 Content* ContentOfElement(const DocumentFile& file, const CPDFObject* element) {
-    if (!AsReference(element)) return new Content();
+    if (!AsReference(element)) return new Content(*file.memory);
     CPDFResolved resolved(file.resolver, element);
     std::unique_ptr<CPDFObject> fetched(resolved.Take());
     // Nothing there, or not a stream: no bytes either, and no failure.
     CPDFStream* stream = AsStream(fetched.get());
-    if (!stream) return new Content();
+    if (!stream) return new Content(*file.memory);
     return new Content(file, stream);
 }
 
@@ -147,8 +147,8 @@ struct ObjectsRead {
 
 } // namespace
 
-CKestrinContents::CKestrinContent::CKestrinContent()
-    : data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
+CKestrinContents::CKestrinContent::CKestrinContent(CKestrinMemory& memoryService)
+    : Kestrin::CPDFStream(memoryService), data(nullptr), dataLength(0), pending(false), chain(), bound(0) {}
 
 // The entries, "Length" and offset of the stream and the object it was read
 // as, then InitStream, as a copy would have them.
@@ -170,13 +170,13 @@ void CKestrinContents::CKestrinContent::Settle(const DocumentFile& source) {
 }
 
 CKestrinContents::CKestrinContent::~CKestrinContent() {
-    if (data) theMemory->Free(data);
+    if (data) memory.Free(data);
 }
 
 CKestrinContents::CKestrinContents(const DocumentFile& source)
-    : count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0), file(source), quote(nullptr),
-      quoteStep(0), quoteOperands() {
-    tokenizer = new CPDFTokenizer(this);
+    : memory(*source.memory), count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0),
+      file(source), quote(nullptr), quoteStep(0), quoteOperands() {
+    tokenizer = new CPDFTokenizer(memory, this);
 }
 
 // When Load throws, the destructor frees the contents made so far; the
@@ -192,7 +192,7 @@ void CKestrinContents::Release() {
     DropQuote();
     if (streams) {
         for (unsigned i = 0; i < count; ++i) delete streams[i];
-        theMemory->Free(streams);
+        memory.Free(streams);
     }
     streams = nullptr;
     count = 0;
@@ -214,7 +214,7 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
     if (const CPDFArray* array = AsArray(value.get())) {
         if (array->count == 0) return; // no streams: the walk ends at once
         if (!BlockFits(array->count, sizeof(Content*))) ThrowMemory();
-        streams = static_cast<Content**>(theMemory->Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
+        streams = static_cast<Content**>(memory.Allocate(static_cast<unsigned>(array->count * sizeof(Content*))));
         std::memset(streams, 0, array->count * sizeof(Content*));
         count = array->count;
         // Every stream is held decoded: one stream named many times must
@@ -240,10 +240,10 @@ void CKestrinContents::Load(const CPDFObject* contentsValue) {
     // A stream dictionary without "Length" is read as a plain dictionary:
     // one content without bytes.
     if (!stream && !AsPlainDictionary(value.get())) ThrowInvalidPDF();
-    streams = static_cast<Content**>(theMemory->Allocate(sizeof(Content*)));
+    streams = static_cast<Content**>(memory.Allocate(sizeof(Content*)));
     streams[0] = nullptr;
     count = 1;
-    streams[0] = stream ? new Content(file, stream) : new Content();
+    streams[0] = stream ? new Content(file, stream) : new Content(memory);
 }
 
 // "BI /W 8 /H 8 /BPC 1 /CS /G ID <bytes> EI": the data of an inline image

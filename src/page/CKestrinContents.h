@@ -35,7 +35,7 @@ public:
     // fails to open.
     class CKestrinContent : public Kestrin::CPDFStream {
     public:
-        CKestrinContent(); // empty: no data
+        explicit CKestrinContent(CKestrinMemory& memoryService); // empty: no data
         // From a stream read for this content, whose entries it takes over
         // (stream is left empty); reads and decodes through source, or
         // plans to.
@@ -82,6 +82,7 @@ public:
     void GiveBack(unsigned) override {}
     int32_t Position() override { return -1; }
 
+    CKestrinMemory& memory; // file's
     unsigned count;
     CKestrinContent** streams;
     Kestrin::CPDFTokenizer* tokenizer;

@@ -113,7 +113,7 @@ CKestrinFontInformationImpl::~CKestrinFontInformationImpl() {
 
 void CKestrinFontInformationImpl::SetDocument(CPDFDocumentImpl* handle) {
     document = handle;
-    if (!text && handle) text = new CKestrinText(handle->contents);
+    if (!text && handle) text = new CKestrinText(handle->memory, handle->contents);
 }
 
 CPDFDocument* CKestrinFontInformationImpl::GetDocument() { return document; }

@@ -12,8 +12,8 @@ enum ResourceKind { RESOURCE_ANY = 0, RESOURCE_FONT = 2, RESOURCE_XOBJECT = 3 };
 
 class CKestrinResource : public Kestrin::CPDFStream {
 public:
-    // An empty stream part (no entries, InitStream run).
-    CKestrinResource();
+    // An empty stream part (no entries, InitStream run) over memory.
+    explicit CKestrinResource(CKestrinMemory& memoryService);
     // A copy of every entry of source, then InitStream with resolver;
     // throws what InitStream throws for a "Length" or "Filter" it refuses.
     CKestrinResource(Kestrin::CPDFResolver* resolver, const Kestrin::CPDFDictionary& source);

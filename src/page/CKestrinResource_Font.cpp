@@ -32,10 +32,10 @@ void ResolveEntries(CPDFDictionary* dictionary, const int (&keys)[N], CPDFResolv
 
 // The dictionary that holder has read, owned; an empty one for anything
 // else when orEmpty (a descendant that names nothing usable), else null.
-std::unique_ptr<CPDFObject> TakeDictionary(CPDFResolved& holder, bool orEmpty) {
+std::unique_ptr<CPDFObject> TakeDictionary(CKestrinMemory& memory, CPDFResolved& holder, bool orEmpty) {
     std::unique_ptr<CPDFObject> dictionary;
     if (AsDictionary(holder.Get())) dictionary = holder.Take();
-    if (!dictionary && orEmpty) dictionary.reset(new CPDFDictionary());
+    if (!dictionary && orEmpty) dictionary.reset(new CPDFDictionary(memory));
     return dictionary;
 }
 
@@ -45,7 +45,7 @@ std::unique_ptr<CPDFObject> TakeDictionary(CPDFResolved& holder, bool orEmpty) {
 std::unique_ptr<CPDFObject> TakeDescriptor(const CPDFDictionary* font, CPDFResolveBudget& budget, bool orEmpty) {
     CPDFResolved holder(budget.resolver);
     FindResolved(font, g_pdfKeys[KEY_FontDescriptor], holder, budget);
-    std::unique_ptr<CPDFObject> descriptor = TakeDictionary(holder, orEmpty);
+    std::unique_ptr<CPDFObject> descriptor = TakeDictionary(font->memory, holder, orEmpty);
     CPDFDictionary* dictionary = AsDictionary(descriptor.get());
     if (!dictionary) return descriptor;
     ResolveEntries(dictionary, kDescriptorKeys, budget);
@@ -57,12 +57,12 @@ std::unique_ptr<CPDFObject> TakeDescriptor(const CPDFDictionary* font, CPDFResol
 } // namespace
 
 CKestrinResource_Font::CKestrinResource_Font(CPDFResolver* resolver, const CPDFDictionary* font)
-    : CKestrinResource(resolver, *font) {
+    : CKestrinResource(resolver, *font), descriptors(memory), descendants(memory) {
     Build(resolver);
 }
 
 CKestrinResource_Font::CKestrinResource_Font(CPDFResolver* resolver, CPDFDictionary* font, TakeEntries take)
-    : CKestrinResource(resolver, font, take) {
+    : CKestrinResource(resolver, font, take), descriptors(memory), descendants(memory) {
     Build(resolver);
 }
 
@@ -99,7 +99,7 @@ void CKestrinResource_Font::ReadDescendants(CPDFResolveBudget& budget) {
         // look-up in it finds nothing.
         CPDFResolved element(budget.resolver);
         ItemResolved(fonts, i, element, budget);
-        std::unique_ptr<CPDFObject> descendant = TakeDictionary(element, true);
+        std::unique_ptr<CPDFObject> descendant = TakeDictionary(memory, element, true);
         CPDFDictionary* dictionary = AsDictionary(descendant.get());
         ResolveEntries(dictionary, kDescendantKeys, budget);
         ResolveEntries(AsDictionary(dictionary->Find(g_pdfKeys[KEY_CIDSystemInfo])), kSystemInfoKeys, budget);

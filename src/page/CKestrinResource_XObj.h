@@ -9,7 +9,7 @@
 
 class CKestrinResource_XObj : public CKestrinResource {
 public:
-    CKestrinResource_XObj();
+    explicit CKestrinResource_XObj(CKestrinMemory& memoryService);
     ~CKestrinResource_XObj() override;
 };
 

@@ -115,5 +115,5 @@ CKestrinResource* CKestrinResources::GetResource(const char* name, int kind) con
         std::unique_ptr<CPDFObject> font = value.Take();
         return new CKestrinResource_Font(file.resolver, AsDictionary(font.get()), CKestrinResource::TakeEntries());
     }
-    return new CKestrinResource_XObj();
+    return new CKestrinResource_XObj(dictionary->memory);
 }

@@ -49,13 +49,14 @@ unsigned ShownBytes(const CPDFObject* operand, unsigned limit, char* out) {
 
 } // namespace
 
-CKestrinText::CKestrinText(CKestrinContents* pageContents) : textBuffer(nullptr), textState(), contents(pageContents) {
+CKestrinText::CKestrinText(CKestrinMemory& memoryService, CKestrinContents* pageContents)
+    : memory(memoryService), textBuffer(nullptr), textState(), contents(pageContents) {
     Reset();
     if (contents) contents->Rewind();
 }
 
 CKestrinText::~CKestrinText() {
-    if (textBuffer) theMemory->Free(textBuffer);
+    if (textBuffer) memory.Free(textBuffer);
 }
 
 void CKestrinText::Reset() {
@@ -73,9 +74,9 @@ void CKestrinText::Show(const CPDFObject* operand, char** text, int* length) {
     // Nothing shown (an empty string, a TJ of numbers) leaves the caller's
     // pointer and the old copy alone.
     if (n == 0) return;
-    if (textBuffer) theMemory->Free(textBuffer);
+    if (textBuffer) memory.Free(textBuffer);
     textBuffer = nullptr;
-    textBuffer = static_cast<char*>(theMemory->Allocate(n + 1));
+    textBuffer = static_cast<char*>(memory.Allocate(n + 1));
     // The bytes as the strings hold them, NULs included, and one NUL more.
     ShownBytes(operand, limit, textBuffer);
     textBuffer[n] = 0;
@@ -84,7 +85,7 @@ void CKestrinText::Show(const CPDFObject* operand, char** text, int* length) {
 }
 
 int CKestrinText::Next(char** text, int* length, TextStateRecord* out) {
-    std::unique_ptr<CPDFArray> operands(new CPDFArray());
+    std::unique_ptr<CPDFArray> operands(new CPDFArray(memory));
     if (length) *length = 0;
     const int code = contents ? contents->NextOperator(operands.get()) : OP_END;
 

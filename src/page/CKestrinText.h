@@ -7,6 +7,7 @@
 #include <kestrin/kestrin.h>
 
 class CKestrinContents;
+class CKestrinMemory;
 namespace Kestrin {
 class CPDFObject;
 }
@@ -14,7 +15,8 @@ class CPDFObject;
 class CKestrinText {
 public:
     // contents is borrowed; rewinds it.
-    explicit CKestrinText(CKestrinContents* pageContents);
+    // The shown text and the operands come from memory (borrowed).
+    CKestrinText(CKestrinMemory& memoryService, CKestrinContents* pageContents);
     virtual ~CKestrinText();
 
     void Reset();
@@ -25,6 +27,7 @@ public:
     // not written. Throws PDFMemoryException when memory runs out.
     int Next(char** text, int* length, TextStateRecord* out);
 
+    CKestrinMemory& memory;
     char* textBuffer;
     TextStateRecord textState;
     CKestrinContents* contents;

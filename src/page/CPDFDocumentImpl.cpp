@@ -16,7 +16,7 @@
 using namespace Kestrin;
 
 CPDFDocumentImpl::CPDFDocumentImpl(const DocumentFile& file, const PageEntry* entry, CKestrinResourcesCache* shared)
-    : page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), heldResources() {
+    : memory(*file.memory), page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), heldResources() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
         page = FetchObject(file, entry->page.Get(), 1, 1).release();

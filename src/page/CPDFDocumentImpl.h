@@ -28,6 +28,7 @@ public:
     ~CPDFDocumentImpl() override;
     void GetBoxes(float* mediaBox, float* cropBox) override;
 
+    CKestrinMemory& memory; // the file's, which the page's objects come from
     Kestrin::CPDFObject* page;
     CKestrinContents* contents; // without "Contents": no content at all
     // Null when the page has no "Resources", nor inherits one; held by

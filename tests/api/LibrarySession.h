@@ -10,7 +10,7 @@
 //                                               .Build());
 //   ASSERT_EQ(session.result, 0);
 //   std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);   // throws as the handle does
-//   CKestrinContents contents(session.PageValue(1, "Contents"));
+//   CKestrinContents contents(session.File(), session.PageValue(1, "Contents"));
 //   std::unique_ptr<Kestrin::CPDFObject> object(session.Fetch(5));
 //   ReadData(session.File(), stream, &data, &length);
 //
@@ -18,7 +18,7 @@
 // made from the layers the test executable links (common/LayerContext.h);
 // OpenPage needs the page layer.
 //
-// The memory service is process-wide, so one session is open at a time. Objects
+// Each session holds its own services. Objects
 // of the library that a test makes must be deleted before the session ends
 // (its destructor disposes the services): declare them after the session.
 #ifndef KESTRIN_TESTS_API_LIBRARYSESSION_H
@@ -34,6 +34,7 @@
 #include "PdfBuilder.h"
 #include "api/HostTables.h"
 #include "core/CInputStream.h"
+#include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
 #include "document/CKestrinPages.h"
 #include "document/CKestrinXref.h"
@@ -111,6 +112,13 @@ public:
     // The cross-reference reader; null when Initialize failed before it was made.
     CKestrinXrefImpl* Xref() const { return static_cast<CKestrinXrefImpl*>(File().xref); }
 
+    // The memory service of the open file, or null when none was made.
+#if KESTRIN_TEST_LAYER >= 4
+    CKestrinMemory* Memory() const { return context.document.memory; }
+#else
+    CKestrinMemory* Memory() const { return context.memory; }
+#endif
+
     // The bytes of the first "ID" string that the reader keeps ("" without one).
     std::string FileId() const {
         unsigned length = 0;
@@ -121,7 +129,7 @@ public:
     // Object number (generation 0) read as FetchObject reads it, owned by
     // the caller.
     Kestrin::CPDFObject* Fetch(unsigned number) const {
-        return FetchObject(File(), Kestrin::ObjectRef(number, 0), 1, 1).release();
+        return Memory() ? FetchObject(File(), Kestrin::ObjectRef(number, 0), 1, 1).release() : nullptr;
     }
 
     // The reference of page index (from 1), empty when there is none.
@@ -131,6 +139,7 @@ public:
 
     // The page dictionary as FetchObject reads it, or null.
     std::unique_ptr<Kestrin::CPDFObject> PageObject(unsigned index) const {
+        if (!Memory()) return nullptr;
         return FetchObject(File(), PageReference(index), 1, 1);
     }
 

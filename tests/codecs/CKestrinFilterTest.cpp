@@ -157,7 +157,7 @@ TEST_F(FilterService, ChainsWithoutADecoderFail) {
     filter->SetDecoderSet(&withLzw);
     EXPECT_EQ(Decode(FILTER_LZW, "xyz", &code), "xyzxyz");
     filter->SetDecoderSet(&installed);
-    CKestrinFilterImpl bare;
+    CKestrinFilterImpl bare(*session.memory);
     EXPECT_EQ(ThrownCode([&] { bare.Begin(FILTER_FLATE, 0); }), PDF_E_FILTER);
 }
 
@@ -302,8 +302,8 @@ TEST_F(FilterService, TakenOutputKeepsTheBytesAndGivesTheRoomBack) {
         uint32_t code = 1;
         void* out = nullptr;
         ASSERT_EQ(Decode(FILTER_FLATE, fixture::Deflate(text), &code, &out).size(), text.size());
-        Kestrin::MemoryOwner<unsigned char> taken(
-            static_cast<unsigned char*>(filter->TakeOutput(out, static_cast<unsigned>(text.size()))));
+        Kestrin::MemoryOwner<unsigned char> taken = Kestrin::OwnBlock(
+            *session.memory, static_cast<unsigned char*>(filter->TakeOutput(out, static_cast<unsigned>(text.size()))));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(taken.get()), text.size()), text);
         EXPECT_TRUE(taken.get() != filter->bufferA && taken.get() != filter->bufferB);
         EXPECT_EQ(filter->capacity, kFilterBufferSize);

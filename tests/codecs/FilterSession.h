@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The memory and filter services over the installed host tables, without a
-// file: what the filter tests and the filter fuzzer decode with. The services
-// are process-wide (theMemory), so one session is alive at a time.
+// file: what the filter tests and the filter fuzzer decode with.
 #ifndef KESTRIN_TESTS_CODECS_FILTERSESSION_H
 #define KESTRIN_TESTS_CODECS_FILTERSESSION_H
 
@@ -16,21 +15,21 @@ struct FilterSession {
     explicit FilterSession(void* client) {
         InstallAllocatorTable(&allocator);
         InstallDecoderSet(&installed);
-        theMemory = new CKestrinMemoryImpl(&allocator, nullptr);
-        filter = new CKestrinFilterImpl();
+        memory = new CKestrinMemoryImpl(&allocator, nullptr);
+        filter = new CKestrinFilterImpl(*memory);
         filter->SetDecoderSet(&installed);
         filter->SetClientData(client);
     }
     ~FilterSession() {
         delete filter;
-        delete theMemory;
-        theMemory = nullptr;
+        delete memory;
     }
     FilterSession(const FilterSession&) = delete;
     FilterSession& operator=(const FilterSession&) = delete;
 
     HostAllocatorTable allocator{}; // the memory service reads it on every call
     HostDecoderSet installed{};
+    CKestrinMemoryImpl* memory = nullptr;
     CKestrinFilterImpl* filter = nullptr;
 };
 

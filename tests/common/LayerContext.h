@@ -33,11 +33,12 @@
 namespace testing_support {
 
 // The services of file after the memory service, made in the document
-// context's order into file (whose resolver the caller has set); throws
+// context's order into file (whose memory service and resolver the caller
+// has set); throws
 // what making them throws, leaving those made for CloseFileServices.
 inline void OpenFileServices(DocumentFile& file, HostDecoderSet* decoders, CInputStream* input, void* clientData) {
     file.stream = new CKestrinStreamImpl(input);
-    CKestrinFilterImpl* filter = new CKestrinFilterImpl();
+    CKestrinFilterImpl* filter = new CKestrinFilterImpl(*file.memory);
     filter->SetDecoderSet(decoders, IsInstalledDecoderSet(decoders));
     filter->SetClientData(clientData);
     file.filter = filter;
@@ -59,7 +60,7 @@ inline void CloseFileServices(DocumentFile& file) {
 
 class LayerContext {
 public:
-    LayerContext() { theMemory = nullptr; }
+    LayerContext() = default;
     ~LayerContext() { Dispose(); }
     LayerContext(const LayerContext&) = delete;
     LayerContext& operator=(const LayerContext&) = delete;
@@ -67,7 +68,8 @@ public:
     int Initialize(HostAllocatorTable* allocator, HostDecoderSet* decoders, CInputStream* input) {
         return static_cast<int>(Kestrin::TrapErrors([&] {
             if (!allocator || !input) Kestrin::ThrowOutOfRange();
-            theMemory = new CKestrinMemoryImpl(allocator, clientData);
+            memory = new CKestrinMemoryImpl(allocator, clientData);
+            file.memory = memory;
             OpenFileServices(file, decoders, input, clientData);
             pages = new CKestrinPages(file);
         }));
@@ -77,13 +79,14 @@ public:
         delete pages;
         pages = nullptr;
         CloseFileServices(file);
-        delete theMemory;
-        theMemory = nullptr;
+        delete memory;
+        memory = nullptr;
+        file.memory = nullptr;
     }
 
     void SetClientData(void* data) {
         clientData = data;
-        if (theMemory) static_cast<CKestrinMemoryImpl*>(theMemory)->SetClientData(data);
+        if (memory) memory->SetClientData(data);
         if (file.filter) static_cast<CKestrinFilterImpl*>(file.filter)->SetClientData(data);
     }
 
@@ -106,9 +109,10 @@ public:
 #endif
     }
 
+    CKestrinMemoryImpl* memory = nullptr;
     CKestrinPages* pages = nullptr;
     void* clientData = nullptr;
-    DocumentFile file{nullptr, nullptr, &resolver, nullptr, nullptr};
+    DocumentFile file{nullptr, nullptr, nullptr, &resolver, nullptr, nullptr};
     CKestrinXrefResolver resolver{file};
 };
 

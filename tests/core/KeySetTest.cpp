@@ -15,11 +15,7 @@ namespace {
 // The installed allocator as the memory service, for the test's lifetime.
 class KeySetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InstallAllocatorTable(&table);
-        theMemory = &memory;
-    }
-    void TearDown() override { theMemory = nullptr; }
+    void SetUp() override { InstallAllocatorTable(&table); }
 
     HostAllocatorTable table{};
     CKestrinMemoryImpl memory{&table, nullptr};
@@ -31,7 +27,7 @@ protected:
 // key 0 (the empty-slot mark), the largest key, and enough keys to grow the
 // table many times: each is found after every later insert.
 TEST_F(KeySetTest, KeepsEveryKeyThroughGrowth) {
-    KeySet set;
+    KeySet set(memory);
     EXPECT_FALSE(set.Contains(0));
     EXPECT_TRUE(set.Insert(0));
     EXPECT_FALSE(set.Insert(0));
@@ -54,7 +50,7 @@ TEST_F(KeySetTest, KeepsEveryKeyThroughGrowth) {
 
 TEST_F(KeySetTest, AnExhaustedAllocatorThrowsMemory) {
     table.alloc = [](unsigned, void*) -> void* { return nullptr; };
-    KeySet set;
+    KeySet set(memory);
     EXPECT_EQ(testing_support::ThrownCode<Kestrin::PDFMemoryException>([&] { set.Insert(7); }), PDF_E_MEMORY);
     EXPECT_FALSE(set.Contains(7));
     EXPECT_TRUE(set.Insert(0)); // needs no table

@@ -129,7 +129,7 @@ std::string StreamValue(testing_support::LibrarySession& session) {
     unsigned length = 0;
     ReadData(session.File(), stream, &data, &length);
     const std::string bytes(reinterpret_cast<const char*>(data), length);
-    if (data) theMemory->Free(data);
+    if (data) stream->memory.Free(data);
     return bytes;
 }
 

@@ -24,7 +24,9 @@ namespace {
 // The scan over bytes, run inside a session over the same bytes (whatever
 // the session's own reader made of them).
 struct Scanned {
-    explicit Scanned(const std::string& bytes) : session(bytes), scan(*session.File().stream) { scan.Run(); }
+    explicit Scanned(const std::string& bytes) : session(bytes), scan(*session.File().stream, *session.Memory()) {
+        scan.Run();
+    }
     // Offset of the object number found, -1 when none.
     long Offset(unsigned number) const {
         uint32_t offset = 0;

@@ -223,7 +223,7 @@ std::string Read(const LibrarySession& session, const Kestrin::CPDFStream& strea
     *code = ThrownCode([&] { ReadData(session.File(), &stream, &data, &length); });
     std::string bytes = data ? std::string(reinterpret_cast<char*>(data), length) : std::string();
     if (data) {
-        theMemory->Free(data);
+        stream.memory.Free(data);
     } else {
         EXPECT_EQ(length, 0u);
     }
@@ -276,7 +276,7 @@ TEST_P(StreamData, InitStreamAndReadData) {
     EXPECT_EQ(ThrownCode([&] { ReadPlannedData(opened.File(), stream, chain, &data, &length); }), kThrowsNothing);
     EXPECT_EQ(data ? std::string(reinterpret_cast<char*>(data), length) : std::string(), c.decoded);
     EXPECT_GE(bound, length);
-    if (data) theMemory->Free(data);
+    if (data) stream->memory.Free(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamData, testing::ValuesIn(kStreamCases),
@@ -380,7 +380,7 @@ TEST(StreamData, PlansOnlyWhatCannotFail) {
             ReadPlannedData(opened.File(), &stream, chain, &data, &length);
             EXPECT_EQ(std::string(reinterpret_cast<char*>(data), length), c.decoded);
             EXPECT_GE(bound, length);
-            theMemory->Free(data);
+            stream.memory.Free(data);
         } else if (c.number != 8) {
             uint32_t code = 1;
             EXPECT_EQ(Read(opened, stream, &code), c.decoded);
@@ -450,7 +450,7 @@ TEST_F(LargeFile, LengthBeyond2To24IsExact) {
     EXPECT_EQ(length, kPadding);
     ASSERT_TRUE(data);
     EXPECT_EQ(data[kPadding - 1], 'x');
-    theMemory->Free(data);
+    stream.memory.Free(data);
 }
 
 } // namespace

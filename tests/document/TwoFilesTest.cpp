@@ -24,7 +24,9 @@ namespace {
 // service and the decoders are the test's.
 class OpenFile {
 public:
-    OpenFile(const std::string& bytes, HostDecoderSet* decoders) : temp(bytes), input(temp.Path().c_str()) {
+    OpenFile(const std::string& bytes, CKestrinMemory* memory, HostDecoderSet* decoders)
+        : temp(bytes), input(temp.Path().c_str()) {
+        file.memory = memory;
         testing_support::OpenFileServices(file, decoders, &input, &client);
         pages.reset(new CKestrinPages(file));
     }
@@ -51,7 +53,7 @@ public:
             answer += " " + std::to_string(
                                 testing_support::ThrownCode([&] { DecodeStreamData(file, stream, &data, &length); }));
             answer += " " + std::string(reinterpret_cast<const char*>(data), length);
-            if (data) theMemory->Free(data);
+            if (data) file.memory->Free(data);
         }
         return answer;
     }
@@ -63,7 +65,7 @@ private:
     ClientBlock client{};
 
 public:
-    DocumentFile file{nullptr, nullptr, &resolver, nullptr, nullptr};
+    DocumentFile file{nullptr, nullptr, nullptr, &resolver, nullptr, nullptr};
     CKestrinXrefResolver resolver{file};
     std::unique_ptr<CKestrinPages> pages;
 };
@@ -114,7 +116,7 @@ TEST_F(TwoFiles, InterleavedReadsAnswerAsEachFileAlone) {
     const std::string bytes[2] = {First(), Second()};
     std::vector<std::string> alone[2];
     for (int f = 0; f < 2; ++f) {
-        OpenFile file(bytes[f], &decoders);
+        OpenFile file(bytes[f], memory, &decoders);
         for (unsigned step = 0; step < OpenFile::kSteps; ++step) alone[f].push_back(file.Read(step));
     }
     // The files differ where the test looks: page counts, and the content
@@ -124,8 +126,8 @@ TEST_F(TwoFiles, InterleavedReadsAnswerAsEachFileAlone) {
     EXPECT_NE(alone[0][5 + 5].find("BT (one) Tj"), std::string::npos);
     EXPECT_NE(alone[1][5 + 5].find("BT (two, longer) Tj ET"), std::string::npos);
 
-    OpenFile first(bytes[0], &decoders);
-    OpenFile second(bytes[1], &decoders);
+    OpenFile first(bytes[0], memory, &decoders);
+    OpenFile second(bytes[1], memory, &decoders);
     for (unsigned step = 0; step < OpenFile::kSteps; ++step) {
         SCOPED_TRACE(step);
         EXPECT_EQ(first.Read(step), alone[0][step]);

@@ -9,7 +9,7 @@ using testing_support::Describe;
 using CPDFArrayTest = testing_support::MemoryTest;
 
 TEST_F(CPDFArrayTest, AddStoresClonesAndGrowsByDoubling) {
-    CPDFArray array;
+    CPDFArray array(*memory);
     EXPECT_EQ(array.type, PDF_ARRAY);
     EXPECT_EQ(array.capacity, 16u);
     for (int i = 0; i < 16; ++i) {
@@ -18,7 +18,7 @@ TEST_F(CPDFArrayTest, AddStoresClonesAndGrowsByDoubling) {
         EXPECT_NE(stored, &number);
     }
     EXPECT_EQ(array.capacity, 16u);
-    CPDFName seventeenth("/Last");
+    CPDFName seventeenth(*memory, "/Last");
     array.Add(&seventeenth);
     EXPECT_EQ(array.count, 17u);
     EXPECT_EQ(array.capacity, 32u);
@@ -28,12 +28,12 @@ TEST_F(CPDFArrayTest, AddStoresClonesAndGrowsByDoubling) {
 }
 
 TEST_F(CPDFArrayTest, CloneIsDeepAndAdoptTakesOwnership) {
-    CPDFArray inner;
+    CPDFArray inner(*memory);
     CPDFInteger three(3);
     inner.Add(&three);
-    CPDFArray outer;
+    CPDFArray outer(*memory);
     outer.Add(&inner);
-    outer.Adopt(new CPDFName("/A"));
+    outer.Adopt(new CPDFName(*memory, "/A"));
     outer.Add(nullptr); // a null element is kept as null
 
     CPDFObject* clone = outer.Clone();

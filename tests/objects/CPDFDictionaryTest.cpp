@@ -30,7 +30,7 @@ uint32_t OutOfRangeCode(CPDFIterator<DictEntry>* iterator, bool last) {
 } // namespace
 
 TEST_F(CPDFDictionaryTest, KeepsInsertionOrderAndDuplicateKeys) {
-    CPDFDictionary dictionary;
+    CPDFDictionary dictionary(*memory);
     EXPECT_EQ(dictionary.type, PDF_DICTIONARY);
     CPDFInteger one(1);
     CPDFInteger two(2);
@@ -45,8 +45,8 @@ TEST_F(CPDFDictionaryTest, KeepsInsertionOrderAndDuplicateKeys) {
 }
 
 TEST_F(CPDFDictionaryTest, FindIsCaseSensitiveAndReturnsReferencesAsStored) {
-    CPDFDictionary dictionary;
-    CPDFName value("/Page");
+    CPDFDictionary dictionary(*memory);
+    CPDFName value(*memory, "/Page");
     dictionary.AddEntry("type", &value);
     EXPECT_EQ(dictionary.Find("Type"), nullptr);
     EXPECT_EQ(dictionary.Find(nullptr), nullptr);
@@ -57,7 +57,7 @@ TEST_F(CPDFDictionaryTest, FindIsCaseSensitiveAndReturnsReferencesAsStored) {
 }
 
 TEST_F(CPDFDictionaryTest, GrowsPastSixteenEntries) {
-    CPDFDictionary dictionary;
+    CPDFDictionary dictionary(*memory);
     for (int i = 0; i < 40; ++i) {
         CPDFInteger number(static_cast<float>(i));
         dictionary.AddEntry(("K" + std::to_string(i)).c_str(), &number);
@@ -70,9 +70,9 @@ TEST_F(CPDFDictionaryTest, GrowsPastSixteenEntries) {
 // The key of an entry is copied, not decoded again: the name token /#2Fa
 // holds "/a" and keeps it in the dictionary and in its clone.
 TEST_F(CPDFDictionaryTest, CopiesDecodedKeysAsTheyStand) {
-    CPDFName key("/#2Fa");
+    CPDFName key(*memory, "/#2Fa");
     CPDFInteger value(1);
-    CPDFDictionary dictionary;
+    CPDFDictionary dictionary(*memory);
     dictionary.AddEntry(&key, &value);
     EXPECT_NE(dictionary.Find("/a"), nullptr);
     const std::unique_ptr<CPDFObject> clone(dictionary.Clone());
@@ -81,8 +81,8 @@ TEST_F(CPDFDictionaryTest, CopiesDecodedKeysAsTheyStand) {
 }
 
 TEST_F(CPDFDictionaryTest, CloneIsDeepAndCopiesLengthAndOffset) {
-    CPDFDictionary dictionary;
-    CPDFArray box;
+    CPDFDictionary dictionary(*memory);
+    CPDFArray box(*memory);
     CPDFInteger number(612);
     box.Add(&number);
     dictionary.AddEntry("MediaBox", &box);
@@ -100,7 +100,7 @@ TEST_F(CPDFDictionaryTest, CloneIsDeepAndCopiesLengthAndOffset) {
 }
 
 TEST_F(CPDFDictionaryTest, IteratorWalksEntriesAndThrowsPastTheEnd) {
-    CPDFDictionary dictionary;
+    CPDFDictionary dictionary(*memory);
     {
         CPDFIteratorPtr<DictEntry> it = dictionary.GetIterator();
         EXPECT_EQ(it->Count(), 0u);
@@ -126,7 +126,7 @@ TEST_F(CPDFDictionaryTest, IteratorWalksEntriesAndThrowsPastTheEnd) {
 }
 
 TEST_F(CPDFDictionaryTest, StreamFromAParsedDictionary) {
-    CPDFDictionary dictionary;
+    CPDFDictionary dictionary(*memory);
     CPDFInteger length(5);
     dictionary.AddEntry("Length", &length);
     dictionary.offset = 77;

@@ -24,22 +24,22 @@ TEST_F(CPDFNameTest, SetTextDecodesNameTokensAndCopiesOtherTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        CPDFName name(c.text);
+        CPDFName name(*memory, c.text);
         EXPECT_EQ(name.type, PDF_NAME);
         EXPECT_EQ(std::string(name.value), c.stored);
     }
 }
 
 TEST_F(CPDFNameTest, IsEqualComparesExactBytes) {
-    CPDFName name("/Type");
+    CPDFName name(*memory, "/Type");
     EXPECT_EQ(name.IsEqual("Type"), 1);
     for (const char* other : {"type", "Typ", "Types", "/Type", ""}) EXPECT_EQ(name.IsEqual(other), 0) << other;
     EXPECT_EQ(name.IsEqual(nullptr), 0);
-    EXPECT_EQ(CPDFName("/").IsEqual(""), 1);
+    EXPECT_EQ(CPDFName(*memory, "/").IsEqual(""), 1);
 }
 
 TEST_F(CPDFNameTest, CloneHasItsOwnBufferAndIsNotDecodedAgain) {
-    CPDFName name("/#2Fa#20b");
+    CPDFName name(*memory, "/#2Fa#20b");
     CPDFObject* clone = name.Clone();
     CPDFName* copy = static_cast<CPDFName*>(clone);
     EXPECT_NE(copy->value, name.value);
@@ -50,7 +50,7 @@ TEST_F(CPDFNameTest, CloneHasItsOwnBufferAndIsNotDecodedAgain) {
 }
 
 TEST_F(CPDFNameTest, NullTextLeavesTheBufferAsItWas) {
-    CPDFName name("/Kept");
+    CPDFName name(*memory, "/Kept");
     name.SetText(nullptr);
     EXPECT_STREQ(name.value, "Kept");
 }
@@ -59,23 +59,23 @@ TEST_F(CPDFNameTest, NullTextLeavesTheBufferAsItWas) {
 // throws instead of writing past it.
 TEST_F(CPDFNameTest, NameOf260StoredBytesThrowsMemoryException) {
     const std::string longest = "/" + std::string(258, 'a');
-    EXPECT_EQ(std::string(CPDFName(longest.c_str()).value), longest.substr(1));
+    EXPECT_EQ(std::string(CPDFName(*memory, longest.c_str()).value), longest.substr(1));
     try {
-        CPDFName name(("/" + std::string(259, 'a')).c_str());
+        CPDFName name(*memory, ("/" + std::string(259, 'a')).c_str());
         ADD_FAILURE() << "no exception";
     } catch (const exception& e) {
         EXPECT_EQ(e.code, PDF_E_MEMORY);
     }
     // A plain text is cut at 259 bytes rather than overrunning.
-    EXPECT_EQ(std::string(CPDFName(std::string(400, 'b').c_str()).value), std::string(259, 'b'));
+    EXPECT_EQ(std::string(CPDFName(*memory, std::string(400, 'b').c_str()).value), std::string(259, 'b'));
 }
 
 TEST_F(CPDFNameTest, OperatorKeepsItsTextUndecoded) {
-    CPDFOperator op("/A#20");
+    CPDFOperator op(*memory, "/A#20");
     EXPECT_EQ(op.type, PDF_OPERATOR);
     EXPECT_STREQ(op.value, "/A#20");
     CPDFObject* clone = op.Clone();
     EXPECT_STREQ(static_cast<CPDFOperator*>(clone)->value, "/A#20");
     delete clone;
-    EXPECT_STREQ(CPDFOperator(nullptr).value, "");
+    EXPECT_STREQ(CPDFOperator(*memory, nullptr).value, "");
 }

@@ -131,10 +131,10 @@ TEST_F(ShellPoolTest, AFreedShellServesTheNextObjectOfItsSize) {
     FreeShell(large, kMaxPooledShellSize + 1);
     FreeShell(second, 24);
     // Objects come through the pool: a deleted name's shell is the next one's.
-    CPDFObject* name = new CPDFName("A");
+    CPDFObject* name = new CPDFName(*memory, "A");
     const void* shell = name;
     delete name;
-    name = new CPDFName("B");
+    name = new CPDFName(*memory, "B");
     EXPECT_EQ(static_cast<const void*>(name), shell);
     delete name;
     ReleaseShells();

@@ -15,7 +15,9 @@ std::string Bytes(const CPDFString& string) {
     return std::string(reinterpret_cast<const char*>(string.data), static_cast<size_t>(string.length));
 }
 
-CPDFString FromToken(const std::string& token) { return CPDFString(token.data(), static_cast<int>(token.size())); }
+CPDFString FromToken(const std::string& token) {
+    return CPDFString(testing_support::TestMemory(), token.data(), static_cast<int>(token.size()));
+}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,66 @@ TEST_F(ObjectReaderTest, NumbersIgnoreTheLocale) {
     EXPECT_EQ(reader.ReadAll(), "3.5 -0.25 [1 0 R]");
 }
 
+// Two memory services side by side, as two documents have them: the objects
+// a reader makes, their copies and the keys a dictionary makes for itself
+// take their buffers from the reader's service and give them back to it,
+// however the reading, copying and deleting of the two interleave.
+TEST(ObjectReaderMemory, EachObjectUsesTheServiceItCameFrom) {
+    struct Blocks {
+        std::set<void*> held;
+        int foreign = 0; // blocks given back that this table never gave out
+    };
+    static HostAllocatorTable table = {
+        [](unsigned size, void* client) -> void* {
+            void* block = std::malloc(size);
+            static_cast<Blocks*>(client)->held.insert(block);
+            return block;
+        },
+        [](void* block, unsigned size, void* client) -> void* {
+            Blocks* blocks = static_cast<Blocks*>(client);
+            if (!blocks->held.erase(block)) ++blocks->foreign;
+            void* moved = std::realloc(block, size);
+            blocks->held.insert(moved);
+            return moved;
+        },
+        [](void*) { return 0; },
+        [](void* block, void* client) {
+            if (!static_cast<Blocks*>(client)->held.erase(block)) ++static_cast<Blocks*>(client)->foreign;
+            std::free(block);
+        },
+    };
+    Blocks a;
+    Blocks b;
+    {
+        CKestrinMemoryImpl memoryA(&table, &a);
+        CKestrinMemoryImpl memoryB(&table, &b);
+        const std::string text = "<< /A [1 (s) /N] /B << /K <41> >> >> [" + Repeat("/X ", 40) + "] (t) op";
+        TextTokenizer readerA(text, memoryA);
+        TextTokenizer readerB(text, memoryB);
+        std::vector<std::unique_ptr<CPDFObject>> objects;
+        for (int i = 0; i < 4; ++i) {
+            objects.emplace_back(readerA.Read());
+            objects.emplace_back(readerB.Read());
+            ASSERT_TRUE(objects[objects.size() - 2] && objects.back());
+            objects.emplace_back(objects[objects.size() - 2]->Clone());
+        }
+        CPDFDictionary* dictionary = AsDictionary(objects[1].get());
+        ASSERT_NE(dictionary, nullptr);
+        dictionary->AdoptEntry("C", new CPDFInteger(1.0f));
+        EXPECT_EQ(Describe(objects[2].get()), Describe(objects[0].get()));
+        EXPECT_FALSE(a.held.empty());
+        EXPECT_FALSE(b.held.empty());
+        // Deleted in another order than made: B's first, then A's.
+        for (size_t i = 1; i < objects.size(); i += 3) objects[i].reset();
+        EXPECT_EQ(b.foreign, 0);
+        objects.clear();
+    }
+    EXPECT_TRUE(a.held.empty());
+    EXPECT_TRUE(b.held.empty());
+    EXPECT_EQ(a.foreign, 0);
+    EXPECT_EQ(b.foreign, 0);
+}
+
 // Every allocation may fail: the reader then throws PDFMemoryException and
 // frees what it had made (the sanitizer build checks for leaks).
 TEST(ObjectReaderMemory, FailingAllocationsThrowAndLeakNothing) {
@@ -380,16 +441,14 @@ TEST(ObjectReaderMemory, FailingAllocationsThrowAndLeakNothing) {
     for (int budget = 0; !succeeded && budget < 1000; ++budget) {
         Budget left{budget};
         CKestrinMemoryImpl memory(&table, &left);
-        theMemory = &memory;
         try {
-            const std::unique_ptr<CPDFObject> object(testing_support::ReadOne(text));
+            const std::unique_ptr<CPDFObject> object(testing_support::ReadOne(text, memory));
             ASSERT_NE(object, nullptr);
             EXPECT_EQ(object->type, PDF_STREAM);
             succeeded = true;
         } catch (const exception& e) {
             EXPECT_EQ(e.code, PDF_E_MEMORY) << "budget " << budget;
         }
-        theMemory = nullptr;
     }
     EXPECT_TRUE(succeeded);
 }
@@ -407,7 +466,7 @@ TEST_F(ObjectReaderTest, StreamOffsetIsTheFilePositionOfItsData) {
         int32_t offset = -1;
         {
             FileByteSource source(&stream);
-            CPDFTokenizer tokenizer(&source);
+            CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
             const std::unique_ptr<CPDFObject> object(tokenizer.ReadObject());
             ASSERT_NE(object, nullptr);
             ASSERT_EQ(object->type, PDF_STREAM);
@@ -445,7 +504,7 @@ public:
 };
 
 std::string ReadAllFrom(ByteSource* source) {
-    CPDFTokenizer tokenizer(source);
+    CPDFTokenizer tokenizer(testing_support::TestMemory(), source);
     std::string out;
     for (CPDFObject* object = tokenizer.ReadObject(); object; object = tokenizer.ReadObject()) {
         out += (out.empty() ? "" : " ") + Describe(object);
@@ -499,7 +558,7 @@ TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
             SCOPED_TRACE("block " + std::to_string(block));
             BlockSource source(text, block, -1);
             {
-                CPDFTokenizer tokenizer(&source);
+                CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
                 EXPECT_EQ(TokensFrom(tokenizer), expected);
             }
             EXPECT_EQ(source.at, text.size()); // nothing given back at the end
@@ -536,7 +595,7 @@ TEST_F(ObjectReaderTest, PassingTableRunsFindsTheSameTrailer) {
         for (size_t block : {size_t{1}, size_t{5}, size_t{19}, size_t{20}, text.size()}) {
             SCOPED_TRACE("block " + std::to_string(block));
             BlockSource source(text, block, -1);
-            CPDFTokenizer tokenizer(&source);
+            CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
             EXPECT_EQ(search(tokenizer, true), expected);
         }
     }

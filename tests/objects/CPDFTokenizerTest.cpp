@@ -103,7 +103,7 @@ TEST(CPDFTokenizer, IsNumberClassifiesNumberSyntax) {
 TEST(CPDFTokenizer, GivesBackTheUnconsumedLookahead) {
     MemorySource source(std::string(300, 'b'));
     {
-        CPDFTokenizer tokenizer(&MemorySource::Read, &source, &MemorySource::GiveBack);
+        CPDFTokenizer tokenizer(testing_support::TestMemory(), &MemorySource::Read, &source, &MemorySource::GiveBack);
         tokenizer.FillLookahead();
         EXPECT_EQ(tokenizer.fill, kLookaheadSize);
         for (int i = 0; i < 10; ++i) tokenizer.NextByte();
@@ -119,7 +119,7 @@ TEST(CPDFTokenizer, GivesBackTheUnconsumedLookahead) {
 
 TEST(CPDFTokenizer, LookaheadReaderSeesTheBufferWithoutConsumingIt) {
     MemorySource source("abc");
-    CPDFTokenizer tokenizer(&MemorySource::Read, &source, nullptr);
+    CPDFTokenizer tokenizer(testing_support::TestMemory(), &MemorySource::Read, &source, nullptr);
     tokenizer.FillLookahead();
     EXPECT_EQ(tokenizer.fill, 3);
     EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'a');

@@ -25,18 +25,27 @@
 
 namespace testing_support {
 
-// theMemory over the installed allocator table for the test's lifetime.
+// A memory service over the installed allocator table, for the objects of
+// tests that watch no allocation.
+inline CKestrinMemory& TestMemory() {
+    static HostAllocatorTable table = [] {
+        HostAllocatorTable installed{};
+        InstallAllocatorTable(&installed);
+        return installed;
+    }();
+    static CKestrinMemoryImpl memory(&table, nullptr);
+    return memory;
+}
+
+// A memory service of its own over the installed allocator table for the
+// test's lifetime.
 class MemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallAllocatorTable(&table);
         memory = new CKestrinMemoryImpl(&table, nullptr);
-        theMemory = memory;
     }
-    void TearDown() override {
-        theMemory = nullptr;
-        delete memory;
-    }
+    void TearDown() override { delete memory; }
 
     HostAllocatorTable table{};
     CKestrinMemoryImpl* memory = nullptr;
@@ -134,11 +143,12 @@ inline std::string Describe(const Kestrin::CPDFObject* object) {
     }
 }
 
-// A tokenizer over the text. Needs theMemory for the object reader.
+// A tokenizer over the text, whose objects come with their buffers from
+// memory.
 class TextTokenizer {
 public:
-    explicit TextTokenizer(std::string text)
-        : source(std::move(text)), tokenizer(&MemorySource::Read, &source, &MemorySource::GiveBack) {}
+    explicit TextTokenizer(std::string text, CKestrinMemory& memory = TestMemory())
+        : source(std::move(text)), tokenizer(memory, &MemorySource::Read, &source, &MemorySource::GiveBack) {}
 
     // The next token, or "<end>" when the source is exhausted.
     std::string Token() {
@@ -172,8 +182,8 @@ public:
 };
 
 // The one object of the text, owned by the caller.
-inline Kestrin::CPDFObject* ReadOne(const std::string& text) {
-    TextTokenizer reader(text);
+inline Kestrin::CPDFObject* ReadOne(const std::string& text, CKestrinMemory& memory = TestMemory()) {
+    TextTokenizer reader(text, memory);
     return reader.Read();
 }
 

@@ -46,7 +46,7 @@ std::string Describe(const CPDFObject* object) {
 std::vector<std::string> Walk(CKestrinContents& contents) {
     std::vector<std::string> walk;
     for (int guard = 0; guard < 1000; ++guard) {
-        CPDFArray operands;
+        CPDFArray operands(contents.memory);
         const int code = contents.NextOperator(&operands);
         if (code == OP_END) {
             EXPECT_EQ(operands.count, 0u) << "OP_END with operands";
@@ -138,7 +138,7 @@ TEST(CKestrinContents, OperandsAreAppendedAsCopies) {
     LibrarySession session(OnePage("/Contents 4 0 R").Stream(4, "", "/F1 12 Tf").Build());
     ASSERT_EQ(session.result, 0);
     CKestrinContents contents(session.File(), session.PageValue(1, "Contents"));
-    CPDFArray operands;
+    CPDFArray operands(contents.memory);
     CPDFInteger earlier(7.0f);
     operands.Add(&earlier);
     EXPECT_EQ(contents.NextOperator(&operands), OP_Tf);
@@ -327,7 +327,7 @@ TEST(CKestrinContents, StreamsAreDecodedWhenFirstRead) {
     contents.Rewind();
     EXPECT_EQ(contents.streams[0]->data, nullptr);
 
-    CPDFArray operands;
+    CPDFArray operands(contents.memory);
     EXPECT_EQ(contents.NextOperator(&operands), OP_q);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(contents.streams[0]->data), contents.streams[0]->dataLength), "q\n");
     EXPECT_EQ(contents.streams[2]->data, nullptr);

@@ -52,7 +52,7 @@ public:
     explicit TextWalk(const std::string& content) : session(OnePage("/Contents 4 0 R").Stream(4, "", content).Build()) {
         EXPECT_EQ(session.result, 0);
         contents.reset(new CKestrinContents(session.File(), session.PageValue(1, "Contents")));
-        text.reset(new CKestrinText(contents.get()));
+        text.reset(new CKestrinText(*session.Memory(), contents.get()));
     }
 
     // One Next with fresh, poisoned outputs: the record must be written whole.
@@ -356,7 +356,7 @@ TEST(CKestrinText, WalksEveryStreamOfAPageHandle) {
         OnePage("/Contents [4 0 R 5 0 R]").FlateStream(4, "", "BT /F1 12 Tf").Stream(5, "", "(Hi) Tj ET").Build());
     ASSERT_EQ(session.result, 0);
     std::unique_ptr<CPDFDocumentImpl> page = session.OpenPage(1);
-    CKestrinText text(page->contents);
+    CKestrinText text(page->memory, page->contents);
     char* shown = nullptr;
     int length = 0;
     TextStateRecord state;
