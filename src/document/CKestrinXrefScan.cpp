@@ -32,7 +32,7 @@ std::unique_ptr<CPDFObject> ReadScannedObject(uint32_t offset, bool framed) {
             if (!tokenizer.GetToken(text, sizeof text, &length)) return nullptr;
         }
     }
-    return std::unique_ptr<CPDFObject>(tokenizer.ReadObject());
+    return tokenizer.ReadObject();
 }
 
 CKestrinXrefScan::CKestrinXrefScan()

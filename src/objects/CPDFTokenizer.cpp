@@ -93,23 +93,13 @@ const unsigned char g_charClass[256] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D, 0, D, 0, 0, // 0x70  { }
 };
 
-CPDFTokenizer::CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction)
-    : read(readFunction), peek(-1), index(0), fill(0), lookIndex(0), context(sourceContext), giveBack(giveBackFunction),
-      source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false), stopped(false),
-      objectsRead(0) {}
-
 CPDFTokenizer::CPDFTokenizer(ByteSource* blockSource)
-    : read(nullptr), peek(-1), index(0), fill(0), lookIndex(0), context(nullptr), giveBack(nullptr),
-      source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false), stopped(false),
-      objectsRead(0) {}
+    : peek(-1), index(0), fill(0), source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0),
+      hasPending(false), stopped(false), objectsRead(0) {}
 
-CPDFTokenizer::~CPDFTokenizer() {
-    if (giveBack) giveBack(fill - index, context);
-    if (source) source->GiveBack(static_cast<unsigned>(Unconsumed()));
-}
+CPDFTokenizer::~CPDFTokenizer() { source->GiveBack(static_cast<unsigned>(Unconsumed())); }
 
 int CPDFTokenizer::Refill() {
-    if (!source) return read(context);
     const unsigned count = source->Next(&cursor);
     if (count == 0) {
         cursor = limit = nullptr;
@@ -299,7 +289,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
 
 void CPDFTokenizer::FillLookahead() {
     if (index == fill) {
-        index = fill = lookIndex = 0;
+        index = fill = 0;
     } else if (index > 0) {
         std::memmove(buffer, buffer + index, static_cast<size_t>(fill - index) * sizeof(int));
         fill -= index;
@@ -310,13 +300,6 @@ void CPDFTokenizer::FillLookahead() {
         buffer[fill++] = c;
     }
     index = 0;
-    lookIndex = 0;
-}
-
-int CPDFTokenizer::ReadLookahead(void* tokenizer) {
-    CPDFTokenizer* self = static_cast<CPDFTokenizer*>(tokenizer);
-    if (self->lookIndex >= self->fill) return -1;
-    return self->buffer[self->lookIndex++];
 }
 
 // Digits, with "+" or "-" only as the first byte and at most one ".".
@@ -446,7 +429,7 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     return PDF_INTEGER;
 }
 
-CPDFObject* CPDFTokenizer::ReadObject() {
+CPDFObject* CPDFTokenizer::ReadNew() {
     stopped = false;
     objectsRead = 0;
     CPDFObject* object = NestedObject<true>(0, nullptr);
@@ -531,9 +514,9 @@ CPDFTokenizer::Nested<Make> CPDFTokenizer::NestedObject(int depth, char* name) {
         return Result<Make>(holder.release(), PDF_DICTIONARY);
     }
     if constexpr (Make) {
-        // The source says where its bytes lie; decoded content and read
-        // functions are not the file, and their stream data has no offset.
-        const int32_t position = source ? source->Position() : -1;
+        // The source says where its bytes lie; decoded content is not the
+        // file, and its stream data has no offset.
+        const int32_t position = source->Position();
         const int dataOffset = position < 0 ? 0 : position - Unconsumed();
         CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Read());
         stream->offset = dataOffset;

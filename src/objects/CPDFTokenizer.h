@@ -5,6 +5,7 @@
 #ifndef KESTRIN_OBJECTS_CPDFTOKENIZER_H
 #define KESTRIN_OBJECTS_CPDFTOKENIZER_H
 
+#include <memory>
 #include <type_traits>
 
 #include "core/Limits.h"
@@ -21,14 +22,9 @@ constexpr int kLookaheadSize = 130;
 
 class CPDFTokenizer {
 public:
-    typedef int (*ReadFunction)(void* context); // 0..255, or -1 when exhausted
-    typedef void (*GiveBackFunction)(int count, void* context);
-
-    // A source of one byte a call; stream data read through it has offset 0.
-    CPDFTokenizer(ReadFunction readFunction, void* sourceContext, GiveBackFunction giveBackFunction);
     // A source of blocks (borrowed), which also says where its bytes lie.
     explicit CPDFTokenizer(ByteSource* blockSource);
-    virtual ~CPDFTokenizer(); // gives the unconsumed look-ahead back
+    ~CPDFTokenizer(); // gives the unconsumed bytes back
 
     int NextByte() {
         if (index != fill) return buffer[index++];
@@ -66,16 +62,14 @@ public:
     // for a keyword such as "trailer" could stop at. Does nothing while a
     // token or a byte other than white space waits. Throws nothing.
     void PassTableRun();
-    void FillLookahead();
-    static int ReadLookahead(void* tokenizer);
     static int IsNumber(const char* text);
 
     // One direct object from one token (see the implementation); the type
     // code, PDF_ARRAY_END / PDF_DICTIONARY_END, or 0.
     int GetObject(CPDFObject** out);
     // One complete object (arrays and dictionaries filled, a dictionary
-    // followed by "stream" made a stream), or null. The caller owns it.
-    CPDFObject* ReadObject();
+    // followed by "stream" made a stream), or null.
+    std::unique_ptr<CPDFObject> ReadObject() { return std::unique_ptr<CPDFObject>(ReadNew()); }
 
     // True when ReadObject would read here a dictionary (or stream) whose
     // first "Type" entry is not the name type: another name, something
@@ -87,18 +81,14 @@ public:
     // would.
     bool IsOtherDictionary(const char* type);
 
-    ReadFunction read;
-    int peek;
-    int buffer[kLookaheadSize];
-    int index;
-    int fill;
-    int lookIndex;
-    void* context;
-    GiveBackFunction giveBack;
-
 private:
-    // The byte after the block at hand: a new block, or the read function.
+    // ReadObject, inline in it so that a caller that takes the object over
+    // pays nothing for the holder.
+    CPDFObject* ReadNew();
+    // The byte after the block at hand, from a new block.
     int Refill();
+    // Tops the look-ahead buffer up to kLookaheadSize bytes from the source.
+    void FillLookahead();
     int SourceByte() { return cursor != limit ? *cursor++ : Refill(); }
     // GetToken for a token that lies whole in the block at hand, with its
     // end, when nothing but white space waits before it: the white space is
@@ -137,7 +127,11 @@ private:
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);
 
-    ByteSource* source;          // null for a read function
+    int peek;
+    int buffer[kLookaheadSize];
+    int index;
+    int fill;
+    ByteSource* source;
     const unsigned char* cursor; // the block at hand: [cursor, limit)
     const unsigned char* limit;
     char pending[kTokenBufferSize];

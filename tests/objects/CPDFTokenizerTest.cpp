@@ -7,7 +7,7 @@
 #include "ObjectTestSupport.h"
 
 using namespace Kestrin;
-using testing_support::MemorySource;
+using testing_support::BlockSource;
 using testing_support::TextTokenizer;
 using Tokens = std::vector<std::string>;
 
@@ -44,8 +44,10 @@ TEST(CPDFTokenizer, SplitsTokens) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        TextTokenizer tokenizer(c.input);
-        EXPECT_EQ(tokenizer.Tokens(), c.tokens);
+        for (size_t block : {size_t{0}, size_t{1}}) {
+            TextTokenizer tokenizer(c.input, block);
+            EXPECT_EQ(tokenizer.Tokens(), c.tokens) << "blocks of " << block;
+        }
     }
 }
 
@@ -79,13 +81,26 @@ TEST(CPDFTokenizer, EndOfSourceGivesZeroAndAnEmptyBuffer) {
     EXPECT_STREQ(buffer, "");
 }
 
-TEST(CPDFTokenizer, TheByteEndingARegularTokenStaysInPeek) {
-    TextTokenizer tokenizer("obj\nx");
-    EXPECT_EQ(tokenizer.Token(), "obj");
-    EXPECT_EQ(tokenizer.tokenizer.peek, '\n');
-    EXPECT_EQ(tokenizer.tokenizer.GetChar(), '\n');
-    EXPECT_EQ(tokenizer.tokenizer.GetChar(), 'x');
-    EXPECT_EQ(tokenizer.tokenizer.GetChar(), -1);
+// The byte that ends a name, number or keyword is taken from the source with
+// it, and is the next byte the tokenizer hands out.
+TEST(CPDFTokenizer, TheByteEndingARegularTokenComesNext) {
+    for (size_t block : {size_t{0}, size_t{1}}) {
+        TextTokenizer tokenizer("obj\nx", block);
+        EXPECT_EQ(tokenizer.Token(), "obj");
+        EXPECT_EQ(tokenizer.tokenizer.PeekChar(), '\n');
+        EXPECT_EQ(tokenizer.tokenizer.GetChar(), '\n');
+        EXPECT_EQ(tokenizer.tokenizer.GetChar(), 'x');
+        EXPECT_EQ(tokenizer.tokenizer.GetChar(), -1);
+
+        BlockSource source("obj\nx", block);
+        {
+            CPDFTokenizer reader(&source);
+            char token[kTokenBufferSize];
+            int length = 0;
+            EXPECT_EQ(reader.GetToken(token, sizeof token, &length), 1);
+        }
+        EXPECT_EQ(source.at, 4u);
+    }
 }
 
 TEST(CPDFTokenizer, IsNumberClassifiesNumberSyntax) {
@@ -98,33 +113,33 @@ TEST(CPDFTokenizer, IsNumberClassifiesNumberSyntax) {
     EXPECT_EQ(CPDFTokenizer::IsNumber(nullptr), 0);
 }
 
-// The look-ahead buffer is topped up to 130 bytes; the bytes not consumed
-// go back to the source when the tokenizer is destroyed.
-TEST(CPDFTokenizer, GivesBackTheUnconsumedLookahead) {
-    MemorySource source(std::string(300, 'b'));
-    {
-        CPDFTokenizer tokenizer(&MemorySource::Read, &source, &MemorySource::GiveBack);
-        tokenizer.FillLookahead();
-        EXPECT_EQ(tokenizer.fill, kLookaheadSize);
-        for (int i = 0; i < 10; ++i) tokenizer.NextByte();
-        tokenizer.FillLookahead(); // moves the 120 left to the front, tops up to 130
-        EXPECT_EQ(tokenizer.index, 0);
-        EXPECT_EQ(tokenizer.fill, kLookaheadSize);
-        for (int i = 0; i < 10; ++i) tokenizer.NextByte();
-        EXPECT_EQ(source.position, 140u);
+// After a number the reader looks up to 130 bytes ahead for "0 R", across
+// as many blocks as that takes. What it looked at is not consumed: it is
+// read next, in order, and what is left of it at the end goes back to the
+// source.
+TEST(CPDFTokenizer, TheReferenceLookaheadConsumesNothing) {
+    const std::string rest = " 0 x" + std::string(300, 'b');
+    for (size_t block : {size_t{1}, size_t{7}, size_t{130}, size_t{0}}) {
+        SCOPED_TRACE("blocks of " + std::to_string(block));
+        BlockSource source("7" + rest, block);
+        {
+            CPDFTokenizer tokenizer(&source);
+            const std::unique_ptr<CPDFObject> number(tokenizer.ReadObject());
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->type, PDF_INTEGER);
+            for (size_t i = 0; i < 10; ++i) EXPECT_EQ(tokenizer.GetChar(), static_cast<unsigned char>(rest[i]));
+        }
+        EXPECT_EQ(source.at, 11u); // "7" and ten bytes, the space after it the first
     }
-    EXPECT_EQ(source.givenBack, 120);
-    EXPECT_EQ(source.position, 20u);
-}
-
-TEST(CPDFTokenizer, LookaheadReaderSeesTheBufferWithoutConsumingIt) {
-    MemorySource source("abc");
-    CPDFTokenizer tokenizer(&MemorySource::Read, &source, nullptr);
-    tokenizer.FillLookahead();
-    EXPECT_EQ(tokenizer.fill, 3);
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'a');
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'b');
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'c');
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), -1);
-    EXPECT_EQ(tokenizer.GetChar(), 'a');
+    // A look that reaches the end of the source leaves it there.
+    BlockSource source("7 abc", 1);
+    {
+        CPDFTokenizer tokenizer(&source);
+        EXPECT_NE(tokenizer.ReadObject(), nullptr);
+        EXPECT_EQ(tokenizer.GetChar(), ' ');
+        EXPECT_EQ(tokenizer.GetChar(), 'a');
+        EXPECT_EQ(tokenizer.GetChar(), 'b');
+    }
+    EXPECT_EQ(source.at, 4u);
+    EXPECT_EQ(source.givenBack, 1u);
 }

@@ -29,7 +29,7 @@ public:
         for (int hop = 0; hop < 8; ++hop) {
             auto found = objects.find(reference.first);
             if (found == objects.end()) return nullptr;
-            CPDFObject* object = ReadOne(found->second);
+            CPDFObject* object = ReadOne(found->second).release();
             const CPDFIndirect* next = AsReference(object);
             if (!next) return object;
             reference = next->GetValue();
