@@ -95,7 +95,7 @@ const unsigned char g_charClass[256] = {
 
 CPDFTokenizer::CPDFTokenizer(ByteSource* blockSource)
     : peek(-1), index(0), fill(0), source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0),
-      hasPending(false), stopped(false), objectsRead(0) {}
+      hasPending(false), comments(true), stopped(false), objectsRead(0) {}
 
 CPDFTokenizer::~CPDFTokenizer() { source->GiveBack(static_cast<unsigned>(Unconsumed())); }
 
@@ -192,6 +192,7 @@ int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
     return -1;
 }
 
+template <bool Strings>
 int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     if (size == 0) {
         *length = 0;
@@ -216,7 +217,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
             *length = 0;
             return 0;
         }
-        if (c == '%') {
+        if (c == '%' && comments) {
             do {
                 c = GetChar();
             } while (c != -1 && c != '\n' && c != '\r');
@@ -232,7 +233,9 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     const int first = c;
     store(first);
 
-    if (first == '(') {
+    if (!Strings && first != '/' && g_charClass[first] == CHAR_DELIMITER) {
+        // A token of one byte.
+    } else if (Strings && first == '(') {
         // (a\)b) is one token: a backslash escapes the byte after it.
         bool escaped = false;
         while ((c = PeekChar()) != -1) {
@@ -246,7 +249,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
                 break;
             }
         }
-    } else if (first == '<') {
+    } else if (Strings && first == '<') {
         // "<<", or a hexadecimal string with its white space removed.
         while ((c = PeekChar()) != -1) {
             GetChar();
@@ -257,7 +260,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
             if (!IsWhite(c)) store(c);
             if (c == '>') break;
         }
-    } else if (first == '>') {
+    } else if (Strings && first == '>') {
         while ((c = PeekChar()) != -1) {
             GetChar();
             if (!IsWhite(c)) store(c);
@@ -265,7 +268,8 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
         }
     } else if (first != '[' && first != ']') {
         // Names, numbers and keywords run to the next white space or
-        // delimiter, which stays unconsumed in peek. The run is taken
+        // delimiter, which stays unconsumed in peek (without strings, only
+        // names begin with a delimiter). The run is taken
         // straight from the block at hand where nothing waits before it.
         for (;;) {
             if (peek == -1 && index == fill && cursor != limit) {
@@ -286,6 +290,9 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     *length = static_cast<int>(stored);
     return 1;
 }
+
+template int CPDFTokenizer::ReadToken<true>(char*, unsigned, int*);
+template int CPDFTokenizer::ReadToken<false>(char*, unsigned, int*);
 
 void CPDFTokenizer::FillLookahead() {
     if (index == fill) {

@@ -53,7 +53,31 @@ public:
             const int found = TokenInBlock(out, size, length);
             if (found >= 0) return found;
         }
-        return ReadToken(out, size, length);
+        return ReadToken<true>(out, size, length);
+    }
+    // GetToken without strings, as the repair scan reads a file whose bytes
+    // may be anything: "/" and the regular bytes after it are a name, every
+    // other delimiter is a token of its one byte ("(" begins no string that
+    // could swallow the rest of the file, "<<" is two tokens).
+    int GetBareToken(char* out, unsigned size, int* length) { return ReadToken<false>(out, size, length); }
+    // Whether "%" begins a comment to the end of the line (as it does when
+    // the tokenizer is made) or, off, is a token of its own byte (stream
+    // data is no syntax). Only GetBareToken reads with comments off.
+    void SetComments(bool on) { comments = on; }
+    // The offset in the file of the next byte the tokenizer hands out (a
+    // byte in peek counts as not handed out), or -1 for bytes that are not
+    // the file's.
+    int32_t Offset() {
+        const int32_t position = source->Position();
+        return position < 0 ? -1 : position - Unconsumed() - (peek != -1 ? 1 : 0);
+    }
+    // Forgets every byte it holds, to read on from wherever the source is
+    // put next.
+    void Restart() {
+        peek = -1;
+        index = fill = 0;
+        hasPending = false;
+        cursor = limit = nullptr;
     }
     // Passes over the bytes of the block at hand that can only make tokens
     // of digits and the letters n and f (a cross-reference table's entries,
@@ -95,7 +119,8 @@ private:
     // passed and the token read (1), or -1 when the token is of another
     // kind or runs past the block (the white space before it then passed).
     int TokenInBlock(char* out, unsigned size, int* length);
-    // GetToken for every token.
+    // GetToken for every token (Strings), or GetBareToken.
+    template <bool Strings>
     int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
@@ -137,6 +162,7 @@ private:
     char pending[kTokenBufferSize];
     int pendingLength;
     bool hasPending;
+    bool comments;
     // Set when a read reached kMaxObjectDepth or kMaxObjectsPerRead: every
     // open container stops.
     bool stopped;

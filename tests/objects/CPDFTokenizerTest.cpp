@@ -72,6 +72,47 @@ TEST(CPDFTokenizer, CutsLongTokensAndConsumesTheRest) {
     EXPECT_EQ(small.Token(), "k");
 }
 
+// Without strings, as the repair scan reads: every delimiter but "/" is a
+// token of its one byte, and "%" a comment only while comments are on.
+// Offset says where the next byte lies, whatever the blocks.
+TEST(CPDFTokenizer, BareTokensWithAndWithoutComments) {
+    const struct {
+        std::string input;
+        bool comments;
+        Tokens tokens;
+    } cases[] = {
+        {"<</A(b c)[1]>>{}", true, {"<", "<", "/A", "(", "b", "c", ")", "[", "1", "]", ">", ">", "{", "}"}},
+        {"/A/B// x/", true, {"/A", "/B", "/", "/", "x", "/"}},
+        {"1%c (\n2", true, {"1", "2"}},
+        {"1%c (\n2", false, {"1", "%", "c", "(", "2"}},
+        {"% only", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        for (size_t block : {size_t{0}, size_t{1}}) {
+            BlockSource source(c.input, block);
+            CPDFTokenizer tokenizer(&source);
+            tokenizer.SetComments(c.comments);
+            Tokens tokens;
+            char token[kTokenBufferSize];
+            int length = 0;
+            while (tokenizer.GetBareToken(token, sizeof token, &length)) tokens.emplace_back(token, length);
+            EXPECT_EQ(tokens, c.tokens) << "blocks of " << block;
+        }
+    }
+    for (size_t block : {size_t{0}, size_t{1}, size_t{3}}) {
+        BlockSource source("ab /Cd (x", block, 100);
+        CPDFTokenizer tokenizer(&source);
+        char token[kTokenBufferSize];
+        int length = 0;
+        std::vector<int32_t> ends;
+        while (tokenizer.GetBareToken(token, sizeof token, &length)) ends.push_back(tokenizer.Offset());
+        EXPECT_EQ(ends, (std::vector<int32_t>{102, 106, 108, 109})) << "blocks of " << block;
+        tokenizer.Restart();
+        EXPECT_TRUE(tokenizer.Drained());
+    }
+}
+
 TEST(CPDFTokenizer, EndOfSourceGivesZeroAndAnEmptyBuffer) {
     TextTokenizer tokenizer("  % only a comment");
     char buffer[Kestrin::kTokenBufferSize] = "junk";
