@@ -25,6 +25,22 @@ constexpr unsigned char D = CHAR_DELIMITER;
 bool IsRegular(int c) { return c >= 0 && g_charClass[c] == CHAR_REGULAR; }
 bool IsWhite(int c) { return c >= 0 && g_charClass[c] == CHAR_WHITESPACE; }
 
+// The number syntax, a byte at a time: digits, with "+" or "-" only as the
+// first byte and at most one ".". False for a byte that makes the text no
+// number.
+struct NumberSyntax {
+    bool point = false;
+    bool Takes(unsigned char c, bool first) {
+        if (c >= '0' && c <= '9') return true;
+        if ((c == '+' || c == '-') && first) return true;
+        if (c == '.' && !point) {
+            point = true;
+            return true;
+        }
+        return false;
+    }
+};
+
 // Skips white space and comments, as GetToken does before a token.
 const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
@@ -51,18 +67,12 @@ ReferenceTail TailOf(const unsigned char* p, const unsigned char* end) {
     p = SkipSpace(p, end);
     if (p == end) return kCut;
     if (g_charClass[*p] != CHAR_REGULAR) return kNoTail;
-    // The number syntax of IsNumber, tested as the run is passed.
+    // The number syntax, tested as the run is passed.
     const unsigned char* const start = p;
     bool number = true;
-    bool point = false;
+    NumberSyntax syntax;
     for (; p < end && g_charClass[*p] == CHAR_REGULAR; ++p) {
-        if (*p >= '0' && *p <= '9') continue;
-        if ((*p == '+' || *p == '-') && p == start) continue;
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        number = false;
+        if (!syntax.Takes(*p, p == start)) number = false;
     }
     // A run that is no number stays none, however it goes on.
     if (!number) return kNoTail;
@@ -309,18 +319,12 @@ void CPDFTokenizer::FillLookahead() {
     index = 0;
 }
 
-// Digits, with "+" or "-" only as the first byte and at most one ".".
 int CPDFTokenizer::IsNumber(const char* text) {
     if (!text || !*text) return 0;
-    bool point = false;
-    for (const char* p = text; *p; ++p) {
-        if (*p >= '0' && *p <= '9') continue;
-        if ((*p == '+' || *p == '-') && p == text) continue;
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        return 0;
+    NumberSyntax syntax;
+    if (!syntax.Takes(static_cast<unsigned char>(*text), true)) return 0;
+    for (const char* p = text + 1; *p; ++p) {
+        if (!syntax.Takes(static_cast<unsigned char>(*p), false)) return 0;
     }
     return 1;
 }
