@@ -160,10 +160,7 @@ void ObjectReaderPageDictionaries(benchmark::State& state) {
                                          static_cast<unsigned>(text.size()));
         Kestrin::CPDFTokenizer tokenizer(*services->memory, &source);
         int objects = 0;
-        while (Kestrin::CPDFObject* object = tokenizer.ReadObject()) {
-            delete object;
-            ++objects;
-        }
+        while (tokenizer.ReadObject()) ++objects;
         benchmark::DoNotOptimize(objects);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);

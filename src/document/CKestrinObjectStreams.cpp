@@ -81,7 +81,7 @@ std::unique_ptr<CPDFObject> CKestrinObjectStreams::Read(unsigned number, unsigne
     std::unique_ptr<CPDFObject> object;
     {
         CPDFTokenizer tokenizer(memory, &source);
-        object.reset(tokenizer.ReadObject());
+        object = tokenizer.ReadObject();
     }
     // An object stream holds no streams: a stream here is no object.
     if (AsStream(object.get())) return nullptr;

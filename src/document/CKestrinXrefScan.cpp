@@ -5,6 +5,7 @@
 
 #include "core/CKestrinMemory.h"
 #include "core/CKestrinStream.h"
+#include "objects/ByteSource.h"
 #include "objects/CPDFTokenizer.h"
 #include "objects/Keys.h"
 
@@ -21,6 +22,57 @@ bool Is(const char* text, unsigned length, const char* keyword) {
 
 } // namespace
 
+// The file in blocks of kScanBlockSize bytes, read from the offset the scan
+// is at. A read that fails ends the bytes.
+class CKestrinXrefScan::Blocks : public ByteSource {
+public:
+    Blocks(CKestrinStream& stream, uint32_t fileSize)
+        : data(), begin(0), length(0), kept(0), next(0), size(fileSize), file(stream) {}
+    unsigned Next(const unsigned char** out) override {
+        if (kept < length) {
+            *out = data + kept;
+            const unsigned n = length - kept;
+            kept = length;
+            next = begin + length;
+            return n;
+        }
+        length = kept = 0;
+        if (next >= size) return 0;
+        const uint32_t left = size - next;
+        const unsigned n = left < kScanBlockSize ? left : kScanBlockSize;
+        file.Seek(static_cast<int32_t>(next), ORIGIN_BEGIN);
+        if (!file.Read(data, n)) {
+            next = size;
+            return 0;
+        }
+        begin = next;
+        length = kept = n;
+        next += n;
+        *out = data;
+        return n;
+    }
+    void GiveBack(unsigned returned) override { next -= returned; }
+    int32_t Position() override { return static_cast<int32_t>(next); }
+    // The next block begins at offset: the rest of the block in hand when
+    // it lies there, which is not read again.
+    void Seek(uint32_t offset) {
+        next = offset;
+        kept = offset >= begin && offset - begin < length ? offset - begin : length;
+    }
+    // The block in hand holds the bytes bytes at offset at.
+    bool Has(uint32_t at, unsigned bytes) const {
+        return at >= begin && bytes <= length && at - begin <= length - bytes;
+    }
+
+    unsigned char data[kScanBlockSize];
+    uint32_t begin; // the block in hand: [begin, begin + length)
+    unsigned length;
+    unsigned kept; // where in it Next begins again after Seek; length: nowhere
+    uint32_t next;
+    uint32_t size;
+    CKestrinStream& file;
+};
+
 std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, CKestrinMemory& memory, uint32_t offset,
                                               bool framed) {
     file.Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
@@ -33,13 +85,13 @@ std::unique_ptr<CPDFObject> ReadScannedObject(CKestrinStream& file, CKestrinMemo
             if (!tokenizer.GetToken(text, sizeof text, &length)) return nullptr;
         }
     }
-    return std::unique_ptr<CPDFObject>(tokenizer.ReadObject());
+    return tokenizer.ReadObject();
 }
 
-CKestrinXrefScan::CKestrinXrefScan(CKestrinStream& stream, CKestrinMemory& memory)
-    : table(memory), count(0), token(), tokenLength(0), tokenStart(0), inComment(false), inStream(false), history(),
-      afterType(false), streamLength(-1), lengthStep(0), streamAt(0), blockData(nullptr), blockBegin(0), blockLength(0),
-      inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false), objectIsCatalog(false), file(stream) {}
+CKestrinXrefScan::CKestrinXrefScan(CKestrinStream& stream, CKestrinMemory& memoryService)
+    : table(memoryService), count(0), inStream(false), history(), afterType(false), streamLength(-1), lengthStep(0),
+      streamAt(0), blocks(nullptr), inObject(false), objectNumber(0), objectOffset(0), objectIsXref(false),
+      objectIsCatalog(false), file(stream), memory(memoryService) {}
 
 CKestrinXrefScan::~CKestrinXrefScan() {}
 
@@ -51,42 +103,39 @@ bool CKestrinXrefScan::Find(unsigned number, uint32_t* offset, uint16_t* generat
     return true;
 }
 
+// The tokens of the file as the tokenizer reads them without strings:
+// a "(" in binary stream data would swallow everything after it. Stream
+// data is no syntax either: a "%" there begins no comment.
 void CKestrinXrefScan::Run() {
     const int32_t size = file.Size();
     if (size <= 0) return;
-    unsigned char block[kScanBlockSize];
-    for (uint32_t begin = 0; begin < static_cast<uint32_t>(size);) {
-        const uint32_t left = static_cast<uint32_t>(size) - begin;
-        const unsigned n = left < kScanBlockSize ? left : kScanBlockSize;
-        file.Seek(static_cast<int32_t>(begin), ORIGIN_BEGIN);
-        // A read that fails leaves what was found so far.
-        if (!file.Read(block, n)) break;
-        blockData = block;
-        blockBegin = begin;
-        blockLength = n;
-        // Where the next block starts: after this one, or past stream data
-        // beyond it.
-        uint32_t next = begin + n;
-        for (unsigned i = 0; i < n; ++i) {
-            Feed(block[i], begin + i);
-            if (streamAt == 0) continue;
-            const uint32_t resume = PastStreamData(begin + i + 1, static_cast<uint32_t>(size));
-            streamAt = 0;
-            if (resume - begin >= n) {
-                next = resume;
-                break;
-            }
-            i = resume - begin - 1;
-        }
-        begin = next;
+    Blocks source(file, static_cast<uint32_t>(size));
+    blocks = &source;
+    CPDFTokenizer tokenizer(memory, blocks);
+    char text[kTokenBufferSize];
+    int length = 0;
+    while (tokenizer.GetBareToken(text, sizeof text, &length)) {
+        // The offset where the token ends, less its length, is where it
+        // begins: tokens without strings are their bytes (one cut at the
+        // buffer's size is no number or keyword the scan looks for).
+        const uint32_t start = static_cast<uint32_t>(tokenizer.Offset()) - static_cast<uint32_t>(length);
+        OnToken(text, static_cast<unsigned>(length), start);
+        tokenizer.SetComments(!inStream);
+        if (streamAt == 0) continue;
+        const uint32_t resume = PastStreamData(static_cast<uint32_t>(size));
+        streamAt = 0;
+        if (resume == 0) continue;
+        // Past the data: the byte that ended "stream", a line end, is
+        // dropped with everything else the tokenizer holds.
+        blocks->Seek(resume);
+        tokenizer.Restart();
     }
-    blockData = nullptr;
-    EndToken();
+    blocks = nullptr;
 }
 
 bool CKestrinXrefScan::Bytes(uint32_t at, unsigned length, unsigned char* out) {
-    if (blockData && at >= blockBegin && length <= blockLength && at - blockBegin <= blockLength - length) {
-        std::memcpy(out, blockData + (at - blockBegin), length);
+    if (blocks && blocks->Has(at, length)) {
+        std::memcpy(out, blocks->data + (at - blocks->begin), length);
         return true;
     }
     file.Seek(static_cast<int32_t>(at), ORIGIN_BEGIN);
@@ -99,71 +148,32 @@ bool CKestrinXrefScan::Bytes(uint32_t at, unsigned length, unsigned char* out) {
 //   stream
 //   ... 1234 bytes ...
 //   endstream
-// Otherwise (a wrong or missing length) the scan goes on through the data.
-uint32_t CKestrinXrefScan::PastStreamData(uint32_t next, uint32_t size) {
+// Otherwise (a wrong or missing length) the scan goes on through the data
+// (0).
+uint32_t CKestrinXrefScan::PastStreamData(uint32_t size) {
     // "stream" is followed by CR LF or LF (a lone CR is taken too).
     unsigned char bytes[64];
     uint32_t data = streamAt;
     const unsigned eol = size - data < 2 ? size - data : 2;
-    if (eol == 0 || !Bytes(data, eol, bytes)) return next;
+    if (eol == 0 || !Bytes(data, eol, bytes)) return 0;
     if (bytes[0] == '\r' && eol == 2 && bytes[1] == '\n') {
         data += 2;
     } else if (bytes[0] == '\n' || bytes[0] == '\r') {
         data += 1;
     } else {
-        return next;
+        return 0;
     }
     const uint64_t end = static_cast<uint64_t>(data) + streamLength;
-    if (end >= size) return next;
+    if (end >= size) return 0;
     const unsigned n = size - end < sizeof bytes ? static_cast<unsigned>(size - end)
                                                  : static_cast<unsigned>(sizeof bytes);
-    if (!Bytes(static_cast<uint32_t>(end), n, bytes)) return next;
+    if (!Bytes(static_cast<uint32_t>(end), n, bytes)) return 0;
     unsigned at = 0;
     while (at < n && g_charClass[bytes[at]] == CHAR_WHITESPACE) ++at;
     const char* keyword = g_pdfKeys[KEY_endstream];
     const unsigned keywordLength = static_cast<unsigned>(std::strlen(keyword));
-    if (n - at < keywordLength || std::memcmp(bytes + at, keyword, keywordLength) != 0) return next;
+    if (n - at < keywordLength || std::memcmp(bytes + at, keyword, keywordLength) != 0) return 0;
     return static_cast<uint32_t>(end);
-}
-
-// Tokens as the tokenizer sees them, without their values: runs of regular
-// bytes, names ("/Type"), single delimiters, and "%" comments to the line
-// end. Strings are not followed: a "(" in binary stream data would swallow
-// everything after it.
-void CKestrinXrefScan::Feed(unsigned char byte, uint32_t position) {
-    if (inComment) {
-        if (byte == '\n' || byte == '\r') inComment = false;
-        return;
-    }
-    const unsigned char kind = g_charClass[byte];
-    if (kind == CHAR_REGULAR) {
-        if (tokenLength == 0) tokenStart = position;
-        if (tokenLength < sizeof token) token[tokenLength] = static_cast<char>(byte);
-        if (tokenLength <= sizeof token) ++tokenLength;
-        return;
-    }
-    EndToken();
-    if (kind == CHAR_WHITESPACE) return;
-    // Stream data is not PDF syntax: a "%" there starts no comment.
-    if (byte == '%' && !inStream) {
-        inComment = true;
-        return;
-    }
-    if (byte == '/') {
-        token[0] = '/';
-        tokenLength = 1;
-        tokenStart = position;
-        return;
-    }
-    const char delimiter = static_cast<char>(byte);
-    OnToken(&delimiter, 1, position);
-}
-
-void CKestrinXrefScan::EndToken() {
-    if (tokenLength == 0) return;
-    const unsigned length = tokenLength;
-    tokenLength = 0;
-    OnToken(token, length, tokenStart);
 }
 
 void CKestrinXrefScan::OnToken(const char* text, unsigned length, uint32_t start) {

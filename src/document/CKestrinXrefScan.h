@@ -75,12 +75,14 @@ private:
         uint32_t start;
     };
 
-    void Feed(unsigned char byte, uint32_t position);
-    void EndToken();
+    class Blocks;
+
+    // A token of the file and the offset of its first byte.
     void OnToken(const char* text, unsigned length, uint32_t start);
     void Define(uint32_t number, uint32_t generation, uint32_t offset);
-    // Where the scan goes on after a stream keyword: past the data, or next.
-    uint32_t PastStreamData(uint32_t next, uint32_t size);
+    // Where the scan goes on after a stream keyword: past the data, or 0
+    // where the data is scanned.
+    uint32_t PastStreamData(uint32_t size);
     // length bytes of the file at offset at, from the block in hand when it
     // holds them.
     bool Bytes(uint32_t at, unsigned length, unsigned char* out);
@@ -93,26 +95,21 @@ private:
     RecentValues<kMaxRepairXrefStreams> xrefStreams;
     RecentValues<kMaxRepairCatalogs> catalogs;
 
-    // Lexer state, carried from one block of the file to the next.
-    char token[16];
-    unsigned tokenLength; // may exceed what token holds
-    uint32_t tokenStart;
-    bool inComment;
-    bool inStream;                  // between "stream" and "endstream"
-    Token history[2];               // the two tokens before the current one
-    bool afterType;                 // the previous token was "/Type"
-    int64_t streamLength;           // the object's direct "/Length", or -1
-    int lengthStep;                 // tokens since "/Length": 1 none yet, 2 the value, 3 one more
-    uint32_t streamAt;              // set by "stream" with a length: just after the keyword
-    const unsigned char* blockData; // the block Run is in
-    uint32_t blockBegin;
-    unsigned blockLength;
-    bool inObject; // after "N G obj", before "stream" / "endobj"
+    // What the tokens so far say.
+    bool inStream;        // between "stream" and "endstream"
+    Token history[2];     // the two tokens before the current one
+    bool afterType;       // the previous token was "/Type"
+    int64_t streamLength; // the object's direct "/Length", or -1
+    int lengthStep;       // tokens since "/Length": 1 none yet, 2 the value, 3 one more
+    uint32_t streamAt;    // set by "stream" with a length: just after the keyword
+    Blocks* blocks;       // the file's blocks while Run reads them
+    bool inObject;        // after "N G obj", before "stream" / "endobj"
     uint32_t objectNumber;
     uint32_t objectOffset;
     bool objectIsXref;
     bool objectIsCatalog;
     CKestrinStream& file;
+    CKestrinMemory& memory; // for the tokenizer, which makes no object here
 };
 
 // The object that begins at offset, read with a tokenizer over file; with

@@ -53,7 +53,7 @@ CPDFObject* ReadObjectInFile(const DocumentFile& source, ObjectRef reference, un
                   tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
                   tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
         if (!*framed) return nullptr;
-        if (!type) return tokenizer.ReadObject();
+        if (!type) return tokenizer.ReadObject().release();
         if (tokenizer.IsOtherDictionary(type)) return nullptr;
     }
     // Read again, whole: the look at its "Type" went past the start.
@@ -82,7 +82,7 @@ CPDFObject* ReadObjectHere(const DocumentFile& source) {
             return nullptr;
         }
     }
-    return tokenizer.ReadObject();
+    return tokenizer.ReadObject().release();
 }
 
 // With a type, see FetchObjectIfType.

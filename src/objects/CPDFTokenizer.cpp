@@ -25,6 +25,22 @@ constexpr unsigned char D = CHAR_DELIMITER;
 bool IsRegular(int c) { return c >= 0 && g_charClass[c] == CHAR_REGULAR; }
 bool IsWhite(int c) { return c >= 0 && g_charClass[c] == CHAR_WHITESPACE; }
 
+// The number syntax, a byte at a time: digits, with "+" or "-" only as the
+// first byte and at most one ".". False for a byte that makes the text no
+// number.
+struct NumberSyntax {
+    bool point = false;
+    bool Takes(unsigned char c, bool first) {
+        if (c >= '0' && c <= '9') return true;
+        if ((c == '+' || c == '-') && first) return true;
+        if (c == '.' && !point) {
+            point = true;
+            return true;
+        }
+        return false;
+    }
+};
+
 // Skips white space and comments, as GetToken does before a token.
 const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
@@ -51,18 +67,12 @@ ReferenceTail TailOf(const unsigned char* p, const unsigned char* end) {
     p = SkipSpace(p, end);
     if (p == end) return kCut;
     if (g_charClass[*p] != CHAR_REGULAR) return kNoTail;
-    // The number syntax of IsNumber, tested as the run is passed.
+    // The number syntax, tested as the run is passed.
     const unsigned char* const start = p;
     bool number = true;
-    bool point = false;
+    NumberSyntax syntax;
     for (; p < end && g_charClass[*p] == CHAR_REGULAR; ++p) {
-        if (*p >= '0' && *p <= '9') continue;
-        if ((*p == '+' || *p == '-') && p == start) continue;
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        number = false;
+        if (!syntax.Takes(*p, p == start)) number = false;
     }
     // A run that is no number stays none, however it goes on.
     if (!number) return kNoTail;
@@ -93,24 +103,13 @@ const unsigned char g_charClass[256] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D, 0, D, 0, 0, // 0x70  { }
 };
 
-CPDFTokenizer::CPDFTokenizer(CKestrinMemory& memoryService, ReadFunction readFunction, void* sourceContext,
-                             GiveBackFunction giveBackFunction)
-    : read(readFunction), peek(-1), index(0), fill(0), lookIndex(0), context(sourceContext), giveBack(giveBackFunction),
-      memory(memoryService), source(nullptr), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false),
-      stopped(false), objectsRead(0) {}
-
 CPDFTokenizer::CPDFTokenizer(CKestrinMemory& memoryService, ByteSource* blockSource)
-    : read(nullptr), peek(-1), index(0), fill(0), lookIndex(0), context(nullptr), giveBack(nullptr),
-      memory(memoryService), source(blockSource), cursor(nullptr), limit(nullptr), pendingLength(0), hasPending(false),
-      stopped(false), objectsRead(0) {}
+    : memory(memoryService), peek(-1), index(0), fill(0), source(blockSource), cursor(nullptr), limit(nullptr),
+      pendingLength(0), hasPending(false), comments(true), stopped(false), objectsRead(0) {}
 
-CPDFTokenizer::~CPDFTokenizer() {
-    if (giveBack) giveBack(fill - index, context);
-    if (source) source->GiveBack(static_cast<unsigned>(Unconsumed()));
-}
+CPDFTokenizer::~CPDFTokenizer() { source->GiveBack(static_cast<unsigned>(Unconsumed())); }
 
 int CPDFTokenizer::Refill() {
-    if (!source) return read(context);
     const unsigned count = source->Next(&cursor);
     if (count == 0) {
         cursor = limit = nullptr;
@@ -203,6 +202,7 @@ int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
     return -1;
 }
 
+template <bool Strings>
 int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     if (size == 0) {
         *length = 0;
@@ -227,7 +227,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
             *length = 0;
             return 0;
         }
-        if (c == '%') {
+        if (c == '%' && comments) {
             do {
                 c = GetChar();
             } while (c != -1 && c != '\n' && c != '\r');
@@ -243,7 +243,9 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     const int first = c;
     store(first);
 
-    if (first == '(') {
+    if (!Strings && first != '/' && g_charClass[first] == CHAR_DELIMITER) {
+        // A token of one byte.
+    } else if (Strings && first == '(') {
         // (a\)b) is one token: a backslash escapes the byte after it.
         bool escaped = false;
         while ((c = PeekChar()) != -1) {
@@ -257,7 +259,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
                 break;
             }
         }
-    } else if (first == '<') {
+    } else if (Strings && first == '<') {
         // "<<", or a hexadecimal string with its white space removed.
         while ((c = PeekChar()) != -1) {
             GetChar();
@@ -268,7 +270,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
             if (!IsWhite(c)) store(c);
             if (c == '>') break;
         }
-    } else if (first == '>') {
+    } else if (Strings && first == '>') {
         while ((c = PeekChar()) != -1) {
             GetChar();
             if (!IsWhite(c)) store(c);
@@ -276,7 +278,8 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
         }
     } else if (first != '[' && first != ']') {
         // Names, numbers and keywords run to the next white space or
-        // delimiter, which stays unconsumed in peek. The run is taken
+        // delimiter, which stays unconsumed in peek (without strings, only
+        // names begin with a delimiter). The run is taken
         // straight from the block at hand where nothing waits before it.
         for (;;) {
             if (peek == -1 && index == fill && cursor != limit) {
@@ -298,9 +301,12 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
     return 1;
 }
 
+template int CPDFTokenizer::ReadToken<true>(char*, unsigned, int*);
+template int CPDFTokenizer::ReadToken<false>(char*, unsigned, int*);
+
 void CPDFTokenizer::FillLookahead() {
     if (index == fill) {
-        index = fill = lookIndex = 0;
+        index = fill = 0;
     } else if (index > 0) {
         std::memmove(buffer, buffer + index, static_cast<size_t>(fill - index) * sizeof(int));
         fill -= index;
@@ -311,27 +317,14 @@ void CPDFTokenizer::FillLookahead() {
         buffer[fill++] = c;
     }
     index = 0;
-    lookIndex = 0;
 }
 
-int CPDFTokenizer::ReadLookahead(void* tokenizer) {
-    CPDFTokenizer* self = static_cast<CPDFTokenizer*>(tokenizer);
-    if (self->lookIndex >= self->fill) return -1;
-    return self->buffer[self->lookIndex++];
-}
-
-// Digits, with "+" or "-" only as the first byte and at most one ".".
 int CPDFTokenizer::IsNumber(const char* text) {
     if (!text || !*text) return 0;
-    bool point = false;
-    for (const char* p = text; *p; ++p) {
-        if (*p >= '0' && *p <= '9') continue;
-        if ((*p == '+' || *p == '-') && p == text) continue;
-        if (*p == '.' && !point) {
-            point = true;
-            continue;
-        }
-        return 0;
+    NumberSyntax syntax;
+    if (!syntax.Takes(static_cast<unsigned char>(*text), true)) return 0;
+    for (const char* p = text + 1; *p; ++p) {
+        if (!syntax.Takes(static_cast<unsigned char>(*p), false)) return 0;
     }
     return 1;
 }
@@ -447,7 +440,7 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     return PDF_INTEGER;
 }
 
-CPDFObject* CPDFTokenizer::ReadObject() {
+CPDFObject* CPDFTokenizer::ReadNew() {
     stopped = false;
     objectsRead = 0;
     CPDFObject* object = NestedObject<true>(0, nullptr);
@@ -532,9 +525,9 @@ CPDFTokenizer::Nested<Make> CPDFTokenizer::NestedObject(int depth, char* name) {
         return Result<Make>(holder.release(), PDF_DICTIONARY);
     }
     if constexpr (Make) {
-        // The source says where its bytes lie; decoded content and read
-        // functions are not the file, and their stream data has no offset.
-        const int32_t position = source ? source->Position() : -1;
+        // The source says where its bytes lie; decoded content is not the
+        // file, and its stream data has no offset.
+        const int32_t position = source->Position();
         const int dataOffset = position < 0 ? 0 : position - Unconsumed();
         CPDFStream* stream = new CPDFStream(*dictionary, CPDFStream::Read());
         stream->offset = dataOffset;

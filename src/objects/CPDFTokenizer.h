@@ -5,6 +5,7 @@
 #ifndef KESTRIN_OBJECTS_CPDFTOKENIZER_H
 #define KESTRIN_OBJECTS_CPDFTOKENIZER_H
 
+#include <memory>
 #include <type_traits>
 
 #include "core/Limits.h"
@@ -21,16 +22,10 @@ constexpr int kLookaheadSize = 130;
 
 class CPDFTokenizer {
 public:
-    typedef int (*ReadFunction)(void* context); // 0..255, or -1 when exhausted
-    typedef void (*GiveBackFunction)(int count, void* context);
-
     // The objects made come with their buffers from memory (borrowed).
-    // A source of one byte a call; stream data read through it has offset 0.
-    CPDFTokenizer(CKestrinMemory& memoryService, ReadFunction readFunction, void* sourceContext,
-                  GiveBackFunction giveBackFunction);
     // A source of blocks (borrowed), which also says where its bytes lie.
     CPDFTokenizer(CKestrinMemory& memoryService, ByteSource* blockSource);
-    virtual ~CPDFTokenizer(); // gives the unconsumed look-ahead back
+    ~CPDFTokenizer(); // gives the unconsumed bytes back
 
     int NextByte() {
         if (index != fill) return buffer[index++];
@@ -59,7 +54,31 @@ public:
             const int found = TokenInBlock(out, size, length);
             if (found >= 0) return found;
         }
-        return ReadToken(out, size, length);
+        return ReadToken<true>(out, size, length);
+    }
+    // GetToken without strings, as the repair scan reads a file whose bytes
+    // may be anything: "/" and the regular bytes after it are a name, every
+    // other delimiter is a token of its one byte ("(" begins no string that
+    // could swallow the rest of the file, "<<" is two tokens).
+    int GetBareToken(char* out, unsigned size, int* length) { return ReadToken<false>(out, size, length); }
+    // Whether "%" begins a comment to the end of the line (as it does when
+    // the tokenizer is made) or, off, is a token of its own byte (stream
+    // data is no syntax). Only GetBareToken reads with comments off.
+    void SetComments(bool on) { comments = on; }
+    // The offset in the file of the next byte the tokenizer hands out (a
+    // byte in peek counts as not handed out), or -1 for bytes that are not
+    // the file's.
+    int32_t Offset() {
+        const int32_t position = source->Position();
+        return position < 0 ? -1 : position - Unconsumed() - (peek != -1 ? 1 : 0);
+    }
+    // Forgets every byte it holds, to read on from wherever the source is
+    // put next.
+    void Restart() {
+        peek = -1;
+        index = fill = 0;
+        hasPending = false;
+        cursor = limit = nullptr;
     }
     // Passes over the bytes of the block at hand that can only make tokens
     // of digits and the letters n and f (a cross-reference table's entries,
@@ -68,16 +87,14 @@ public:
     // for a keyword such as "trailer" could stop at. Does nothing while a
     // token or a byte other than white space waits. Throws nothing.
     void PassTableRun();
-    void FillLookahead();
-    static int ReadLookahead(void* tokenizer);
     static int IsNumber(const char* text);
 
     // One direct object from one token (see the implementation); the type
     // code, PDF_ARRAY_END / PDF_DICTIONARY_END, or 0.
     int GetObject(CPDFObject** out);
     // One complete object (arrays and dictionaries filled, a dictionary
-    // followed by "stream" made a stream), or null. The caller owns it.
-    CPDFObject* ReadObject();
+    // followed by "stream" made a stream), or null.
+    std::unique_ptr<CPDFObject> ReadObject() { return std::unique_ptr<CPDFObject>(ReadNew()); }
 
     // True when ReadObject would read here a dictionary (or stream) whose
     // first "Type" entry is not the name type: another name, something
@@ -89,25 +106,22 @@ public:
     // would.
     bool IsOtherDictionary(const char* type);
 
-    ReadFunction read;
-    int peek;
-    int buffer[kLookaheadSize];
-    int index;
-    int fill;
-    int lookIndex;
-    void* context;
-    GiveBackFunction giveBack;
-
 private:
-    // The byte after the block at hand: a new block, or the read function.
+    // ReadObject, inline in it so that a caller that takes the object over
+    // pays nothing for the holder.
+    CPDFObject* ReadNew();
+    // The byte after the block at hand, from a new block.
     int Refill();
+    // Tops the look-ahead buffer up to kLookaheadSize bytes from the source.
+    void FillLookahead();
     int SourceByte() { return cursor != limit ? *cursor++ : Refill(); }
     // GetToken for a token that lies whole in the block at hand, with its
     // end, when nothing but white space waits before it: the white space is
     // passed and the token read (1), or -1 when the token is of another
     // kind or runs past the block (the white space before it then passed).
     int TokenInBlock(char* out, unsigned size, int* length);
-    // GetToken for every token.
+    // GetToken for every token (Strings), or GetBareToken.
+    template <bool Strings>
     int ReadToken(char* buffer, unsigned size, int* length);
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
@@ -140,12 +154,17 @@ private:
     void PushBack(const char* token, int length);
 
     CKestrinMemory& memory;
-    ByteSource* source;          // null for a read function
+    int peek;
+    int buffer[kLookaheadSize];
+    int index;
+    int fill;
+    ByteSource* source;
     const unsigned char* cursor; // the block at hand: [cursor, limit)
     const unsigned char* limit;
     char pending[kTokenBufferSize];
     int pendingLength;
     bool hasPending;
+    bool comments;
     // Set when a read reached kMaxObjectDepth or kMaxObjectsPerRead: every
     // open container stops.
     bool stopped;

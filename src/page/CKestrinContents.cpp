@@ -340,7 +340,7 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
     ObjectsRead read;
     std::unique_ptr<CPDFObject> keyword;
     for (;;) {
-        CPDFObject* object = tokenizer->ReadObject();
+        CPDFObject* object = tokenizer->ReadObject().release();
         if (!object) {
             // The end of the bytes, or a "]", ">>" or ">" outside any
             // container, which the read consumed. A stray delimiter (binary

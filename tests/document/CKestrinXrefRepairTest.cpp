@@ -53,6 +53,11 @@ TEST(XrefScan, FindsObjectHeadersThatBeginATokenOutsideStreamData) {
         {"TwoOnOneLine", "3 0 obj 1 0 obj", {{3, 0}, {1, 8}}},
         {"LastDefinitionWins", "1 0 obj\n(a)\nendobj\n1 0 obj\n(b)\nendobj\n", {{1, 19}}},
         {"InAComment", "% 2 0 obj\n3 0 obj%\n", {{2, -1}, {3, 10}}},
+        // No string is followed, nor a hexadecimal string or "<<".
+        {"StringsAreNotFollowed", "(2 0 obj) <3 0 obj> [4 0 obj]<<5 0 obj", {{2, 1}, {3, 11}, {4, 21}, {5, 31}}},
+        {"AfterALongToken",
+         std::string(300, 'a') + " 5 0 obj /" + std::string(300, 'b') + " 6 0 obj",
+         {{5, 301}, {6, 611}}},
         {"ObjectZeroAndHugeGeneration", "0 0 obj 5 65536 obj 6 65535 obj", {{5, -1}, {6, 20}}},
         // Numbers are bounded by the limit on indirect objects alone, not
         // by the file's length.
@@ -87,6 +92,14 @@ TEST(XrefScan, HeaderAcrossABlockBoundary) {
         Scanned scanned(bytes);
         EXPECT_EQ(scanned.Offset(123), static_cast<long>(split - 2));
         EXPECT_EQ(scanned.scan.Count(), 124u);
+    }
+    // So is a comment: the header in it is not one, the one after it is.
+    for (size_t split = 16384 - 6; split <= 16384 + 2; ++split) {
+        SCOPED_TRACE(split);
+        const std::string bytes = std::string(split - 4, ' ') + "% 6 0 obj\n7 0 obj";
+        Scanned scanned(bytes);
+        EXPECT_EQ(scanned.Offset(6), -1);
+        EXPECT_EQ(scanned.Offset(7), static_cast<long>(split + 6));
     }
 }
 

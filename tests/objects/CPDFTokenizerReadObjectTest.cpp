@@ -21,6 +21,7 @@
 #include "objects/ObjectCasts.h"
 
 using namespace Kestrin;
+using testing_support::BlockSource;
 using testing_support::Describe;
 using testing_support::TextTokenizer;
 
@@ -33,11 +34,14 @@ struct Case {
     std::string objects; // the objects read up to the first null, described
 };
 
+// Each case read from one block and from blocks of one byte.
 void ExpectReads(const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
         SCOPED_TRACE(c->input);
-        TextTokenizer reader(c->input);
-        EXPECT_EQ(reader.ReadAll(), c->objects);
+        for (size_t block : {size_t{0}, size_t{1}}) {
+            TextTokenizer reader(c->input, block);
+            EXPECT_EQ(reader.ReadAll(), c->objects) << "blocks of " << block;
+        }
     }
 }
 
@@ -232,6 +236,8 @@ TEST_F(ObjectReaderTest, OtherDictionaryAgreesWithTheWholeRead) {
         TextTokenizer look(c.input);
         const bool other = look.tokenizer.IsOtherDictionary(g_pdfKeys[KEY_Pages]);
         EXPECT_EQ(other, c.other);
+        TextTokenizer lookInBytes(c.input, 1);
+        EXPECT_EQ(lookInBytes.tokenizer.IsOtherDictionary(g_pdfKeys[KEY_Pages]), c.other);
         const std::unique_ptr<CPDFObject> whole(testing_support::ReadOne(c.input));
         const CPDFDictionary* dictionary = AsDictionary(whole.get());
         // A first "Type" that is a reference is read whole, whatever it names.
@@ -483,32 +489,11 @@ TEST_F(ObjectReaderTest, StreamOffsetIsTheFilePositionOfItsData) {
 
 namespace {
 
-// Bytes in blocks of a fixed size, as a file or decoded content hands them
-// out; position says where they would lie in a file.
-class BlockSource : public ByteSource {
-public:
-    BlockSource(std::string bytes, size_t block, int32_t start) : data(std::move(bytes)), size(block), base(start) {}
-    unsigned Next(const unsigned char** out) override {
-        const size_t n = std::min(size, data.size() - at);
-        *out = reinterpret_cast<const unsigned char*>(data.data()) + at;
-        at += n;
-        return static_cast<unsigned>(n);
-    }
-    void GiveBack(unsigned count) override { at -= count; }
-    int32_t Position() override { return base < 0 ? -1 : base + static_cast<int32_t>(at); }
-
-    std::string data;
-    size_t size;
-    int32_t base;
-    size_t at = 0;
-};
-
 std::string ReadAllFrom(ByteSource* source) {
     CPDFTokenizer tokenizer(testing_support::TestMemory(), source);
     std::string out;
-    for (CPDFObject* object = tokenizer.ReadObject(); object; object = tokenizer.ReadObject()) {
-        out += (out.empty() ? "" : " ") + Describe(object);
-        delete object;
+    for (std::unique_ptr<CPDFObject> object = tokenizer.ReadObject(); object; object = tokenizer.ReadObject()) {
+        out += (out.empty() ? "" : " ") + Describe(object.get());
     }
     return out;
 }
@@ -526,8 +511,8 @@ std::string TokensFrom(CPDFTokenizer& tokenizer) {
 
 } // namespace
 
-// Tokens read in blocks of any size are the tokens read byte by byte, and
-// so is what stays in the source: tokens at and across the blocks' edges,
+// Tokens read in blocks of any size are the tokens read in blocks of one
+// byte, and so is what stays in the source: tokens at and across the blocks' edges,
 // strings with escapes, "<<", ">>" and hexadecimal strings with white
 // space, tokens longer than the buffer.
 TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
@@ -552,9 +537,9 @@ TEST_F(ObjectReaderTest, TokensInBlocksReadAsBytesDo) {
     }
     for (const std::string& text : inputs) {
         SCOPED_TRACE(text);
-        TextTokenizer bytes(text);
+        TextTokenizer bytes(text, 1);
         const std::string expected = TokensFrom(bytes.tokenizer);
-        for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{130}, text.size()}) {
+        for (size_t block : {size_t{2}, size_t{3}, size_t{7}, size_t{130}, text.size()}) {
             SCOPED_TRACE("block " + std::to_string(block));
             BlockSource source(text, block, -1);
             {
@@ -590,7 +575,7 @@ TEST_F(ObjectReaderTest, PassingTableRunsFindsTheSameTrailer) {
                 if (std::strcmp(token, "trailer") == 0) return "trailer|" + TokensFrom(tokenizer);
             }
         };
-        TextTokenizer bytes(text);
+        TextTokenizer bytes(text, 1);
         const std::string expected = search(bytes.tokenizer, false);
         for (size_t block : {size_t{1}, size_t{5}, size_t{19}, size_t{20}, text.size()}) {
             SCOPED_TRACE("block " + std::to_string(block));
@@ -601,7 +586,8 @@ TEST_F(ObjectReaderTest, PassingTableRunsFindsTheSameTrailer) {
     }
 }
 
-// Read in blocks of any size, objects come out as read byte by byte: a
+// Read in blocks of any size, objects come out as read in blocks of one
+// byte: a
 // reference's "0 R" is seen within the look-ahead of 130 bytes and not
 // beyond, whatever the blocks; stream data offsets come from the source.
 TEST_F(ObjectReaderTest, BlocksOfAnySizeReadAsBytesDo) {
@@ -615,9 +601,9 @@ TEST_F(ObjectReaderTest, BlocksOfAnySizeReadAsBytesDo) {
     for (int spaces = 124; spaces <= 130; ++spaces) texts.push_back("7" + std::string(spaces, ' ') + "0 R 8");
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        TextTokenizer bytes(text);
+        TextTokenizer bytes(text, 1);
         const std::string expected = bytes.ReadAll();
-        for (size_t block : {size_t{1}, size_t{7}, size_t{130}, size_t{131}, text.size()}) {
+        for (size_t block : {size_t{7}, size_t{130}, size_t{131}, text.size()}) {
             SCOPED_TRACE("block " + std::to_string(block));
             BlockSource decoded(text, block, -1);
             EXPECT_EQ(ReadAllFrom(&decoded), expected);

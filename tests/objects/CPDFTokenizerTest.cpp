@@ -7,7 +7,7 @@
 #include "ObjectTestSupport.h"
 
 using namespace Kestrin;
-using testing_support::MemorySource;
+using testing_support::BlockSource;
 using testing_support::TextTokenizer;
 using Tokens = std::vector<std::string>;
 
@@ -44,8 +44,10 @@ TEST(CPDFTokenizer, SplitsTokens) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        TextTokenizer tokenizer(c.input);
-        EXPECT_EQ(tokenizer.Tokens(), c.tokens);
+        for (size_t block : {size_t{0}, size_t{1}}) {
+            TextTokenizer tokenizer(c.input, block);
+            EXPECT_EQ(tokenizer.Tokens(), c.tokens) << "blocks of " << block;
+        }
     }
 }
 
@@ -70,6 +72,47 @@ TEST(CPDFTokenizer, CutsLongTokensAndConsumesTheRest) {
     EXPECT_EQ(small.Token(), "k");
 }
 
+// Without strings, as the repair scan reads: every delimiter but "/" is a
+// token of its one byte, and "%" a comment only while comments are on.
+// Offset says where the next byte lies, whatever the blocks.
+TEST(CPDFTokenizer, BareTokensWithAndWithoutComments) {
+    const struct {
+        std::string input;
+        bool comments;
+        Tokens tokens;
+    } cases[] = {
+        {"<</A(b c)[1]>>{}", true, {"<", "<", "/A", "(", "b", "c", ")", "[", "1", "]", ">", ">", "{", "}"}},
+        {"/A/B// x/", true, {"/A", "/B", "/", "/", "x", "/"}},
+        {"1%c (\n2", true, {"1", "2"}},
+        {"1%c (\n2", false, {"1", "%", "c", "(", "2"}},
+        {"% only", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        for (size_t block : {size_t{0}, size_t{1}}) {
+            BlockSource source(c.input, block);
+            CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
+            tokenizer.SetComments(c.comments);
+            Tokens tokens;
+            char token[kTokenBufferSize];
+            int length = 0;
+            while (tokenizer.GetBareToken(token, sizeof token, &length)) tokens.emplace_back(token, length);
+            EXPECT_EQ(tokens, c.tokens) << "blocks of " << block;
+        }
+    }
+    for (size_t block : {size_t{0}, size_t{1}, size_t{3}}) {
+        BlockSource source("ab /Cd (x", block, 100);
+        CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
+        char token[kTokenBufferSize];
+        int length = 0;
+        std::vector<int32_t> ends;
+        while (tokenizer.GetBareToken(token, sizeof token, &length)) ends.push_back(tokenizer.Offset());
+        EXPECT_EQ(ends, (std::vector<int32_t>{102, 106, 108, 109})) << "blocks of " << block;
+        tokenizer.Restart();
+        EXPECT_TRUE(tokenizer.Drained());
+    }
+}
+
 TEST(CPDFTokenizer, EndOfSourceGivesZeroAndAnEmptyBuffer) {
     TextTokenizer tokenizer("  % only a comment");
     char buffer[Kestrin::kTokenBufferSize] = "junk";
@@ -79,13 +122,26 @@ TEST(CPDFTokenizer, EndOfSourceGivesZeroAndAnEmptyBuffer) {
     EXPECT_STREQ(buffer, "");
 }
 
-TEST(CPDFTokenizer, TheByteEndingARegularTokenStaysInPeek) {
-    TextTokenizer tokenizer("obj\nx");
-    EXPECT_EQ(tokenizer.Token(), "obj");
-    EXPECT_EQ(tokenizer.tokenizer.peek, '\n');
-    EXPECT_EQ(tokenizer.tokenizer.GetChar(), '\n');
-    EXPECT_EQ(tokenizer.tokenizer.GetChar(), 'x');
-    EXPECT_EQ(tokenizer.tokenizer.GetChar(), -1);
+// The byte that ends a name, number or keyword is taken from the source with
+// it, and is the next byte the tokenizer hands out.
+TEST(CPDFTokenizer, TheByteEndingARegularTokenComesNext) {
+    for (size_t block : {size_t{0}, size_t{1}}) {
+        TextTokenizer tokenizer("obj\nx", block);
+        EXPECT_EQ(tokenizer.Token(), "obj");
+        EXPECT_EQ(tokenizer.tokenizer.PeekChar(), '\n');
+        EXPECT_EQ(tokenizer.tokenizer.GetChar(), '\n');
+        EXPECT_EQ(tokenizer.tokenizer.GetChar(), 'x');
+        EXPECT_EQ(tokenizer.tokenizer.GetChar(), -1);
+
+        BlockSource source("obj\nx", block);
+        {
+            CPDFTokenizer reader(testing_support::TestMemory(), &source);
+            char token[kTokenBufferSize];
+            int length = 0;
+            EXPECT_EQ(reader.GetToken(token, sizeof token, &length), 1);
+        }
+        EXPECT_EQ(source.at, 4u);
+    }
 }
 
 TEST(CPDFTokenizer, IsNumberClassifiesNumberSyntax) {
@@ -98,33 +154,33 @@ TEST(CPDFTokenizer, IsNumberClassifiesNumberSyntax) {
     EXPECT_EQ(CPDFTokenizer::IsNumber(nullptr), 0);
 }
 
-// The look-ahead buffer is topped up to 130 bytes; the bytes not consumed
-// go back to the source when the tokenizer is destroyed.
-TEST(CPDFTokenizer, GivesBackTheUnconsumedLookahead) {
-    MemorySource source(std::string(300, 'b'));
-    {
-        CPDFTokenizer tokenizer(testing_support::TestMemory(), &MemorySource::Read, &source, &MemorySource::GiveBack);
-        tokenizer.FillLookahead();
-        EXPECT_EQ(tokenizer.fill, kLookaheadSize);
-        for (int i = 0; i < 10; ++i) tokenizer.NextByte();
-        tokenizer.FillLookahead(); // moves the 120 left to the front, tops up to 130
-        EXPECT_EQ(tokenizer.index, 0);
-        EXPECT_EQ(tokenizer.fill, kLookaheadSize);
-        for (int i = 0; i < 10; ++i) tokenizer.NextByte();
-        EXPECT_EQ(source.position, 140u);
+// After a number the reader looks up to 130 bytes ahead for "0 R", across
+// as many blocks as that takes. What it looked at is not consumed: it is
+// read next, in order, and what is left of it at the end goes back to the
+// source.
+TEST(CPDFTokenizer, TheReferenceLookaheadConsumesNothing) {
+    const std::string rest = " 0 x" + std::string(300, 'b');
+    for (size_t block : {size_t{1}, size_t{7}, size_t{130}, size_t{0}}) {
+        SCOPED_TRACE("blocks of " + std::to_string(block));
+        BlockSource source("7" + rest, block);
+        {
+            CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
+            const std::unique_ptr<CPDFObject> number(tokenizer.ReadObject());
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->type, PDF_INTEGER);
+            for (size_t i = 0; i < 10; ++i) EXPECT_EQ(tokenizer.GetChar(), static_cast<unsigned char>(rest[i]));
+        }
+        EXPECT_EQ(source.at, 11u); // "7" and ten bytes, the space after it the first
     }
-    EXPECT_EQ(source.givenBack, 120);
-    EXPECT_EQ(source.position, 20u);
-}
-
-TEST(CPDFTokenizer, LookaheadReaderSeesTheBufferWithoutConsumingIt) {
-    MemorySource source("abc");
-    CPDFTokenizer tokenizer(testing_support::TestMemory(), &MemorySource::Read, &source, nullptr);
-    tokenizer.FillLookahead();
-    EXPECT_EQ(tokenizer.fill, 3);
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'a');
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'b');
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), 'c');
-    EXPECT_EQ(CPDFTokenizer::ReadLookahead(&tokenizer), -1);
-    EXPECT_EQ(tokenizer.GetChar(), 'a');
+    // A look that reaches the end of the source leaves it there.
+    BlockSource source("7 abc", 1);
+    {
+        CPDFTokenizer tokenizer(testing_support::TestMemory(), &source);
+        EXPECT_NE(tokenizer.ReadObject(), nullptr);
+        EXPECT_EQ(tokenizer.GetChar(), ' ');
+        EXPECT_EQ(tokenizer.GetChar(), 'a');
+        EXPECT_EQ(tokenizer.GetChar(), 'b');
+    }
+    EXPECT_EQ(source.at, 4u);
+    EXPECT_EQ(source.givenBack, 1u);
 }

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: Apache-2.0
 // Helpers of the object tests: the memory service over the installed
-// allocator table, a tokenizer over a string, and a compact rendering of
-// objects for table-driven expectations.
+// allocator table, a byte source that hands out a string in blocks, a
+// tokenizer over it, and a compact rendering of objects for table-driven
+// expectations.
 #ifndef KESTRIN_TESTS_OBJECTS_OBJECTTESTSUPPORT_H
 #define KESTRIN_TESTS_OBJECTS_OBJECTTESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "api/HostTables.h"
 #include "core/CKestrinMemory.h"
 #include "core/Errors.h"
+#include "objects/ByteSource.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
 #include "objects/CPDFName.h"
@@ -51,24 +55,30 @@ protected:
     CKestrinMemoryImpl* memory = nullptr;
 };
 
-// A byte source over a string, with the tokenizer's give-back applied to it.
-struct MemorySource {
-    explicit MemorySource(std::string bytes) : data(std::move(bytes)) {}
-
-    static int Read(void* context) {
-        MemorySource* self = static_cast<MemorySource*>(context);
-        if (self->position >= self->data.size()) return -1;
-        return static_cast<unsigned char>(self->data[self->position++]);
+// Bytes in blocks of a fixed size (0: all at once), as a file or decoded
+// content hands them out; start says where they would lie in a file (-1:
+// they are not the file's). What is given back comes again.
+class BlockSource : public Kestrin::ByteSource {
+public:
+    explicit BlockSource(std::string bytes, size_t block = 0, int32_t start = -1)
+        : data(std::move(bytes)), size(block == 0 ? data.size() : block), base(start) {}
+    unsigned Next(const unsigned char** out) override {
+        const size_t n = std::min(size, data.size() - at);
+        *out = reinterpret_cast<const unsigned char*>(data.data()) + at;
+        at += n;
+        return static_cast<unsigned>(n);
     }
-    static void GiveBack(int count, void* context) {
-        MemorySource* self = static_cast<MemorySource*>(context);
-        self->givenBack += count;
-        self->position -= static_cast<size_t>(count);
+    void GiveBack(unsigned count) override {
+        at -= count;
+        givenBack += count;
     }
+    int32_t Position() override { return base < 0 ? -1 : base + static_cast<int32_t>(at); }
 
     std::string data;
-    size_t position = 0;
-    int givenBack = 0;
+    size_t size;
+    int32_t base;
+    size_t at = 0;        // the offset of the next byte handed out
+    size_t givenBack = 0; // bytes given back in all
 };
 
 inline std::string Hex(unsigned char byte) {
@@ -143,12 +153,13 @@ inline std::string Describe(const Kestrin::CPDFObject* object) {
     }
 }
 
-// A tokenizer over the text, whose objects come with their buffers from
-// memory.
+// A tokenizer over the text, handed out in blocks of the size given (0: in
+// one), whose objects come with their buffers from memory.
 class TextTokenizer {
 public:
-    explicit TextTokenizer(std::string text, CKestrinMemory& memory = TestMemory())
-        : source(std::move(text)), tokenizer(memory, &MemorySource::Read, &source, &MemorySource::GiveBack) {}
+    explicit TextTokenizer(std::string text, size_t block = 0, CKestrinMemory& memory = TestMemory())
+        : source(std::move(text), block), tokenizer(memory, &source) {}
+    TextTokenizer(std::string text, CKestrinMemory& memory) : TextTokenizer(std::move(text), 0, memory) {}
 
     // The next token, or "<end>" when the source is exhausted.
     std::string Token() {
@@ -164,25 +175,24 @@ public:
         for (std::string token = Token(); token != "<end>"; token = Token()) tokens.push_back(token);
         return tokens;
     }
-    // The next complete object, owned by the caller.
-    Kestrin::CPDFObject* Read() { return tokenizer.ReadObject(); }
+    // The next complete object.
+    std::unique_ptr<Kestrin::CPDFObject> Read() { return tokenizer.ReadObject(); }
     // The objects read up to the first null result, described and joined by
     // spaces.
     std::string ReadAll() {
         std::string out;
-        for (Kestrin::CPDFObject* object = Read(); object; object = Read()) {
-            out += (out.empty() ? "" : " ") + Describe(object);
-            delete object;
+        for (std::unique_ptr<Kestrin::CPDFObject> object = Read(); object; object = Read()) {
+            out += (out.empty() ? "" : " ") + Describe(object.get());
         }
         return out;
     }
 
-    MemorySource source;
+    BlockSource source;
     Kestrin::CPDFTokenizer tokenizer;
 };
 
-// The one object of the text, owned by the caller.
-inline Kestrin::CPDFObject* ReadOne(const std::string& text, CKestrinMemory& memory = TestMemory()) {
+// The first object of the text, its buffers from memory.
+inline std::unique_ptr<Kestrin::CPDFObject> ReadOne(const std::string& text, CKestrinMemory& memory = TestMemory()) {
     TextTokenizer reader(text, memory);
     return reader.Read();
 }
