@@ -10,49 +10,50 @@
 
 namespace Kestrin {
 
-namespace {
+CPDFText::CPDFText(int objectType) : CPDFObjectImpl<char*>(objectType) { CPDFText::InitValue(); }
 
-// Copies at most 259 bytes and a NUL: texts that code supplies are never
-// longer, and a longer one is cut rather than overrunning the buffer.
-void CopyText(char* buffer, const char* text) {
-    const size_t length = strnlen(text, kTokenBufferSize - 1);
-    std::memcpy(buffer, text, length);
-    buffer[length] = 0;
+CPDFText::~CPDFText() { CPDFText::ReleaseValue(); }
+
+void CPDFText::InitValue() {
+    value = own;
+    own[0] = 0;
 }
 
-char* NewTextBuffer() {
-    char* buffer = static_cast<char*>(theMemory->Allocate(kTokenBufferSize));
-    buffer[0] = 0;
-    return buffer;
+void CPDFText::ReleaseValue() {
+    if (value != own) theMemory->Free(value);
+    InitValue();
 }
 
-} // namespace
+void CPDFText::Store(const char* text, size_t length) {
+    // Allocated first: when that throws, the text held stays.
+    char* block = length < kOwnTextSize ? nullptr
+                                        : static_cast<char*>(theMemory->Allocate(static_cast<unsigned>(length) + 1));
+    ReleaseValue();
+    if (block) value = block;
+    std::memcpy(value, text, length);
+    value[length] = 0;
+}
 
-CPDFName::CPDFName(Blank) : CPDFObjectImpl<char*>(PDF_NAME) { CPDFName::InitValue(); }
+void CPDFText::Copy(const char* text) { Store(text, strnlen(text, kTokenBufferSize - 1)); }
 
-CPDFName::CPDFName(const char* text) : CPDFName(Blank()) { SetText(text); }
+CPDFName::CPDFName(const char* text) : CPDFText(PDF_NAME) { SetText(text); }
 
-CPDFName::CPDFName(const CPDFName& other) : CPDFName(Blank()) { CopyText(value, other.value); }
-
-CPDFName::~CPDFName() { CPDFName::ReleaseValue(); }
+CPDFName::CPDFName(const CPDFName& other) : CPDFText(PDF_NAME) { Copy(other.value); }
 
 CPDFObject* CPDFName::Clone() const { return new CPDFName(*this); }
-
-void CPDFName::InitValue() { value = NewTextBuffer(); }
-
-void CPDFName::ReleaseValue() {
-    if (value) theMemory->Free(value);
-    value = nullptr;
-}
 
 // "/A#20B" holds the three bytes A, space, B.
 void CPDFName::SetText(const char* text) {
     if (!text) return;
     if (text[0] != '/') {
-        CopyText(value, text);
+        Copy(text);
         return;
     }
-    DecodeToken(text, value);
+    // Decoded apart: the text is stored up to its first NUL, as every reader
+    // of it stops there.
+    char decoded[kTokenBufferSize];
+    DecodeToken(text, decoded);
+    Store(decoded, std::strlen(decoded));
 }
 
 void CPDFName::DecodeToken(const char* token, char* text) {
@@ -96,25 +97,12 @@ void CPDFName::DecodeToken(const char* token, char* text) {
     }
 }
 
-CPDFOperator::CPDFOperator(const char* text) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
-    CPDFOperator::InitValue();
-    if (text) CopyText(value, text);
+CPDFOperator::CPDFOperator(const char* text) : CPDFText(PDF_OPERATOR) {
+    if (text) Copy(text);
 }
 
-CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFObjectImpl<char*>(PDF_OPERATOR) {
-    CPDFOperator::InitValue();
-    CopyText(value, other.value);
-}
-
-CPDFOperator::~CPDFOperator() { CPDFOperator::ReleaseValue(); }
+CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFText(PDF_OPERATOR) { Copy(other.value); }
 
 CPDFObject* CPDFOperator::Clone() const { return new CPDFOperator(*this); }
-
-void CPDFOperator::InitValue() { value = NewTextBuffer(); }
-
-void CPDFOperator::ReleaseValue() {
-    if (value) theMemory->Free(value);
-    value = nullptr;
-}
 
 } // namespace Kestrin
