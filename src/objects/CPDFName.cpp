@@ -49,6 +49,15 @@ void CPDFName::SetText(const char* text) {
         Copy(text);
         return;
     }
+    // Most names are a few printable bytes without "#": stored as they
+    // stand, with no decoding.
+    const char* plain = text + 1;
+    size_t length = 0;
+    while (length < kOwnTextSize && plain[length] >= 0x21 && plain[length] <= 0x7E && plain[length] != '#') ++length;
+    if (plain[length] == 0 && length < kOwnTextSize) {
+        Store(plain, length);
+        return;
+    }
     // Decoded apart: the text is stored up to its first NUL, as every reader
     // of it stops there.
     char decoded[kTokenBufferSize];
