@@ -28,8 +28,8 @@ void CPDFText::Store(const char* text, size_t length) {
     // Allocated first: when that throws, the text held stays.
     char* block = length < kOwnTextSize ? nullptr
                                         : static_cast<char*>(theMemory->Allocate(static_cast<unsigned>(length) + 1));
-    ReleaseValue();
-    if (block) value = block;
+    if (value != own) theMemory->Free(value);
+    value = block ? block : own;
     std::memcpy(value, text, length);
     value[length] = 0;
 }
