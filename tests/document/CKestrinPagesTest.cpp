@@ -366,4 +366,33 @@ TEST(Pages, SharedInheritedValueIsReadOnce) {
     EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of object 10
 }
 
+// A page that memory does not suffice to read whole is told from a node by
+// its "Type" alone, as before the walk read pages whole: it counts, and is
+// read again when it opens. Blocks of 1 MiB fail; the page's array of 200000
+// numbers needs one.
+void* SmallBlocksAlloc(unsigned size, void*) { return size >= (1u << 20) ? nullptr : std::malloc(size); }
+void* SmallBlocksRealloc(void* block, unsigned size, void*) {
+    return size >= (1u << 20) ? nullptr : std::realloc(block, size);
+}
+
+TEST(Pages, PageTooLargeToReadWholeIsStillAPage) {
+    std::string numbers;
+    for (unsigned i = 0; i < 200000; ++i) numbers += "0 ";
+    const std::string bytes = Tree("<< /Type /Pages /Kids [10 0 R 11 0 R] >>", {11},
+                                   {{10, "<< /Type /Page /Big [" + numbers + "] >>"}})
+                                  .Build();
+    {
+        LibrarySession opened(bytes);
+        ASSERT_EQ(opened.result, 0u);
+        EXPECT_TRUE(opened.context.pages->GetEntry(1)->own);
+    }
+    HostAllocatorTable table = {SmallBlocksAlloc, SmallBlocksRealloc, RecordingReserved, RecordingFree};
+    LibrarySession limited(bytes, &table);
+    ASSERT_EQ(limited.result, 0u);
+    ASSERT_EQ(limited.context.CountPage(), 2);
+    EXPECT_EQ(PageNumbers(limited), (std::vector<unsigned>{10, 11}));
+    EXPECT_FALSE(limited.context.pages->GetEntry(1)->own);
+    EXPECT_TRUE(limited.context.pages->GetEntry(2)->own);
+}
+
 } // namespace
