@@ -21,9 +21,8 @@ using namespace Kestrin;
 namespace {
 
 // Whether a and b hold the same: the same type and value, containers entry
-// by entry in order. Strings, streams and operators count as unlike: page
-// values that hold them are kept apart. Nesting is bounded by the object
-// reader, which made both.
+// by entry in order; anything else (a string, which no kept value holds)
+// counts as unlike. Nesting is bounded by the object reader, which made both.
 bool SameObject(const CPDFObject* a, const CPDFObject* b) {
     if (a->type != b->type) return false;
     switch (a->type) {
@@ -63,6 +62,36 @@ bool SameObject(const CPDFObject* a, const CPDFObject* b) {
         return true;
     }
     default: return false;
+    }
+}
+
+// Objects in value and below it (a dictionary's key counts as one), counted
+// up to limit; more than limit when it holds anything but dictionaries,
+// arrays, names, numbers, booleans, null and references: what a page keeps
+// is a few bytes an object, never a string of any length.
+unsigned PlainObjects(const CPDFObject* value, unsigned limit) {
+    unsigned count = 1;
+    switch (value->type) {
+    case PDF_ARRAY: {
+        const CPDFArray* array = static_cast<const CPDFArray*>(value);
+        for (unsigned i = 0; i < array->count && count <= limit; ++i) {
+            count += PlainObjects(array->items[i], limit - count);
+        }
+        return count;
+    }
+    case PDF_DICTIONARY: {
+        const CPDFDictionary* dictionary = static_cast<const CPDFDictionary*>(value);
+        for (unsigned i = 0; i < dictionary->count && count <= limit; ++i) {
+            count += 1 + PlainObjects(dictionary->value[i].second, limit - count);
+        }
+        return count;
+    }
+    case PDF_NULL:
+    case PDF_BOOLEAN:
+    case PDF_INTEGER:
+    case PDF_NAME:
+    case PDF_INDIRECT: return count;
+    default: return limit + 1;
     }
 }
 
@@ -191,8 +220,9 @@ const CPDFObject* CKestrinPages::KeepShared(const CPDFObject* value) {
     for (const CPDFObject* kept : recent) {
         if (kept && SameObject(kept, value)) return kept;
     }
-    const unsigned objects = CountObjects(value, kMaxKeptPageObjects + 1);
-    if (objects > kMaxKeptPageObjects - keptObjects) return nullptr;
+    const unsigned left = kMaxKeptPageObjects - keptObjects;
+    const unsigned objects = PlainObjects(value, left);
+    if (objects > left) return nullptr;
     keptObjects += objects;
     const CPDFObject* copy = Keep(value);
     recent[recentNext] = copy;

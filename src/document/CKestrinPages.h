@@ -42,7 +42,8 @@ struct PageEntry {
     const Kestrin::CPDFObject* inherited[INHERIT_COUNT];
     // With own: the page's "Contents" reference (number 0 when it has none),
     // its "Resources" as stored (kept by the tree, shared by pages whose
-    // values are the same; null when absent), and its boxes (OwnBox, with
+    // values are the same; null when absent; one holding a string is not
+    // kept, and its page has no own values), and its boxes (OwnBox, with
     // the corners of each box read).
     bool own;
     unsigned char boxState[2];
@@ -85,7 +86,8 @@ private:
     // Fills entry's own values from the page dictionary, or leaves own false.
     void ReadOwn(PageEntry& entry, const Kestrin::CPDFDictionary* page);
     // A kept copy of a page's value, the same one for pages whose values
-    // are alike; null when the kept values reach kMaxKeptPageObjects.
+    // are alike; null when the kept values would pass kMaxKeptPageObjects
+    // or value holds a string (see PlainObjects).
     const Kestrin::CPDFObject* KeepShared(const Kestrin::CPDFObject* value);
     // Whether value (an entry of a node) is or names an object other than
     // null. A reference is read once per walk, however many nodes name it.

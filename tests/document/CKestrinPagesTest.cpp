@@ -165,7 +165,7 @@ TEST(Pages, PagesKeepTheirOwnValuesWhenNothingIsToBeFollowed) {
         {"/Contents [99 0 R]", false},
         {"/Contents 99 0 R /MediaBox 7 0 R", false},
         {"/CropBox [0 0 612 7 0 R]", false},
-        {"/Resources << /Font << /F1 (a) >> >> /Contents 3 0 R", true},
+        {"/Resources << /Font << /F1 (a) >> >> /Contents 3 0 R", false}, // a string is not kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
@@ -194,9 +194,9 @@ TEST(Pages, PagesKeepTheirOwnValuesWhenNothingIsToBeFollowed) {
     EXPECT_EQ(Kestrin::AsReference(entry->resources)->GetValue().first, 6u);
 }
 
-// Alike "Resources" of pages are kept once; unlike ones, and those holding
-// strings, each on their own. Past kMaxKeptPageObjects no more are kept,
-// and those pages are read again when they open.
+// Alike "Resources" of pages are kept once, unlike ones each on their own.
+// Past kMaxKeptPageObjects no more are kept, nor any that holds a string:
+// those pages are read again when they open.
 TEST(Pages, AlikeResourcesAreKeptOnceWithinTheBound) {
     const std::string fonts = "<< /Font << /F1 7 0 R /F2 8 0 R >> /ProcSet [/PDF /Text] >>";
     std::string big = "<< /Big [";
@@ -214,12 +214,10 @@ TEST(Pages, AlikeResourcesAreKeptOnceWithinTheBound) {
     ASSERT_EQ(opened.result, 0u);
     ASSERT_EQ(opened.context.CountPage(), 7);
     const CKestrinPages* pages = opened.context.pages;
-    for (unsigned i = 1; i <= 6; ++i) EXPECT_TRUE(pages->GetEntry(i)->own) << i;
+    for (unsigned i = 1; i <= 7; ++i) EXPECT_EQ(pages->GetEntry(i)->own, i <= 4) << i;
     EXPECT_EQ(pages->GetEntry(1)->resources, pages->GetEntry(2)->resources);
     EXPECT_EQ(pages->GetEntry(1)->resources, pages->GetEntry(4)->resources);
     EXPECT_NE(pages->GetEntry(1)->resources, pages->GetEntry(3)->resources);
-    EXPECT_NE(pages->GetEntry(5)->resources, pages->GetEntry(6)->resources);
-    EXPECT_FALSE(pages->GetEntry(7)->own);
 }
 
 // Documents without pages that are no error.
