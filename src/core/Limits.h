@@ -50,6 +50,12 @@ constexpr unsigned kMaxKeySetSlots = 1u << 28;
 // invalid (real trees are a few levels deep, and the walk recurses).
 constexpr int kMaxPageTreeDepth = 256;
 
+// Objects of the pages' own "Resources" that the page tree keeps (alike
+// values once, none holding a string), so that opening a page reads its
+// dictionary no more: a few MiB at most; pages past it are read again when
+// they open.
+constexpr unsigned kMaxKeptPageObjects = 65536;
+
 // Decoded size of one stream: protects against decompression bombs while
 // leaving room for any real page content.
 constexpr uint32_t kMaxDecodedStreamSize = 256u * 1024u * 1024u;

@@ -11,11 +11,102 @@
 #include "document/FetchObject.h"
 #include "objects/CPDFArray.h"
 #include "objects/CPDFDictionary.h"
+#include "objects/CPDFScalar.h"
 #include "objects/Keys.h"
 #include "objects/ObjectCasts.h"
 #include "objects/ResolvedValue.h"
 
 using namespace Kestrin;
+
+namespace {
+
+// Whether a and b hold the same: the same type and value, containers entry
+// by entry in order; anything else (a string, which no kept value holds)
+// counts as unlike. Nesting is bounded by the object reader, which made both.
+bool SameObject(const CPDFObject* a, const CPDFObject* b) {
+    if (a->type != b->type) return false;
+    switch (a->type) {
+    case PDF_NULL: return true;
+    case PDF_BOOLEAN: return static_cast<const CPDFBoolean*>(a)->value == static_cast<const CPDFBoolean*>(b)->value;
+    case PDF_INTEGER: {
+        const CPDFInteger* x = static_cast<const CPDFInteger*>(a);
+        const CPDFInteger* y = static_cast<const CPDFInteger*>(b);
+        // Bit for bit: -0 and 0 are not the same value here.
+        return std::memcmp(&x->value, &y->value, sizeof x->value) == 0 && x->hasExact == y->hasExact &&
+               x->exact == y->exact;
+    }
+    case PDF_NAME:
+        return std::strcmp(static_cast<const CPDFName*>(a)->value, static_cast<const CPDFName*>(b)->value) == 0;
+    case PDF_INDIRECT: {
+        const ObjectRef x = static_cast<const CPDFIndirect*>(a)->value;
+        const ObjectRef y = static_cast<const CPDFIndirect*>(b)->value;
+        return x.first == y.first && x.second == y.second;
+    }
+    case PDF_ARRAY: {
+        const CPDFArray* x = static_cast<const CPDFArray*>(a);
+        const CPDFArray* y = static_cast<const CPDFArray*>(b);
+        if (x->count != y->count) return false;
+        for (unsigned i = 0; i < x->count; ++i) {
+            if (!SameObject(x->items[i], y->items[i])) return false;
+        }
+        return true;
+    }
+    case PDF_DICTIONARY: {
+        const CPDFDictionary* x = static_cast<const CPDFDictionary*>(a);
+        const CPDFDictionary* y = static_cast<const CPDFDictionary*>(b);
+        if (x->count != y->count) return false;
+        for (unsigned i = 0; i < x->count; ++i) {
+            if (std::strcmp(x->value[i].first->value, y->value[i].first->value) != 0) return false;
+            if (!SameObject(x->value[i].second, y->value[i].second)) return false;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Objects in value and below it (a dictionary's key counts as one), counted
+// up to limit; more than limit when it holds anything but dictionaries,
+// arrays, names, numbers, booleans, null and references: what a page keeps
+// is a few bytes an object, never a string of any length.
+unsigned PlainObjects(const CPDFObject* value, unsigned limit) {
+    unsigned count = 1;
+    switch (value->type) {
+    case PDF_ARRAY: {
+        const CPDFArray* array = static_cast<const CPDFArray*>(value);
+        for (unsigned i = 0; i < array->count && count <= limit; ++i) {
+            count += PlainObjects(array->items[i], limit - count);
+        }
+        return count;
+    }
+    case PDF_DICTIONARY: {
+        const CPDFDictionary* dictionary = static_cast<const CPDFDictionary*>(value);
+        for (unsigned i = 0; i < dictionary->count && count <= limit; ++i) {
+            count += 1 + PlainObjects(dictionary->value[i].second, limit - count);
+        }
+        return count;
+    }
+    case PDF_NULL:
+    case PDF_BOOLEAN:
+    case PDF_INTEGER:
+    case PDF_NAME:
+    case PDF_INDIRECT: return count;
+    default: return limit + 1;
+    }
+}
+
+// Whether reading value as a box follows no reference: the value itself and
+// the four elements that a box reads.
+bool DirectBox(const CPDFObject* value) {
+    if (AsReference(value)) return false;
+    const CPDFArray* array = AsArray(value);
+    for (unsigned i = 0; array && i < array->count && i < 4; ++i) {
+        if (AsReference(array->items[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 const char* InheritedKey(int attribute) {
     static const int keys[INHERIT_COUNT] = {KEY_Resources, KEY_MediaBox, KEY_CropBox};
@@ -24,8 +115,8 @@ const char* InheritedKey(int attribute) {
 
 CKestrinPages::CKestrinPages(const DocumentFile& source, Empty)
     : pageCount(0), fill(0), pageList(nullptr), file(source), xref(*source.xref), memory(*source.memory), capacity(0),
-      values(nullptr), valueCount(0), valueCapacity(0), named(memory), unnamed(memory), expanded(memory),
-      leaves(memory) {}
+      values(nullptr), valueCount(0), valueCapacity(0), recent(), recentNext(0), keptObjects(0), named(memory),
+      unnamed(memory), expanded(memory), leaves(memory) {}
 
 // When Build throws, the destructor frees the list made so far.
 CKestrinPages::CKestrinPages(const DocumentFile& source) : CKestrinPages(source, Empty()) { Build(); }
@@ -68,11 +159,12 @@ void CKestrinPages::Build() {
     catalogObject.reset(nullptr);
 
     const CPDFObject* const none[INHERIT_COUNT] = {};
-    Collect(pagesReference, 0, none);
+    std::unique_ptr<CPDFObject> notPages;
+    Collect(pagesReference, 0, none, notPages);
     pageCount = fill;
 }
 
-void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const* inherited) {
+void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const* inherited, const CPDFObject* page) {
     // Every page is an object of its own, named in "Kids" at least once:
     // more pages than the table lists objects is no real tree, and the walk
     // stops before it grows further.
@@ -87,6 +179,55 @@ void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const*
     PageEntry& entry = pageList[fill++];
     entry.page = PageEntry::Ref{reference.first, reference.second};
     for (int a = 0; a < INHERIT_COUNT; ++a) entry.inherited[a] = inherited[a];
+    ReadOwn(entry, AsDictionary(page));
+}
+
+// "/Contents 8 0 R /MediaBox [0 0 612 792] /Resources 5 0 R": what opening
+// the page reads from its dictionary, taken as the page's open would take
+// it (a value that is the null object is absent). A value that the open
+// would follow through a reference first leaves the page to be read then.
+void CKestrinPages::ReadOwn(PageEntry& entry, const CPDFDictionary* page) {
+    entry.own = false;
+    if (!page) return;
+    const CPDFObject* contents = page->Find(g_pdfKeys[KEY_Contents]);
+    entry.contents = PageEntry::Ref{0, 0};
+    if (contents && !IsNull(contents)) {
+        const CPDFIndirect* reference = AsReference(contents);
+        if (!reference) return;
+        entry.contents = PageEntry::Ref{reference->GetValue().first, reference->GetValue().second};
+    }
+    const int boxes[2] = {INHERIT_MEDIABOX, INHERIT_CROPBOX};
+    for (int b = 0; b < 2; ++b) {
+        const CPDFObject* box = page->Find(InheritedKey(boxes[b]));
+        if (!box || IsNull(box)) {
+            entry.boxState[b] = OWN_BOX_ABSENT;
+        } else if (DirectBox(box)) {
+            entry.boxState[b] = ReadBoxResolved(file.resolver, box, entry.boxes[b]) ? OWN_BOX_READ : OWN_BOX_INVALID;
+        } else {
+            return;
+        }
+    }
+    const CPDFObject* resources = page->Find(InheritedKey(INHERIT_RESOURCES));
+    entry.resources = nullptr;
+    if (resources && !IsNull(resources)) {
+        entry.resources = KeepShared(resources);
+        if (!entry.resources) return;
+    }
+    entry.own = true;
+}
+
+const CPDFObject* CKestrinPages::KeepShared(const CPDFObject* value) {
+    for (const CPDFObject* kept : recent) {
+        if (kept && SameObject(kept, value)) return kept;
+    }
+    const unsigned left = kMaxKeptPageObjects - keptObjects;
+    const unsigned objects = PlainObjects(value, left);
+    if (objects > left) return nullptr;
+    keptObjects += objects;
+    const CPDFObject* copy = Keep(value);
+    recent[recentNext] = copy;
+    recentNext = (recentNext + 1) % (sizeof recent / sizeof recent[0]);
+    return copy;
 }
 
 bool CKestrinPages::Holds(const CPDFObject* value) {
@@ -116,13 +257,24 @@ const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
     return copy;
 }
 
-int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited) {
-    // A page ("/Type /Page") comes back as null, unread beyond its "Type";
-    // so does a node without "Type", which counts as a page too.
-    std::unique_ptr<CPDFObject> nodeObject(FetchObjectIfType(file, reference, g_pdfKeys[KEY_Pages]));
+int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited,
+                           std::unique_ptr<CPDFObject>& leaf) {
+    // Read whole: a page ("/Type /Page", or a node without "Type", which
+    // counts as a page too) goes back to the caller, which keeps what its
+    // open needs. When memory runs out for it, it is read as far as its
+    // "Type" alone, which tells a page from a node without making it.
+    std::unique_ptr<CPDFObject> nodeObject;
+    try {
+        nodeObject = FetchObject(file, reference, 1, 1);
+    } catch (const PDFMemoryException&) {
+        nodeObject = FetchObjectIfType(file, reference, g_pdfKeys[KEY_Pages]);
+    }
     const CPDFDictionary* node = AsDictionary(nodeObject.get());
     CPDFResolved typeValue(file.resolver);
-    if (!NameIs(FindResolved(node, g_pdfKeys[KEY_Type], typeValue), g_pdfKeys[KEY_Pages])) return -1;
+    if (!NameIs(FindResolved(node, g_pdfKeys[KEY_Type], typeValue), g_pdfKeys[KEY_Pages])) {
+        leaf = std::move(nodeObject);
+        return -1;
+    }
 
     // A "Pages" node is a node even with no "Kids", or empty ones: it holds
     // no page, and is not one.
@@ -151,10 +303,11 @@ int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObje
         // A child already found to be a page is not read again: "Kids" that
         // name one large object many times would have it parsed each time.
         const uint64_t key = (static_cast<uint64_t>(kidReference.first) << 16) | kidReference.second;
-        int pages = leaves.Contains(key) ? -1 : Collect(kidReference, depth + 1, here);
+        std::unique_ptr<CPDFObject> page;
+        int pages = leaves.Contains(key) ? -1 : Collect(kidReference, depth + 1, here, page);
         if (pages < 0) {
             leaves.Insert(key);
-            AddPage(kidReference, here);
+            AddPage(kidReference, here, page.get());
             pages = 1;
         }
         total += pages;

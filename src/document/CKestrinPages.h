@@ -5,6 +5,8 @@
 #define KESTRIN_DOCUMENT_CKESTRINPAGES_H
 
 #include <cstdint>
+#include <memory>
+
 #include "core/KeySet.h"
 #include "document/DocumentFile.h"
 #include "objects/CPDFObject.h"
@@ -16,12 +18,20 @@ enum InheritedAttribute { INHERIT_RESOURCES = 0, INHERIT_MEDIABOX = 1, INHERIT_C
 // The dictionary key of an inheritable attribute.
 const char* InheritedKey(int attribute);
 
+// What a box of the page's own dictionary is, as the walk read it.
+enum OwnBox { OWN_BOX_ABSENT = 0, OWN_BOX_READ = 1, OWN_BOX_INVALID = 2 };
+
 // One page of the list: its reference, and for each inheritable attribute
 // the value of the nearest "Pages" node on the walk's path to the page that
 // holds it, as that node stores it (a reference stays a reference), or null
 // when none does. The values belong to the page tree, one copy for each node
 // that holds one, however many pages inherit it: opening a page reads no
 // node again, and the list costs the same few bytes per page.
+//
+// The walk reads each page's dictionary whole (it must read it to its
+// "Type" anyway) and keeps what opening the page takes from it, when that
+// needs no object read through a reference: then own is true and the page is
+// opened without reading its dictionary again.
 struct PageEntry {
     // A reference held as plain numbers, so that the list is plain memory.
     struct Ref {
@@ -31,9 +41,22 @@ struct PageEntry {
     };
     Ref page;
     const Kestrin::CPDFObject* inherited[INHERIT_COUNT];
+    // With own: the page's "Contents" reference (number 0 when it has none),
+    // its "Resources" as stored (kept by the tree, shared by pages whose
+    // values are the same; null when absent; one holding a string is not
+    // kept, and its page has no own values), and its boxes (OwnBox, with
+    // the corners of each box read).
+    bool own;
+    unsigned char boxState[2];
+    Ref contents;
+    const Kestrin::CPDFObject* resources;
+    float boxes[2][4];
 };
 
 class CKestrinXref;
+namespace Kestrin {
+class CPDFDictionary;
+}
 
 class CKestrinPages {
 public:
@@ -57,8 +80,17 @@ private:
     void Build();
     // -1 when the node is not a "Pages" node (its parent counts it as a
     // page), else the pages found at and below it.
-    int Collect(const Kestrin::ObjectRef& reference, int depth, const Kestrin::CPDFObject* const* inherited);
-    void AddPage(const Kestrin::ObjectRef& reference, const Kestrin::CPDFObject* const* inherited);
+    // The dictionary of a page comes back in leaf, when it was read.
+    int Collect(const Kestrin::ObjectRef& reference, int depth, const Kestrin::CPDFObject* const* inherited,
+                std::unique_ptr<Kestrin::CPDFObject>& leaf);
+    void AddPage(const Kestrin::ObjectRef& reference, const Kestrin::CPDFObject* const* inherited,
+                 const Kestrin::CPDFObject* page);
+    // Fills entry's own values from the page dictionary, or leaves own false.
+    void ReadOwn(PageEntry& entry, const Kestrin::CPDFDictionary* page);
+    // A kept copy of a page's value, the same one for pages whose values
+    // are alike; null when the kept values would pass kMaxKeptPageObjects
+    // or value holds a string (see PlainObjects).
+    const Kestrin::CPDFObject* KeepShared(const Kestrin::CPDFObject* value);
     // Whether value (an entry of a node) is or names an object other than
     // null. A reference is read once per walk, however many nodes name it.
     bool Holds(const Kestrin::CPDFObject* value);
@@ -73,6 +105,11 @@ private:
     Kestrin::CPDFObject** values; // the inherited values, owned
     unsigned valueCount;
     unsigned valueCapacity;
+    // The page values kept last, compared with each new one; and the
+    // objects of all kept page values.
+    const Kestrin::CPDFObject* recent[4];
+    unsigned recentNext;
+    unsigned keptObjects;
     // References of node entries already read: to an object, to nothing.
     Kestrin::KeySet named;
     Kestrin::KeySet unnamed;

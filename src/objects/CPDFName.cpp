@@ -10,53 +10,64 @@
 
 namespace Kestrin {
 
-namespace {
-
-// Copies at most 259 bytes and a NUL: texts that code supplies are never
-// longer, and a longer one is cut rather than overrunning the buffer.
-void CopyText(char* buffer, const char* text) {
-    const size_t length = strnlen(text, kTokenBufferSize - 1);
-    std::memcpy(buffer, text, length);
-    buffer[length] = 0;
+CPDFText::CPDFText(CKestrinMemory& memoryService, int objectType)
+    : CPDFObjectImpl<char*>(objectType), memory(memoryService) {
+    CPDFText::InitValue();
 }
 
-char* NewTextBuffer(CKestrinMemory& memory) {
-    char* buffer = static_cast<char*>(memory.Allocate(kTokenBufferSize));
-    buffer[0] = 0;
-    return buffer;
+CPDFText::~CPDFText() { CPDFText::ReleaseValue(); }
+
+void CPDFText::InitValue() {
+    value = own;
+    own[0] = 0;
 }
 
-} // namespace
-
-CPDFName::CPDFName(CKestrinMemory& memoryService, Blank) : CPDFObjectImpl<char*>(PDF_NAME), memory(memoryService) {
-    CPDFName::InitValue();
+void CPDFText::ReleaseValue() {
+    if (value != own) memory.Free(value);
+    InitValue();
 }
 
-CPDFName::CPDFName(CKestrinMemory& memoryService, const char* text) : CPDFName(memoryService, Blank()) {
+void CPDFText::Store(const char* text, size_t length) {
+    // Allocated first: when that throws, the text held stays.
+    char* block = length < kOwnTextSize ? nullptr
+                                        : static_cast<char*>(memory.Allocate(static_cast<unsigned>(length) + 1));
+    if (value != own) memory.Free(value);
+    value = block ? block : own;
+    std::memcpy(value, text, length);
+    value[length] = 0;
+}
+
+void CPDFText::Copy(const char* text) { Store(text, strnlen(text, kTokenBufferSize - 1)); }
+
+CPDFName::CPDFName(CKestrinMemory& memoryService, const char* text) : CPDFText(memoryService, PDF_NAME) {
     SetText(text);
 }
 
-CPDFName::CPDFName(const CPDFName& other) : CPDFName(other.memory, Blank()) { CopyText(value, other.value); }
-
-CPDFName::~CPDFName() { CPDFName::ReleaseValue(); }
+CPDFName::CPDFName(const CPDFName& other) : CPDFText(other.memory, PDF_NAME) { Copy(other.value); }
 
 CPDFObject* CPDFName::Clone() const { return new CPDFName(*this); }
-
-void CPDFName::InitValue() { value = NewTextBuffer(memory); }
-
-void CPDFName::ReleaseValue() {
-    if (value) memory.Free(value);
-    value = nullptr;
-}
 
 // "/A#20B" holds the three bytes A, space, B.
 void CPDFName::SetText(const char* text) {
     if (!text) return;
     if (text[0] != '/') {
-        CopyText(value, text);
+        Copy(text);
         return;
     }
-    DecodeToken(text, value);
+    // Most names are a few printable bytes without "#": stored as they
+    // stand, with no decoding.
+    const char* plain = text + 1;
+    size_t length = 0;
+    while (length < kOwnTextSize && plain[length] >= 0x21 && plain[length] <= 0x7E && plain[length] != '#') ++length;
+    if (plain[length] == 0 && length < kOwnTextSize) {
+        Store(plain, length);
+        return;
+    }
+    // Decoded apart: the text is stored up to its first NUL, as every reader
+    // of it stops there.
+    char decoded[kTokenBufferSize];
+    DecodeToken(text, decoded);
+    Store(decoded, std::strlen(decoded));
 }
 
 void CPDFName::DecodeToken(const char* token, char* text) {
@@ -100,26 +111,12 @@ void CPDFName::DecodeToken(const char* token, char* text) {
     }
 }
 
-CPDFOperator::CPDFOperator(CKestrinMemory& memoryService, const char* text)
-    : CPDFObjectImpl<char*>(PDF_OPERATOR), memory(memoryService) {
-    CPDFOperator::InitValue();
-    if (text) CopyText(value, text);
+CPDFOperator::CPDFOperator(CKestrinMemory& memoryService, const char* text) : CPDFText(memoryService, PDF_OPERATOR) {
+    if (text) Copy(text);
 }
 
-CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFObjectImpl<char*>(PDF_OPERATOR), memory(other.memory) {
-    CPDFOperator::InitValue();
-    CopyText(value, other.value);
-}
-
-CPDFOperator::~CPDFOperator() { CPDFOperator::ReleaseValue(); }
+CPDFOperator::CPDFOperator(const CPDFOperator& other) : CPDFText(other.memory, PDF_OPERATOR) { Copy(other.value); }
 
 CPDFObject* CPDFOperator::Clone() const { return new CPDFOperator(*this); }
-
-void CPDFOperator::InitValue() { value = NewTextBuffer(memory); }
-
-void CPDFOperator::ReleaseValue() {
-    if (value) memory.Free(value);
-    value = nullptr;
-}
 
 } // namespace Kestrin

@@ -1,24 +1,52 @@
 // SPDX-License-Identifier: Apache-2.0
-// Names and operators: texts in a fixed 260-byte buffer from the memory
-// service. Making and copying throw PDFMemoryException (as does SetText for
-// a name that does not fit); IsEqual throws nothing.
+// Names and operators: a text of up to kOwnTextSize - 1 bytes (nearly every
+// name and operator) is kept in the object itself, a longer one in a block
+// of its size from the memory service. Making and copying throw
+// PDFMemoryException (as does SetText for a name that does not fit in
+// kTokenBufferSize bytes); IsEqual throws nothing.
 #ifndef KESTRIN_OBJECTS_CPDFNAME_H
 #define KESTRIN_OBJECTS_CPDFNAME_H
 
+#include <cstddef>
 #include <cstring>
 
 #include "objects/CPDFObject.h"
 
 namespace Kestrin {
 
-class CPDFName : public CPDFObjectImpl<char*> {
+// The bytes of text an object holds itself, its NUL included.
+constexpr size_t kOwnTextSize = 24;
+
+// The text of a name or an operator. value is the text, NUL-terminated: own
+// when it fits there, else a block from the memory service.
+class CPDFText : public CPDFObjectImpl<char*> {
+public:
+    ~CPDFText() override;
+    void InitValue() override;
+    void ReleaseValue() override;
+
+    // Where a longer text's block comes from (borrowed).
+    CKestrinMemory& memory;
+
+protected:
+    CPDFText(CKestrinMemory& memoryService, int objectType);
+    CPDFText(const CPDFText&) = delete;
+    // Replaces the text by the first length bytes of text (which may not
+    // lie in the text held now). Throws PDFMemoryException.
+    void Store(const char* text, size_t length);
+    // Store of a text that code supplies, cut at kTokenBufferSize - 1
+    // bytes rather than read past its bound.
+    void Copy(const char* text);
+
+private:
+    char own[kOwnTextSize];
+};
+
+class CPDFName : public CPDFText {
 public:
     CPDFName(CKestrinMemory& memoryService, const char* text);
     CPDFName(const CPDFName& other);
-    ~CPDFName() override;
     CPDFObject* Clone() const override;
-    void InitValue() override;
-    void ReleaseValue() override;
 
     // A text beginning with "/" is a name token: the slash is dropped and
     // "#xx" escapes are decoded. Any other text is copied as it stands.
@@ -32,27 +60,14 @@ public:
         if (!text || value[0] != text[0]) return 0;
         return std::strcmp(value, text) == 0 ? 1 : 0;
     }
-
-    CKestrinMemory& memory;
-
-private:
-    // The empty text: the constructors that fill it delegate to it, so the
-    // destructor releases the buffer when filling throws.
-    struct Blank {};
-    CPDFName(CKestrinMemory& memoryService, Blank);
 };
 
 // A bare keyword, kept exactly as read.
-class CPDFOperator : public CPDFObjectImpl<char*> {
+class CPDFOperator : public CPDFText {
 public:
     CPDFOperator(CKestrinMemory& memoryService, const char* text);
     CPDFOperator(const CPDFOperator& other);
-    ~CPDFOperator() override;
     CPDFObject* Clone() const override;
-    void InitValue() override;
-    void ReleaseValue() override;
-
-    CKestrinMemory& memory;
 };
 
 } // namespace Kestrin

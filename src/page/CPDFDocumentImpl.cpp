@@ -19,25 +19,41 @@ CPDFDocumentImpl::CPDFDocumentImpl(const DocumentFile& file, const PageEntry* en
     : memory(*file.memory), page(nullptr), contents(nullptr), resources(nullptr), boxes(), hasBox(), heldResources() {
     const uint32_t result = TrapErrors([&] {
         if (!entry) ThrowInvalidPDF();
-        page = FetchObject(file, entry->page.Get(), 1, 1).release();
-        // A page that is not a dictionary cannot be read as one.
-        const CPDFDictionary* dictionary = AsDictionary(page);
-        if (!dictionary) ThrowInvalidPDF();
+        // The page tree read the dictionary already when it kept the page's
+        // own values; else it is read here.
+        const CPDFDictionary* dictionary = nullptr;
+        if (!entry->own) {
+            page = FetchObject(file, entry->page.Get(), 1, 1).release();
+            // A page that is not a dictionary cannot be read as one.
+            dictionary = AsDictionary(page);
+            if (!dictionary) ThrowInvalidPDF();
+        }
         // "Contents" is optional: a page without it (or whose value is or
         // names the null object) is a blank page, whose walk ends at once.
-        contents = new CKestrinContents(file, dictionary->Find(g_pdfKeys[KEY_Contents]));
+        const CPDFIndirect ownContents(entry->contents.Get());
+        const CPDFObject* contentsValue = !entry->own              ? dictionary->Find(g_pdfKeys[KEY_Contents])
+                                          : entry->contents.number ? &ownContents
+                                                                   : nullptr;
+        contents = new CKestrinContents(file, contentsValue);
 
         // "/MediaBox [0 0 612 792]", its own or its nearest ancestor's; a box
         // that is not an array of at least four numbers is taken as absent,
         // leaving the host's record as it was. Corners are kept as stored.
         const int boxAttributes[2] = {INHERIT_MEDIABOX, INHERIT_CROPBOX};
         for (int b = 0; b < 2; ++b) {
+            if (entry->own && entry->boxState[b] != OWN_BOX_ABSENT) {
+                hasBox[b] = entry->boxState[b] == OWN_BOX_READ;
+                for (int i = 0; hasBox[b] && i < 4; ++i) boxes[b][i] = entry->boxes[b][i];
+                continue;
+            }
             CPDFResolved value(file.resolver);
             hasBox[b] = ReadBoxResolved(file.resolver, Attribute(*entry, boxAttributes[b], value), boxes[b]);
         }
         // The page's own "Resources" unless it is or names nothing, else the
         // one it inherits, as for every attribute.
-        if (!OpenResources(file, dictionary->Find(InheritedKey(INHERIT_RESOURCES)), shared)) {
+        const CPDFObject* ownResources = entry->own ? entry->resources
+                                                    : dictionary->Find(InheritedKey(INHERIT_RESOURCES));
+        if (!OpenResources(file, ownResources, shared)) {
             OpenResources(file, entry->inherited[INHERIT_RESOURCES], shared);
         }
     });
@@ -61,10 +77,14 @@ void CPDFDocumentImpl::Release() {
     page = nullptr;
 }
 
-// The page's own value wins; else the value of the "Pages" node that the
-// tree walk found nearest above the page with one.
+// The page's own value wins (as the page tree kept it, or from the page's
+// dictionary); else the value of the "Pages" node that the tree walk found
+// nearest above the page with one.
 const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attribute, CPDFResolved& value) {
-    if (const CPDFObject* own = FindResolved(AsDictionary(page), InheritedKey(attribute), value)) return own;
+    const CPDFObject* stored = !entry.own                       ? AsDictionary(page)->Find(InheritedKey(attribute))
+                               : attribute == INHERIT_RESOURCES ? entry.resources
+                                                                : nullptr;
+    if (const CPDFObject* own = value.Reset(stored)) return own;
     return value.Reset(entry.inherited[attribute]);
 }
 

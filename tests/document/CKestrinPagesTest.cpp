@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../api/LibrarySession.h"
+#include "core/Limits.h"
 #include "document/CKestrinPages.h"
 #include "objects/ObjectCasts.h"
 
@@ -147,6 +148,78 @@ TEST(Pages, PagesKeepTheValuesTheyInherit) {
     EXPECT_EQ(opened.context.pages->GetEntry(3), nullptr);
 }
 
+// The walk keeps what opening a page reads from its dictionary when none of
+// it is to be followed through a reference; otherwise the open reads the
+// page again (tests/host/DocumentTest.cpp checks the answers of both).
+TEST(Pages, PagesKeepTheirOwnValuesWhenNothingIsToBeFollowed) {
+    const struct {
+        const char* entries;
+        bool own;
+    } cases[] = {
+        {"/Contents 99 0 R /MediaBox [0 0 612 792] /CropBox [1 2 3 4] /Resources 6 0 R", true},
+        {"", true},
+        {"/Contents null /MediaBox null /Resources null", true},
+        {"/MediaBox [0 0 612] /CropBox /Big", true}, // not boxes: read as such, nothing inherited
+        {"/MediaBox [0 0 612 792 7 0 R]", true},     // an element past the four is not read
+        {"/Resources << /Font << /F1 7 0 R >> >>", true},
+        {"/Contents [99 0 R]", false},
+        {"/Contents 99 0 R /MediaBox 7 0 R", false},
+        {"/CropBox [0 0 612 7 0 R]", false},
+        {"/Resources << /Font << /F1 (a) >> >> /Contents 3 0 R", false}, // a string is not kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        LibrarySession opened(
+            Tree("<< /Type /Pages /Kids [10 0 R] >>", {},
+                 {{10, std::string("<< /Type /Page ") + c.entries + " >>"}, {6, "<< >>"}, {7, "[0 0 1 1]"}})
+                .Build());
+        ASSERT_EQ(opened.result, 0u);
+        const PageEntry* entry = opened.context.pages->GetEntry(1);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->own, c.own);
+    }
+    LibrarySession opened(
+        Tree("<< /Type /Pages /Kids [10 0 R] >>", {},
+             {{10, "<< /Type /Page /Contents 99 3 R /MediaBox [0 0 612 792] /CropBox /Big /Resources 6 0 R >>"}})
+            .Build());
+    ASSERT_EQ(opened.result, 0u);
+    const PageEntry* entry = opened.context.pages->GetEntry(1);
+    ASSERT_TRUE(entry->own);
+    EXPECT_EQ(entry->contents.number, 99u);
+    EXPECT_EQ(entry->contents.generation, 3u);
+    EXPECT_EQ(entry->boxState[0], OWN_BOX_READ);
+    EXPECT_EQ(entry->boxes[0][3], 792.0f);
+    EXPECT_EQ(entry->boxState[1], OWN_BOX_INVALID);
+    ASSERT_NE(Kestrin::AsReference(entry->resources), nullptr);
+    EXPECT_EQ(Kestrin::AsReference(entry->resources)->GetValue().first, 6u);
+}
+
+// Alike "Resources" of pages are kept once, unlike ones each on their own.
+// Past kMaxKeptPageObjects no more are kept, nor any that holds a string:
+// those pages are read again when they open.
+TEST(Pages, AlikeResourcesAreKeptOnceWithinTheBound) {
+    const std::string fonts = "<< /Font << /F1 7 0 R /F2 8 0 R >> /ProcSet [/PDF /Text] >>";
+    std::string big = "<< /Big [";
+    for (unsigned i = 0; i < Kestrin::kMaxKeptPageObjects; ++i) big += "0 ";
+    big += "] >>";
+    LibrarySession opened(Tree("<< /Type /Pages /Kids [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R] >>", {},
+                               {{10, "<< /Type /Page /Resources " + fonts + " >>"},
+                                {11, "<< /Type /Page /Resources " + fonts + " >>"},
+                                {12, "<< /Type /Page /Resources << /Font << /F1 7 0 R >> >> >>"},
+                                {13, "<< /Type /Page /Resources " + fonts + " >>"},
+                                {14, "<< /Type /Page /Resources << /S (a) >> >>"},
+                                {15, "<< /Type /Page /Resources << /S (a) >> >>"},
+                                {16, "<< /Type /Page /Resources " + big + " >>"}})
+                              .Build());
+    ASSERT_EQ(opened.result, 0u);
+    ASSERT_EQ(opened.context.CountPage(), 7);
+    const CKestrinPages* pages = opened.context.pages;
+    for (unsigned i = 1; i <= 7; ++i) EXPECT_EQ(pages->GetEntry(i)->own, i <= 4) << i;
+    EXPECT_EQ(pages->GetEntry(1)->resources, pages->GetEntry(2)->resources);
+    EXPECT_EQ(pages->GetEntry(1)->resources, pages->GetEntry(4)->resources);
+    EXPECT_NE(pages->GetEntry(1)->resources, pages->GetEntry(3)->resources);
+}
+
 // Documents without pages that are no error.
 TEST(Pages, NoPagesWithoutError) {
     struct Case {
@@ -238,14 +311,15 @@ TEST(Pages, HugeCountAllocatesNothingLarge) {
 
 // "Kids" naming one large page object many times: the page is parsed once,
 // not once per mention (a 2 MB file of this form took minutes to open).
-// Each parse of page 10 allocates a block for its 5000-element array.
+// Each parse of page 10 allocates blocks for its 20000-element array, larger
+// than the list of 300 pages.
 unsigned g_largeBlocks = 0;
 void* CountingAlloc(unsigned size, void*) {
-    if (size >= 20000) ++g_largeBlocks;
+    if (size >= 100000) ++g_largeBlocks;
     return std::malloc(size);
 }
 void* CountingRealloc(void* block, unsigned size, void*) {
-    if (size >= 20000) ++g_largeBlocks;
+    if (size >= 100000) ++g_largeBlocks;
     return std::realloc(block, size);
 }
 
@@ -255,7 +329,7 @@ TEST(Pages, RepeatedKidIsReadOnce) {
     for (unsigned i = 0; i < mentions; ++i) kids += "10 0 R ";
     fixture::PdfBuilder pdf = Tree("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(mentions) + " >>");
     std::string junk;
-    for (unsigned i = 0; i < 5000; ++i) junk += "0 ";
+    for (unsigned i = 0; i < 20000; ++i) junk += "0 ";
     pdf.Object(10, "<< /Type /Page /Contents 99 0 R /Junk [" + junk + "] >>")
         .Entry(1999, 0) // the table must list as many objects as there are pages
         .Trailer("/Size 2000 /Root 1 0 R");
@@ -280,7 +354,7 @@ TEST(Pages, SharedInheritedValueIsReadOnce) {
             .Object(500 + i, "<< /Type /Page /Contents 99 0 R >>");
     }
     std::string junk;
-    for (unsigned i = 0; i < 5000; ++i) junk += "0 ";
+    for (unsigned i = 0; i < 20000; ++i) junk += "0 ";
     pdf.Object(10, "<< /Junk [" + junk + "] >>").Trailer("/Size 1000 /Root 1 0 R");
     HostAllocatorTable table = {CountingAlloc, CountingRealloc, RecordingReserved, RecordingFree};
     g_largeBlocks = 0;
@@ -288,6 +362,35 @@ TEST(Pages, SharedInheritedValueIsReadOnce) {
     ASSERT_EQ(opened.result, 0u);
     EXPECT_EQ(opened.context.CountPage(), static_cast<int>(nodes));
     EXPECT_LE(g_largeBlocks, 4u); // the two work buffers and one parse of object 10
+}
+
+// A page that memory does not suffice to read whole is told from a node by
+// its "Type" alone, as before the walk read pages whole: it counts, and is
+// read again when it opens. Blocks of 1 MiB fail; the page's array of 200000
+// numbers needs one.
+void* SmallBlocksAlloc(unsigned size, void*) { return size >= (1u << 20) ? nullptr : std::malloc(size); }
+void* SmallBlocksRealloc(void* block, unsigned size, void*) {
+    return size >= (1u << 20) ? nullptr : std::realloc(block, size);
+}
+
+TEST(Pages, PageTooLargeToReadWholeIsStillAPage) {
+    std::string numbers;
+    for (unsigned i = 0; i < 200000; ++i) numbers += "0 ";
+    const std::string bytes = Tree("<< /Type /Pages /Kids [10 0 R 11 0 R] >>", {11},
+                                   {{10, "<< /Type /Page /Big [" + numbers + "] >>"}})
+                                  .Build();
+    {
+        LibrarySession opened(bytes);
+        ASSERT_EQ(opened.result, 0u);
+        EXPECT_TRUE(opened.context.pages->GetEntry(1)->own);
+    }
+    HostAllocatorTable table = {SmallBlocksAlloc, SmallBlocksRealloc, RecordingReserved, RecordingFree};
+    LibrarySession limited(bytes, &table);
+    ASSERT_EQ(limited.result, 0u);
+    ASSERT_EQ(limited.context.CountPage(), 2);
+    EXPECT_EQ(PageNumbers(limited), (std::vector<unsigned>{10, 11}));
+    EXPECT_FALSE(limited.context.pages->GetEntry(1)->own);
+    EXPECT_TRUE(limited.context.pages->GetEntry(2)->own);
 }
 
 } // namespace

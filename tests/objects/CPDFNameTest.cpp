@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ObjectTestSupport.h"
@@ -47,6 +48,27 @@ TEST_F(CPDFNameTest, CloneHasItsOwnBufferAndIsNotDecodedAgain) {
     name.SetText("/Other");
     EXPECT_STREQ(copy->value, "/a b");
     delete clone;
+}
+
+// Texts of 23 bytes stay in the object, longer ones take a block: each
+// length is read, copied and replaced by one of every other length.
+TEST_F(CPDFNameTest, TextsInTheObjectAndInABlockAreCopiedAndReplaced) {
+    const size_t lengths[] = {0, 1, kOwnTextSize - 2, kOwnTextSize - 1, kOwnTextSize, 100, kTokenBufferSize - 2};
+    for (size_t first : lengths) {
+        for (size_t second : lengths) {
+            SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+            const std::string a(first, 'a');
+            const std::string b(second, 'b');
+            CPDFName name(*memory, ("/" + a).c_str());
+            std::unique_ptr<CPDFObject> clone(name.Clone());
+            name.SetText(("/" + b).c_str());
+            EXPECT_EQ(std::string(name.value), b);
+            EXPECT_EQ(std::string(static_cast<CPDFName*>(clone.get())->value), a);
+            CPDFOperator op(*memory, b.c_str());
+            std::unique_ptr<CPDFObject> opClone(op.Clone());
+            EXPECT_EQ(std::string(static_cast<CPDFOperator*>(opClone.get())->value), b);
+        }
+    }
 }
 
 TEST_F(CPDFNameTest, NullTextLeavesTheBufferAsItWas) {
