@@ -35,8 +35,6 @@ const unsigned kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23},
 
 const unsigned char kPadding[64] = {0x80};
 
-unsigned char g_digest[16];
-
 inline uint32_t RotateLeft(uint32_t value, unsigned count) { return (value << count) | (value >> (32 - count)); }
 
 inline uint32_t LoadLittleEndian(const unsigned char* p) {
@@ -153,7 +151,6 @@ void Md5Final(unsigned char* digest, Md5Context* context) {
 }
 
 unsigned char* Md5Digest(const void* data, unsigned length, unsigned char* digest) {
-    if (!digest) digest = g_digest;
     Md5Context context;
     Md5Init(&context);
     Md5Update(&context, data, length);

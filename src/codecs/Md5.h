@@ -20,9 +20,10 @@ void Md5Update(Md5Context* context, const void* data, unsigned length);
 // Pads, writes the 16-byte digest. The context must be initialised again
 // before it is reused; it is not wiped.
 void Md5Final(unsigned char* digest, Md5Context* context);
-// The digest of one buffer. A null digest writes into one static 16-byte
-// buffer, whose address is returned (the next such call overwrites it).
-// data and digest may be the same buffer: all input is read first.
+// The digest of one buffer, written to digest (16 bytes, not null), which
+// is returned. data and digest may be the same buffer: all input is read
+// first. There is no shared result buffer: a digest of a password never
+// lingers where another caller could read it.
 unsigned char* Md5Digest(const void* data, unsigned length, unsigned char* digest);
 // Compresses one 64-byte block, given as sixteen little-endian words.
 void Md5Transform(Md5Context* context, const uint32_t words[16]);

@@ -106,15 +106,6 @@ TEST(Md5Test, BitCountCarriesIntoTheHighWord) {
     EXPECT_EQ(context.blockFill, 2u);
 }
 
-TEST(Md5Test, NullDigestUsesOneStaticBuffer) {
-    unsigned char* first = Md5Digest("abc", 3, nullptr);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Hex(first), "900150983cd24fb0d6963f7d28e17f72");
-    unsigned char* second = Md5Digest("a", 1, nullptr);
-    EXPECT_EQ(second, first);
-    EXPECT_EQ(Hex(second), "0cc175b9c0f1b6a831c399e269772661");
-}
-
 TEST(Md5Test, DigestMayOverwriteItsInput) {
     // The security handler hashes a digest into itself; the input must be
     // read whole before the output is written.
