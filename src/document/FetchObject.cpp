@@ -30,6 +30,29 @@ void TakeFromFile(const DocumentFile& file, ObjectRef reference, CPDFObject* obj
     if (file.decryption) file.decryption->DecryptStrings(reference, object);
 }
 
+// The length of the header "12 0 obj" that bytes begin with when it is the
+// plain one of reference: digits without sign (at most 9, exact as the
+// tokenizer's number), white space between, and "obj" ended by white space
+// or a delimiter that is at hand too. 0 for anything else (a comment, a
+// sign, a header cut by the end of the bytes), which the tokenizer reads.
+unsigned PlainHeaderLength(const unsigned char* bytes, unsigned count, ObjectRef reference) {
+    unsigned at = 0;
+    const uint32_t expected[2] = {reference.first, reference.second};
+    for (const uint32_t number : expected) {
+        const unsigned start = at;
+        uint32_t value = 0;
+        while (at < count && at - start < 10 && bytes[at] >= '0' && bytes[at] <= '9') {
+            value = value * 10 + static_cast<uint32_t>(bytes[at++] - '0');
+        }
+        if (at == start || at - start > 9 || value != number) return 0;
+        const unsigned digits = at;
+        while (at < count && g_charClass[bytes[at]] == CHAR_WHITESPACE) ++at;
+        if (at == digits) return 0;
+    }
+    if (count - at < 4 || std::memcmp(bytes + at, "obj", 3) != 0) return 0;
+    return g_charClass[bytes[at + 3]] == CHAR_REGULAR ? 0 : at + 3;
+}
+
 // The object of an entry in the file, at its offset:
 //   12 0 obj
 //   << /Type /Page ... >>
@@ -48,10 +71,17 @@ CPDFObject* ReadObjectInFile(const DocumentFile& source, ObjectRef reference, un
         char token[kTokenBufferSize];
         int length = 0;
         stream.Seek(static_cast<int32_t>(offset), ORIGIN_BEGIN);
-        *framed = tokenizer.GetToken(token, sizeof token, &length) &&
-                  static_cast<unsigned>(ParseInt32(token)) == reference.first &&
-                  tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
-                  tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0;
+        // Most headers are plain and in the block at hand: passed over as
+        // the tokenizer would read them, without their three tokens.
+        const unsigned char* bytes = nullptr;
+        const unsigned count = stream.Borrow(&bytes);
+        const unsigned plain = PlainHeaderLength(bytes, count, reference);
+        stream.Skip(plain);
+        *framed = plain != 0 ||
+                  (tokenizer.GetToken(token, sizeof token, &length) &&
+                   static_cast<unsigned>(ParseInt32(token)) == reference.first &&
+                   tokenizer.GetToken(token, sizeof token, &length) && ParseInt32(token) == reference.second &&
+                   tokenizer.GetToken(token, sizeof token, &length) && std::strcmp(token, g_pdfKeys[KEY_obj]) == 0);
         if (!*framed) return nullptr;
         if (!type) return tokenizer.ReadObject().release();
         if (tokenizer.IsOtherDictionary(type)) return nullptr;

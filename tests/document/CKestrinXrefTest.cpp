@@ -537,6 +537,42 @@ TEST(FetchObject, ChecksTheObjectHeader) {
     EXPECT_EQ(eight->type, Kestrin::PDF_DICTIONARY);
 }
 
+// Headers written every way the token grammar allows read alike: the
+// object is there exactly when its number, generation and "obj" are.
+TEST(FetchObject, HeadersOfEveryLayoutReadAlike) {
+    struct Case {
+        unsigned number;
+        const char* bytes;
+        bool found;
+    } const cases[] = {
+        {10, "10 0 obj(ten)", true},               // "obj" ended by a delimiter
+        {11, "11 0 obj%note\n(eleven)", true},     // by a comment
+        {12, "12 \t 0\r\nobj\n(twelve)", true},    // runs of white space
+        {13, "013 0 obj (thirteen)", true},        // a leading zero
+        {14, "0000000014 0 obj (fourteen)", true}, // ten digits
+        {15, "15 0 %note\nobj (fifteen)", true},   // a comment before "obj"
+        {16, "16 0 objx (sixteen)", false},        // "objx" is another keyword
+        {17, "17 1 obj (seventeen)", false},       // another generation
+        {18, "180 0 obj (eighteen)", false},       // another number
+        {19, "19 0 ob", false},                    // "ob" is no "obj"
+    };
+    fixture::PdfBuilder pdf = OnePageDocument();
+    for (const Case& one : cases) pdf.Raw(std::string("\n") + one.bytes + "\nendobj\n");
+    pdf.Trailer("/Size 20 /Root 1 0 R");
+    const std::string before = pdf.Build();
+    for (const Case& one : cases) pdf.Entry(one.number, static_cast<long>(before.find(one.bytes)));
+    LibrarySession opened(pdf.Build());
+    ASSERT_EQ(opened.result, 0u);
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.bytes);
+        SmartPtr<CPDFObject> object(FetchObject(opened.File(), ObjectRef(one.number, 0), 1, 1).release());
+        EXPECT_EQ(object.Get() != nullptr, one.found);
+        if (object.Get()) {
+            EXPECT_EQ(object->type, Kestrin::PDF_STRING);
+        }
+    }
+}
+
 TEST(FetchObject, FollowsReferenceChainsAndEndsLoops) {
     fixture::PdfBuilder pdf = OnePageDocument();
     pdf.Object(5, "6 0 R")
