@@ -119,186 +119,199 @@ int CPDFTokenizer::Refill() {
     return *cursor++;
 }
 
-// "/Type", "612", "obj", "[", "(text)", "<<" and ">>": the tokens of a file
-// or a content stream, read as ReadToken reads them. A comment, a token that
-// begins with another delimiter, one cut by the block's end and one longer
-// than the buffer are left to ReadToken.
-int CPDFTokenizer::TokenInBlock(char* out, unsigned size, int* length) {
-    if (size < 2) return -1;
-    const unsigned char* p = cursor;
-    while (p != limit && g_charClass[*p] == CHAR_WHITESPACE) ++p;
-    peek = -1; // white space, passed
-    cursor = p;
-    if (p == limit) return -1;
-    const unsigned char first = *p;
-    if (g_charClass[first] == CHAR_REGULAR || first == '/') {
-        out[0] = static_cast<char>(first);
-        // At most size - 1 bytes are stored: a run that reaches stop still
-        // going is too long, and left to ReadToken.
-        const unsigned char* stop = static_cast<size_t>(limit - p) > size - 1 ? p + (size - 1) : limit;
-        const unsigned char* end = p + 1;
-        size_t n = 1;
-        for (; end != stop; ++end) {
-            const unsigned char c = *end;
-            if (g_charClass[c] != CHAR_REGULAR) break;
-            out[n++] = static_cast<char>(c);
-        }
-        // The byte that ends the token goes to peek, as ReadToken leaves it.
-        if (end == limit || (end == stop && g_charClass[*end] == CHAR_REGULAR)) return -1;
-        out[n] = 0;
-        *length = static_cast<int>(n);
-        peek = *end;
-        cursor = end + 1;
-        return 1;
-    }
-    if (first == '[' || first == ']') {
-        out[0] = static_cast<char>(first);
-        out[1] = 0;
-        *length = 1;
-        cursor = p + 1;
-        return 1;
-    }
-    // Strings, "<<" and ">>" end with a byte of their own, which is part of
-    // the token: nothing is left in peek. A token longer than the buffer is
-    // left to ReadToken.
-    if (first == '(') {
-        // (a\)b) is one token: a backslash escapes the byte after it.
-        const unsigned char* q = p + 1;
-        for (;;) {
-            while (q != limit && *q != ')' && *q != '\\') ++q;
-            if (q == limit) return -1;
-            if (*q == ')') break;
-            if (q + 1 == limit) return -1;
-            q += 2;
-        }
-        ++q;
-        const size_t n = static_cast<size_t>(q - p);
-        if (n >= size) return -1;
-        std::memcpy(out, p, n);
-        out[n] = 0;
-        *length = static_cast<int>(n);
-        cursor = q;
-        return 1;
-    }
-    if (first == '<' || first == '>') {
-        // "<<", ">>", or a hexadecimal string with its white space removed
-        // (a "<" inside it ends it too).
-        out[0] = static_cast<char>(first);
-        size_t n = 1;
-        for (const unsigned char* q = p + 1; q != limit; ++q) {
-            const unsigned char c = *q;
-            if (g_charClass[c] == CHAR_WHITESPACE) continue;
-            if (n >= size - 1) return -1;
-            out[n++] = static_cast<char>(c);
-            if (c == '>' || (c == '<' && first == '<')) {
-                out[n] = 0;
-                *length = static_cast<int>(n);
-                cursor = q + 1;
-                return 1;
-            }
-        }
-        return -1;
-    }
-    return -1;
-}
-
 template <bool Strings>
 int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
-    if (size == 0) {
-        *length = 0;
-        return 0;
-    }
-    if (hasPending) {
-        hasPending = false;
-        const unsigned n = static_cast<unsigned>(pendingLength) < size ? static_cast<unsigned>(pendingLength)
-                                                                       : size - 1;
-        std::memcpy(out, pending, n);
-        out[n] = 0;
-        *length = static_cast<int>(n);
-        return 1;
+    // The first step: "/Type", "612", "obj", "[", "(text)", "<<" and ">>",
+    // the tokens of a file or a content stream, read where they lie whole in
+    // the block at hand when nothing but white space waits before them (the
+    // white space is passed). A comment, a token that begins with another
+    // delimiter, one cut by the block's end and one longer than the buffer
+    // are read by the general path below (-1), byte by byte across blocks.
+    if (!hasPending && index == fill && (peek == -1 || g_charClass[peek] == CHAR_WHITESPACE)) {
+        const int found = [&]() __attribute__((always_inline))->int {
+            if (size < 2) return -1;
+            const unsigned char* p = cursor;
+            while (p != limit && g_charClass[*p] == CHAR_WHITESPACE) ++p;
+            peek = -1; // white space, passed
+            cursor = p;
+            if (p == limit) return -1;
+            const unsigned char first = *p;
+            if (g_charClass[first] == CHAR_REGULAR || first == '/') {
+                out[0] = static_cast<char>(first);
+                // At most size - 1 bytes are stored: a run that reaches stop still
+                // going is too long, and left to the general path.
+                const unsigned char* stop = static_cast<size_t>(limit - p) > size - 1 ? p + (size - 1) : limit;
+                const unsigned char* end = p + 1;
+                size_t n = 1;
+                for (; end != stop; ++end) {
+                    const unsigned char c = *end;
+                    if (g_charClass[c] != CHAR_REGULAR) break;
+                    out[n++] = static_cast<char>(c);
+                }
+                // The byte that ends the token goes to peek, as the general path leaves it.
+                if (end == limit || (end == stop && g_charClass[*end] == CHAR_REGULAR)) return -1;
+                out[n] = 0;
+                *length = static_cast<int>(n);
+                peek = *end;
+                cursor = end + 1;
+                return 1;
+            }
+            if (first == '[' || first == ']') {
+                out[0] = static_cast<char>(first);
+                out[1] = 0;
+                *length = 1;
+                cursor = p + 1;
+                return 1;
+            }
+            // Strings, "<<" and ">>" end with a byte of their own, which is part of
+            // the token: nothing is left in peek. A token longer than the buffer is
+            // left to the general path.
+            if constexpr (!Strings) return -1;
+            if (first == '(') {
+                // (a\)b) is one token: a backslash escapes the byte after it.
+                const unsigned char* q = p + 1;
+                for (;;) {
+                    while (q != limit && *q != ')' && *q != '\\') ++q;
+                    if (q == limit) return -1;
+                    if (*q == ')') break;
+                    if (q + 1 == limit) return -1;
+                    q += 2;
+                }
+                ++q;
+                const size_t n = static_cast<size_t>(q - p);
+                if (n >= size) return -1;
+                std::memcpy(out, p, n);
+                out[n] = 0;
+                *length = static_cast<int>(n);
+                cursor = q;
+                return 1;
+            }
+            if (first == '<' || first == '>') {
+                // "<<", ">>", or a hexadecimal string with its white space removed
+                // (a "<" inside it ends it too).
+                out[0] = static_cast<char>(first);
+                size_t n = 1;
+                for (const unsigned char* q = p + 1; q != limit; ++q) {
+                    const unsigned char c = *q;
+                    if (g_charClass[c] == CHAR_WHITESPACE) continue;
+                    if (n >= size - 1) return -1;
+                    out[n++] = static_cast<char>(c);
+                    if (c == '>' || (c == '<' && first == '<')) {
+                        out[n] = 0;
+                        *length = static_cast<int>(n);
+                        cursor = q + 1;
+                        return 1;
+                    }
+                }
+                return -1;
+            }
+            return -1;
+        }
+        ();
+        if (found >= 0) return found;
     }
 
-    // Skip white space and comments ("% to the end of the line").
-    int c;
-    for (;;) {
-        c = GetChar();
-        if (c == -1) {
-            out[0] = 0;
+    // The general path, out of line and given its arguments by value, so
+    // that the first step stays a leaf that saves no registers and the
+    // general path is entered by a jump.
+    return [ this, out, size, length ]() __attribute__((noinline))->int {
+        if (size == 0) {
             *length = 0;
             return 0;
         }
-        if (c == '%' && comments) {
-            do {
-                c = GetChar();
-            } while (c != -1 && c != '\n' && c != '\r');
-            continue;
+        if (hasPending) {
+            hasPending = false;
+            const unsigned n = static_cast<unsigned>(pendingLength) < size ? static_cast<unsigned>(pendingLength)
+                                                                           : size - 1;
+            std::memcpy(out, pending, n);
+            out[n] = 0;
+            *length = static_cast<int>(n);
+            return 1;
         }
-        if (!IsWhite(c)) break;
-    }
 
-    unsigned stored = 0;
-    auto store = [&](int byte) {
-        if (stored < size - 1) out[stored++] = static_cast<char>(byte);
-    };
-    const int first = c;
-    store(first);
-
-    if (!Strings && first != '/' && g_charClass[first] == CHAR_DELIMITER) {
-        // A token of one byte.
-    } else if (Strings && first == '(') {
-        // (a\)b) is one token: a backslash escapes the byte after it.
-        bool escaped = false;
-        while ((c = PeekChar()) != -1) {
-            GetChar();
-            store(c);
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == ')') {
-                break;
-            }
-        }
-    } else if (Strings && first == '<') {
-        // "<<", or a hexadecimal string with its white space removed.
-        while ((c = PeekChar()) != -1) {
-            GetChar();
-            if (c == '<') {
-                store(c);
-                break;
-            }
-            if (!IsWhite(c)) store(c);
-            if (c == '>') break;
-        }
-    } else if (Strings && first == '>') {
-        while ((c = PeekChar()) != -1) {
-            GetChar();
-            if (!IsWhite(c)) store(c);
-            if (c == '>') break;
-        }
-    } else if (first != '[' && first != ']') {
-        // Names, numbers and keywords run to the next white space or
-        // delimiter, which stays unconsumed in peek (without strings, only
-        // names begin with a delimiter). The run is taken
-        // straight from the block at hand where nothing waits before it.
+        // Skip white space and comments ("% to the end of the line").
+        int c;
         for (;;) {
-            if (peek == -1 && index == fill && cursor != limit) {
-                const unsigned char* p = cursor;
-                while (p != limit && g_charClass[*p] == CHAR_REGULAR) store(*p++);
-                cursor = p;
-                if (p != limit) {
-                    peek = *cursor++;
+            c = GetChar();
+            if (c == -1) {
+                out[0] = 0;
+                *length = 0;
+                return 0;
+            }
+            if (c == '%' && comments) {
+                do {
+                    c = GetChar();
+                } while (c != -1 && c != '\n' && c != '\r');
+                continue;
+            }
+            if (!IsWhite(c)) break;
+        }
+
+        unsigned stored = 0;
+        auto store = [&](int byte) {
+            if (stored < size - 1) out[stored++] = static_cast<char>(byte);
+        };
+        const int first = c;
+        store(first);
+
+        if (!Strings && first != '/' && g_charClass[first] == CHAR_DELIMITER) {
+            // A token of one byte.
+        } else if (Strings && first == '(') {
+            // (a\)b) is one token: a backslash escapes the byte after it.
+            bool escaped = false;
+            while ((c = PeekChar()) != -1) {
+                GetChar();
+                store(c);
+                if (escaped) {
+                    escaped = false;
+                } else if (c == '\\') {
+                    escaped = true;
+                } else if (c == ')') {
                     break;
                 }
             }
-            if (!IsRegular(c = PeekChar())) break;
-            GetChar();
-            store(c);
+        } else if (Strings && first == '<') {
+            // "<<", or a hexadecimal string with its white space removed.
+            while ((c = PeekChar()) != -1) {
+                GetChar();
+                if (c == '<') {
+                    store(c);
+                    break;
+                }
+                if (!IsWhite(c)) store(c);
+                if (c == '>') break;
+            }
+        } else if (Strings && first == '>') {
+            while ((c = PeekChar()) != -1) {
+                GetChar();
+                if (!IsWhite(c)) store(c);
+                if (c == '>') break;
+            }
+        } else if (first != '[' && first != ']') {
+            // Names, numbers and keywords run to the next white space or
+            // delimiter, which stays unconsumed in peek (without strings, only
+            // names begin with a delimiter). The run is taken
+            // straight from the block at hand where nothing waits before it.
+            for (;;) {
+                if (peek == -1 && index == fill && cursor != limit) {
+                    const unsigned char* p = cursor;
+                    while (p != limit && g_charClass[*p] == CHAR_REGULAR) store(*p++);
+                    cursor = p;
+                    if (p != limit) {
+                        peek = *cursor++;
+                        break;
+                    }
+                }
+                if (!IsRegular(c = PeekChar())) break;
+                GetChar();
+                store(c);
+            }
         }
+        out[stored] = 0;
+        *length = static_cast<int>(stored);
+        return 1;
     }
-    out[stored] = 0;
-    *length = static_cast<int>(stored);
-    return 1;
+    ();
 }
 
 template int CPDFTokenizer::ReadToken<true>(char*, unsigned, int*);

@@ -49,13 +49,7 @@ public:
     void DropBlock() { cursor = limit = nullptr; }
     // Reads the next token into out (at most size - 1 bytes and a NUL;
     // longer tokens are cut and the rest consumed). 1, or 0 at the end.
-    int GetToken(char* out, unsigned size, int* length) {
-        if (!hasPending && index == fill && (peek == -1 || g_charClass[peek] == CHAR_WHITESPACE)) {
-            const int found = TokenInBlock(out, size, length);
-            if (found >= 0) return found;
-        }
-        return ReadToken<true>(out, size, length);
-    }
+    int GetToken(char* out, unsigned size, int* length) { return ReadToken<true>(out, size, length); }
     // GetToken without strings, as the repair scan reads a file whose bytes
     // may be anything: "/" and the regular bytes after it are a name, every
     // other delimiter is a token of its one byte ("(" begins no string that
@@ -115,11 +109,6 @@ private:
     // Tops the look-ahead buffer up to kLookaheadSize bytes from the source.
     void FillLookahead();
     int SourceByte() { return cursor != limit ? *cursor++ : Refill(); }
-    // GetToken for a token that lies whole in the block at hand, with its
-    // end, when nothing but white space waits before it: the white space is
-    // passed and the token read (1), or -1 when the token is of another
-    // kind or runs past the block (the white space before it then passed).
-    int TokenInBlock(char* out, unsigned size, int* length);
     // GetToken for every token (Strings), or GetBareToken.
     template <bool Strings>
     int ReadToken(char* buffer, unsigned size, int* length);
