@@ -41,52 +41,20 @@ struct NumberSyntax {
     }
 };
 
-// Skips white space and comments, as GetToken does before a token.
-const unsigned char* SkipSpace(const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
-        if (*p == '%') {
-            while (p < end && *p != '\n' && *p != '\r') ++p;
-        } else if (g_charClass[*p] == CHAR_WHITESPACE) {
-            ++p;
-        } else {
-            break;
-        }
-    }
+// The white space at p, passed: where it ends, or end.
+inline __attribute__((always_inline)) const unsigned char* PassWhite(const unsigned char* p, const unsigned char* end) {
+    while (p != end && g_charClass[*p] == CHAR_WHITESPACE) ++p;
     return p;
 }
 
-// What the bytes say of "0 R" at their start: the two tokens that GetToken
-// would read from them are a number and "R" alone (kTail), or not
-// (kNoTail); or the bytes end before that is known: kCut, or kCutAfterR
-// right after an "R" (a look-ahead that ends there reads "R" alone). A
-// token that begins with a delimiter is never a number, and the number's
-// token is a run of regular bytes.
-enum ReferenceTail { kNoTail, kTail, kCut, kCutAfterR };
-
-ReferenceTail TailOf(const unsigned char* p, const unsigned char* end) {
-    p = SkipSpace(p, end);
-    if (p == end) return kCut;
-    if (g_charClass[*p] != CHAR_REGULAR) return kNoTail;
-    // The number syntax, tested as the run is passed.
-    const unsigned char* const start = p;
-    bool number = true;
-    NumberSyntax syntax;
-    for (; p < end && g_charClass[*p] == CHAR_REGULAR; ++p) {
-        if (!syntax.Takes(*p, p == start)) number = false;
+// The comment at p ("%" to the line end, which is white space and stays),
+// passed: where it ends, or null when end cuts it.
+inline __attribute__((always_inline)) const unsigned char* PassComment(const unsigned char* p,
+                                                                       const unsigned char* end) {
+    while (++p != end) {
+        if (*p == '\n' || *p == '\r') return p;
     }
-    // A run that is no number stays none, however it goes on.
-    if (!number) return kNoTail;
-    p = SkipSpace(p, end);
-    if (p == end) return kCut;
-    if (*p != 'R') return kNoTail;
-    if (p + 1 == end) return kCutAfterR;
-    return g_charClass[p[1]] != CHAR_REGULAR ? kTail : kNoTail;
-}
-
-// The answer over the whole look-ahead, whose end is the end of the bytes.
-bool StartsWithReferenceTail(const unsigned char* p, const unsigned char* end) {
-    const ReferenceTail tail = TailOf(p, end);
-    return tail == kTail || tail == kCutAfterR;
+    return nullptr;
 }
 
 } // namespace
@@ -131,7 +99,7 @@ int CPDFTokenizer::ReadToken(char* out, unsigned size, int* length) {
         const int found = [&]() __attribute__((always_inline))->int {
             if (size < 2) return -1;
             const unsigned char* p = cursor;
-            while (p != limit && g_charClass[*p] == CHAR_WHITESPACE) ++p;
+            p = PassWhite(p, limit);
             peek = -1; // white space, passed
             cursor = p;
             if (p == limit) return -1;
@@ -348,18 +316,66 @@ void CPDFTokenizer::PushBack(const char* token, int length) {
     hasPending = true;
 }
 
+// The in-block step in its classify mode, for the look-ahead: whether the
+// next token in [p, end) is of the kind wanted (a number, or the keyword
+// "R"), with white space passed as the step passes it, comments as the
+// general path passes them, and nothing copied or consumed. Gives Want with p at the token's end (p ==
+// end: the token may go on past it), kLookEnd when end comes first, or
+// kLookOther as soon as the token can be no such token.
+template <CPDFTokenizer::LookKind Want>
+inline __attribute__((always_inline)) CPDFTokenizer::LookKind CPDFTokenizer::Classify(const unsigned char*& p,
+                                                                                      const unsigned char* end) {
+    for (;;) {
+        p = PassWhite(p, end);
+        if (p == end) return kLookEnd;
+        if (*p != '%') break;
+        p = PassComment(p, end);
+        if (!p) return kLookEnd;
+    }
+    if constexpr (Want == kLookR) {
+        if (*p != 'R') return kLookOther;
+        ++p;
+        return p == end || g_charClass[*p] != CHAR_REGULAR ? kLookR : kLookOther;
+    } else {
+        // A token that begins with a delimiter is none, and a run that is
+        // no number stays none, however it goes on.
+        if (g_charClass[*p] != CHAR_REGULAR) return kLookOther;
+        const unsigned char* const start = p;
+        NumberSyntax syntax;
+        for (; p != end && g_charClass[*p] == CHAR_REGULAR; ++p) {
+            if (!syntax.Takes(*p, p == start)) return kLookOther;
+        }
+        return kLookNumber;
+    }
+}
+
+// What the bytes say of "0 R" at their start, read as two tokens in the
+// classify mode: a number and "R" alone (kTail), or not (kNoTail); or the
+// bytes end before that is known: kCut, or kCutAfterR right after an "R"
+// (a look-ahead that ends there reads "R" alone).
+CPDFTokenizer::ReferenceTail CPDFTokenizer::TailOf(const unsigned char* p, const unsigned char* end) {
+    const LookKind generation = Classify<kLookNumber>(p, end);
+    if (generation != kLookNumber) return generation == kLookEnd ? kCut : kNoTail;
+    if (p == end) return kCut;
+    const LookKind keyword = Classify<kLookR>(p, end);
+    if (keyword != kLookR) return keyword == kLookEnd ? kCut : kNoTail;
+    return p == end ? kCutAfterR : kTail;
+}
+
 bool CPDFTokenizer::ReferenceFollows() {
     if (index == fill) {
         // The look-ahead's bytes are looked at where they are when the
         // block at hand holds them all, or holds enough to tell.
-        if (limit - cursor >= kLookaheadSize) return StartsWithReferenceTail(cursor, cursor + kLookaheadSize);
-        const ReferenceTail tail = TailOf(cursor, limit);
+        const ReferenceTail tail = TailOf(cursor, limit - cursor >= kLookaheadSize ? cursor + kLookaheadSize : limit);
+        if (limit - cursor >= kLookaheadSize) return tail == kTail || tail == kCutAfterR;
         if (tail == kTail || tail == kNoTail) return tail == kTail;
     }
     FillLookahead();
     unsigned char bytes[kLookaheadSize];
     for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
-    return StartsWithReferenceTail(bytes, bytes + fill);
+    // The answer over the whole look-ahead, whose end is the end of the bytes.
+    const ReferenceTail tail = TailOf(bytes, bytes + fill);
+    return tail == kTail || tail == kCutAfterR;
 }
 
 // The kind of object a token makes (a number as PDF_INTEGER, whether or

@@ -134,6 +134,13 @@ private:
     // After a number token: the next two tokens are a number and "R" alone,
     // within the next kLookaheadSize bytes; none of them is consumed.
     bool ReferenceFollows();
+    // The look-ahead's tokens, as the in-block step's classify mode tells
+    // them (see the implementation).
+    enum LookKind { kLookEnd, kLookNumber, kLookR, kLookOther };
+    template <LookKind Want>
+    static LookKind Classify(const unsigned char*& p, const unsigned char* end);
+    enum ReferenceTail { kNoTail, kTail, kCut, kCutAfterR };
+    static ReferenceTail TailOf(const unsigned char* p, const unsigned char* end);
     // After a dictionary with "Length": the keyword "stream" and its line
     // end are consumed (true), or the token read instead is pushed back.
     bool StreamFollows();
