@@ -51,9 +51,7 @@ CPDFDocumentImpl::CPDFDocumentImpl(const DocumentFile& file, const PageEntry* en
         }
         // The page's own "Resources" unless it is or names nothing, else the
         // one it inherits, as for every attribute.
-        const CPDFObject* ownResources = entry->own ? entry->resources
-                                                    : dictionary->Find(InheritedKey(INHERIT_RESOURCES));
-        if (!OpenResources(file, ownResources, shared)) {
+        if (!OpenResources(file, Stored(*entry, INHERIT_RESOURCES), shared)) {
             OpenResources(file, entry->inherited[INHERIT_RESOURCES], shared);
         }
     });
@@ -77,14 +75,17 @@ void CPDFDocumentImpl::Release() {
     page = nullptr;
 }
 
-// The page's own value wins (as the page tree kept it, or from the page's
-// dictionary); else the value of the "Pages" node that the tree walk found
-// nearest above the page with one.
+// As the page tree kept it (it keeps no box that the open must read), or
+// from the page's dictionary.
+const CPDFObject* CPDFDocumentImpl::Stored(const PageEntry& entry, int attribute) const {
+    if (!entry.own) return AsDictionary(page)->Find(InheritedKey(attribute));
+    return attribute == INHERIT_RESOURCES ? entry.resources : nullptr;
+}
+
+// The page's own value wins; else the value of the "Pages" node that the
+// tree walk found nearest above the page with one.
 const CPDFObject* CPDFDocumentImpl::Attribute(const PageEntry& entry, int attribute, CPDFResolved& value) {
-    const CPDFObject* stored = !entry.own                       ? AsDictionary(page)->Find(InheritedKey(attribute))
-                               : attribute == INHERIT_RESOURCES ? entry.resources
-                                                                : nullptr;
-    if (const CPDFObject* own = value.Reset(stored)) return own;
+    if (const CPDFObject* own = value.Reset(Stored(entry, attribute))) return own;
     return value.Reset(entry.inherited[attribute]);
 }
 

@@ -37,6 +37,9 @@ public:
 
 private:
     void Release();
+    // The page's own value of attribute as stored (a reference is not
+    // followed), or null.
+    const Kestrin::CPDFObject* Stored(const PageEntry& entry, int attribute) const;
     // The page's value of attribute, or else the one it inherits (from the
     // page tree); null when neither is there.
     const Kestrin::CPDFObject* Attribute(const PageEntry& entry, int attribute, Kestrin::CPDFResolved& value);
