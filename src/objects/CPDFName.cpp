@@ -37,10 +37,34 @@ void CPDFText::Store(const char* text, size_t length) {
     value[length] = 0;
 }
 
+void CPDFText::StoreShort(const char* text, size_t length) {
+    if (value != own) memory.Free(value);
+    value = own;
+    std::memcpy(own, text, length + 1);
+}
+
 void CPDFText::Copy(const char* text) { Store(text, strnlen(text, kTokenBufferSize - 1)); }
 
 CPDFName::CPDFName(CKestrinMemory& memoryService, const char* text) : CPDFText(memoryService, PDF_NAME) {
     SetText(text);
+}
+
+CPDFName::CPDFName(CKestrinMemory& memoryService, const char* token, int length) : CPDFText(memoryService, PDF_NAME) {
+    // Most name tokens are a few printable bytes without "#" (a token holds
+    // no NUL): the text is the token after its slash, as SetText stores it.
+    const size_t plain = static_cast<size_t>(length) - 1;
+    if (length >= 1 && plain < kOwnTextSize) {
+        size_t i = 0;
+        for (; i < plain; ++i) {
+            const unsigned char c = static_cast<unsigned char>(token[1 + i]);
+            if (c < 0x21 || c > 0x7E || c == '#') break;
+        }
+        if (i == plain) {
+            StoreShort(token + 1, plain);
+            return;
+        }
+    }
+    SetText(token);
 }
 
 CPDFName::CPDFName(const CPDFName& other) : CPDFText(other.memory, PDF_NAME) { Copy(other.value); }

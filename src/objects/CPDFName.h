@@ -38,6 +38,10 @@ protected:
     // bytes rather than read past its bound.
     void Copy(const char* text);
 
+    // Store of a text shorter than kOwnTextSize whose NUL follows its
+    // length bytes: copied with the NUL, and nothing can fail.
+    void StoreShort(const char* text, size_t length);
+
 private:
     char own[kOwnTextSize];
 };
@@ -45,6 +49,9 @@ private:
 class CPDFName : public CPDFText {
 public:
     CPDFName(CKestrinMemory& memoryService, const char* text);
+    // From a name token "/Type" of length bytes, as the tokenizer read it:
+    // what SetText stores from it.
+    CPDFName(CKestrinMemory& memoryService, const char* token, int length);
     CPDFName(const CPDFName& other);
     CPDFObject* Clone() const override;
 

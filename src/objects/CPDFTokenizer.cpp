@@ -379,8 +379,9 @@ bool CPDFTokenizer::ReferenceFollows() {
 }
 
 // The kind of object a token makes (a number as PDF_INTEGER, whether or
-// not a reference follows it), or the end markers, or 0 for none.
-int CPDFTokenizer::TokenKind(const char* token) {
+// not a reference follows it), or the end markers, or 0 for none. For a
+// number, point tells whether it has a ".".
+inline __attribute__((always_inline)) int CPDFTokenizer::TokenKind(const char* token, bool* point) {
     switch (token[0]) {
     case '(': return PDF_STRING;
     case '/': return PDF_NAME;
@@ -390,7 +391,14 @@ int CPDFTokenizer::TokenKind(const char* token) {
     case ']': return PDF_ARRAY_END;
     default: break;
     }
-    if (IsNumber(token)) return PDF_INTEGER;
+    // IsNumber, with the point it found.
+    NumberSyntax syntax;
+    bool number = syntax.Takes(static_cast<unsigned char>(token[0]), true);
+    for (const char* p = token + 1; number && *p; ++p) number = syntax.Takes(static_cast<unsigned char>(*p), false);
+    if (number) {
+        *point = syntax.point;
+        return PDF_INTEGER;
+    }
     if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0 || std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
         return PDF_BOOLEAN;
     }
@@ -418,9 +426,10 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     int length = 0;
     if (!GetToken(token, sizeof token, &length)) return 0;
 
-    switch (TokenKind(token)) {
+    bool point = false;
+    switch (TokenKind(token, &point)) {
     case PDF_STRING: *out = new CPDFString(memory, token, length); return PDF_STRING;
-    case PDF_NAME: *out = new CPDFName(memory, token); return PDF_NAME;
+    case PDF_NAME: *out = new CPDFName(memory, token, length); return PDF_NAME;
     case PDF_DICTIONARY: *out = new CPDFDictionary(memory); return PDF_DICTIONARY;
     case PDF_ARRAY: *out = new CPDFArray(memory); return PDF_ARRAY;
     case PDF_DICTIONARY_END: return PDF_DICTIONARY_END;
@@ -442,8 +451,7 @@ int CPDFTokenizer::GetObject(CPDFObject** out) {
     // An integer of at most 15 digits is exact as a double, so its
     // double is the integer itself ("-0" and "-" give -0.0, as the
     // conversion of the text does).
-    bool integer = true;
-    for (int i = 0; i < length && integer; ++i) integer = token[i] != '.';
+    const bool integer = !point;
     const bool sign = token[0] == '+' || token[0] == '-';
     int64_t exact = 0;
     if (integer && length - (sign ? 1 : 0) <= 18) {
@@ -483,7 +491,8 @@ int CPDFTokenizer::PassToken(char* name) {
     char token[kTokenBufferSize];
     int length = 0;
     if (!GetToken(token, sizeof token, &length)) return 0;
-    const int kind = TokenKind(token);
+    bool point = false;
+    const int kind = TokenKind(token, &point);
     if (kind == PDF_ARRAY_END || kind == PDF_DICTIONARY_END) return 0;
     if (kind == PDF_NAME && name) CPDFName::DecodeToken(token, name);
     if (kind == PDF_INTEGER && TakeReferenceTail(token)) return PDF_INDIRECT;
@@ -612,7 +621,8 @@ bool CPDFTokenizer::IsOtherDictionary(const char* type) {
     objectsRead = 0;
     char token[kTokenBufferSize];
     int length = 0;
-    if (!GetToken(token, sizeof token, &length) || TokenKind(token) != PDF_DICTIONARY) return false;
+    bool point = false;
+    if (!GetToken(token, sizeof token, &length) || TokenKind(token, &point) != PDF_DICTIONARY) return false;
     objectsRead = 1;
     // A key that is not a name, a missing value or a bound reached ends
     // the dictionary before any "Type".

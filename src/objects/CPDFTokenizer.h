@@ -144,7 +144,7 @@ private:
     // After a dictionary with "Length": the keyword "stream" and its line
     // end are consumed (true), or the token read instead is pushed back.
     bool StreamFollows();
-    static int TokenKind(const char* token);
+    static int TokenKind(const char* token, bool* point);
     // A token read after a dictionary that turned out not to be "stream":
     // kept here so that the container around the dictionary reads it next.
     void PushBack(const char* token, int length);
