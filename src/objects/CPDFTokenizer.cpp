@@ -363,7 +363,16 @@ CPDFTokenizer::ReferenceTail CPDFTokenizer::TailOf(const unsigned char* p, const
 }
 
 bool CPDFTokenizer::ReferenceFollows() {
-    if (index == fill) {
+    // The byte that ended the number waits in peek, before the look-ahead.
+    // A delimiter there begins the next token, which is then no number
+    // ("12/0 R" is 12, /0 and R); a comment there is white space, and is
+    // looked at with the rest.
+    bool comment = false;
+    if (peek >= 0 && g_charClass[peek] != CHAR_WHITESPACE) {
+        if (peek != '%' || !comments) return false;
+        comment = true;
+    }
+    if (index == fill && !comment) {
         // The look-ahead's bytes are looked at where they are when the
         // block at hand holds them all, or holds enough to tell.
         const ReferenceTail tail = TailOf(cursor, limit - cursor >= kLookaheadSize ? cursor + kLookaheadSize : limit);
@@ -371,10 +380,12 @@ bool CPDFTokenizer::ReferenceFollows() {
         if (tail == kTail || tail == kNoTail) return tail == kTail;
     }
     FillLookahead();
-    unsigned char bytes[kLookaheadSize];
-    for (int i = 0; i < fill; ++i) bytes[i] = static_cast<unsigned char>(buffer[i]);
+    unsigned char bytes[kLookaheadSize + 1];
+    int count = 0;
+    if (comment) bytes[count++] = '%';
+    for (int i = 0; i < fill; ++i) bytes[count++] = static_cast<unsigned char>(buffer[i]);
     // The answer over the whole look-ahead, whose end is the end of the bytes.
-    const ReferenceTail tail = TailOf(bytes, bytes + fill);
+    const ReferenceTail tail = TailOf(bytes, bytes + count);
     return tail == kTail || tail == kCutAfterR;
 }
 

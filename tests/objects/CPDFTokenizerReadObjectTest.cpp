@@ -125,6 +125,11 @@ TEST_F(ObjectReaderTest, ReadsReferencesNumbersAndKeywords) {
         {"BT /F1 12 Tf (Hi) Tj ET", "op(BT) /F1 12 op(Tf) (Hi) op(Tj) op(ET)"},
         {"<48656C6C6F> (a\\nb) /A#20B", "(Hello) (a\\x0Ab) /A#20B"},
         {"1 > 2", "1"},
+        // The byte that ends a number begins the next token when it is a
+        // delimiter: no number, so no reference; a comment is white space.
+        {"12/0 R", "12 /0 op(R)"},
+        {"2[0 R]", "2 [0 op(R)]"},
+        {"3%c\n0 R", "3 0 R"},
     };
     ExpectReads(std::begin(cases), std::end(cases));
 }
