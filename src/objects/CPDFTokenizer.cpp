@@ -362,22 +362,23 @@ CPDFTokenizer::ReferenceTail CPDFTokenizer::TailOf(const unsigned char* p, const
     return p == end ? kCutAfterR : kTail;
 }
 
-bool CPDFTokenizer::ReferenceFollows() {
+CPDFTokenizer::Follows CPDFTokenizer::ReferenceFollows() {
     // The byte that ended the number waits in peek, before the look-ahead.
     // A delimiter there begins the next token, which is then no number
     // ("12/0 R" is 12, /0 and R); a comment there is white space, and is
     // looked at with the rest.
     bool comment = false;
     if (peek >= 0 && g_charClass[peek] != CHAR_WHITESPACE) {
-        if (peek != '%' || !comments) return false;
+        if (peek != '%' || !comments) return kNotFollowing;
         comment = true;
     }
     if (index == fill && !comment) {
         // The look-ahead's bytes are looked at where they are when the
         // block at hand holds them all, or holds enough to tell.
         const ReferenceTail tail = TailOf(cursor, limit - cursor >= kLookaheadSize ? cursor + kLookaheadSize : limit);
-        if (limit - cursor >= kLookaheadSize) return tail == kTail || tail == kCutAfterR;
-        if (tail == kTail || tail == kNoTail) return tail == kTail;
+        if (tail == kTail) return kFollowsInBlock;
+        if (limit - cursor >= kLookaheadSize) return tail == kCutAfterR ? kFollows : kNotFollowing;
+        if (tail == kNoTail) return kNotFollowing;
     }
     FillLookahead();
     unsigned char bytes[kLookaheadSize + 1];
@@ -386,7 +387,7 @@ bool CPDFTokenizer::ReferenceFollows() {
     for (int i = 0; i < fill; ++i) bytes[count++] = static_cast<unsigned char>(buffer[i]);
     // The answer over the whole look-ahead, whose end is the end of the bytes.
     const ReferenceTail tail = TailOf(bytes, bytes + count);
-    return tail == kTail || tail == kCutAfterR;
+    return tail == kTail || tail == kCutAfterR ? kFollows : kNotFollowing;
 }
 
 // The kind of object a token makes (a number as PDF_INTEGER, whether or
@@ -417,12 +418,32 @@ inline __attribute__((always_inline)) int CPDFTokenizer::TokenKind(const char* t
     return PDF_OPERATOR;
 }
 
+// "0 R" found whole in the block at hand by the look-ahead, with a byte
+// after it that is no regular byte: without a comment in it, it is consumed
+// as the two reads of TakeReferenceTail would consume it, the byte after "R"
+// to peek. False, with nothing consumed, when a comment lies in it.
+bool CPDFTokenizer::TakeTailInBlock(char* generation) {
+    const unsigned char* start = PassWhite(cursor, limit);
+    const unsigned char* end = start;
+    while (g_charClass[*end] == CHAR_REGULAR) ++end;
+    const unsigned char* keyword = PassWhite(end, limit);
+    if (*start == '%' || *keyword != 'R') return false;
+    const size_t length = static_cast<size_t>(end - start);
+    std::memcpy(generation, start, length);
+    generation[length] = 0;
+    peek = keyword[1];
+    cursor = keyword + 2;
+    return true;
+}
+
 // After a number token, "12 0 R": the next two tokens are looked at without
 // consuming them. They must lie within the next kLookaheadSize bytes, which
 // are looked at where they are when the block at hand holds them all. When
 // they make a reference, they are consumed and generation gets the first.
 inline bool CPDFTokenizer::TakeReferenceTail(char* generation) {
-    if (!ReferenceFollows()) return false;
+    const Follows follows = ReferenceFollows();
+    if (follows == kNotFollowing) return false;
+    if (follows == kFollowsInBlock && TakeTailInBlock(generation)) return true;
     char second[kTokenBufferSize];
     int generationLength = 0;
     int secondLength = 0;

@@ -115,6 +115,7 @@ private:
     // Bytes handed out by the source and not consumed.
     int Unconsumed() const { return fill - index + static_cast<int>(limit - cursor); }
     bool TakeReferenceTail(char* generation);
+    bool TakeTailInBlock(char* generation);
     int PassToken(char* name);
     // What NestedObject gives: the object read, or the kind of the object
     // passed over.
@@ -131,9 +132,12 @@ private:
     // One level of ReadObject (Make) or of the pass of IsOtherDictionary.
     template <bool Make>
     Nested<Make> NestedObject(int depth, char* name);
-    // After a number token: the next two tokens are a number and "R" alone,
-    // within the next kLookaheadSize bytes; none of them is consumed.
-    bool ReferenceFollows();
+    // After a number token: whether the next two tokens are a number and
+    // "R" alone, within the next kLookaheadSize bytes; none of them is
+    // consumed. kFollowsInBlock when they were found whole in the block at
+    // hand, with a byte after "R" there too.
+    enum Follows { kNotFollowing, kFollows, kFollowsInBlock };
+    Follows ReferenceFollows();
     // The look-ahead's tokens, as the in-block step's classify mode tells
     // them (see the implementation).
     enum LookKind { kLookEnd, kLookNumber, kLookR, kLookOther };

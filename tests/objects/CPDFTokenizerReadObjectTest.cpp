@@ -118,6 +118,7 @@ TEST_F(ObjectReaderTest, ReadsReferencesNumbersAndKeywords) {
         {"1 2 RG", "1 2 op(RG)"},
         {"1 0 R 2 0 R", "1 0 R 2 0 R"},
         {"1 % a comment\n0 R", "1 0 R"},
+        {"1 0 %c\nR 2 0 R/N", "1 0 R 2 0 R /N"},                // the byte after R goes on as the next token's
         {"1 %" + std::string(200, 'c') + "\n0 R", "1 0 op(R)"}, // beyond the 130-byte look-ahead
         {"true false null True", "true false null op(True)"},
         {"3.5 -0.25 +2 007", "3.5 -0.25 2 7"},
