@@ -188,10 +188,21 @@ void AesDecryptBlock(const AesSchedule* schedule, const unsigned char* in, unsig
     }
 }
 
+// block ^= mask over the 16 bytes of a block, as two 64-bit words.
+inline void XorBlock(unsigned char* block, const unsigned char* mask) {
+    uint64_t b[2];
+    uint64_t m[2];
+    std::memcpy(b, block, kAesBlockSize);
+    std::memcpy(m, mask, kAesBlockSize);
+    b[0] ^= m[0];
+    b[1] ^= m[1];
+    std::memcpy(block, b, kAesBlockSize);
+}
+
 void AesCbcEncrypt(const AesSchedule* schedule, const unsigned char* iv, unsigned char* data, size_t length) {
     const unsigned char* previous = iv;
     for (size_t at = 0; at + kAesBlockSize <= length; at += kAesBlockSize) {
-        for (int i = 0; i < kAesBlockSize; ++i) data[at + i] ^= previous[i];
+        XorBlock(data + at, previous);
         AesEncryptBlock(schedule, data + at, data + at);
         previous = data + at;
     }
@@ -204,7 +215,7 @@ void AesCbcDecrypt(const AesSchedule* schedule, const unsigned char* iv, unsigne
     for (size_t at = 0; at + kAesBlockSize <= length; at += kAesBlockSize) {
         std::memcpy(cipher, data + at, kAesBlockSize);
         AesDecryptBlock(schedule, data + at, data + at);
-        for (int i = 0; i < kAesBlockSize; ++i) data[at + i] ^= chain[i];
+        XorBlock(data + at, chain);
         std::memcpy(chain, cipher, kAesBlockSize);
     }
     SecureWipe(chain, sizeof chain);

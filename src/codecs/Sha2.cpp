@@ -40,6 +40,26 @@ const uint64_t k512[80] = {
 inline uint32_t Rotr32(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 inline uint64_t Rotr64(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
 
+// One round on the working variables given in the order a to h: the new
+// a goes to h and the new e to d, so that eight rounds in a row rename the
+// variables instead of moving them. Ch is g ^ (e & (f ^ g)), Maj is
+// (a & b) | (c & (a | b)): the standard's functions with fewer operations.
+inline void Round256(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
+                     uint32_t constantAndWord) {
+    const uint32_t t1 = h + (Rotr32(e, 6) ^ Rotr32(e, 11) ^ Rotr32(e, 25)) + (g ^ (e & (f ^ g))) + constantAndWord;
+    const uint32_t t2 = (Rotr32(a, 2) ^ Rotr32(a, 13) ^ Rotr32(a, 22)) + ((a & b) | (c & (a | b)));
+    d += t1;
+    h = t1 + t2;
+}
+
+inline void Round512(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
+                     uint64_t constantAndWord) {
+    const uint64_t t1 = h + (Rotr64(e, 14) ^ Rotr64(e, 18) ^ Rotr64(e, 41)) + (g ^ (e & (f ^ g))) + constantAndWord;
+    const uint64_t t2 = (Rotr64(a, 28) ^ Rotr64(a, 34) ^ Rotr64(a, 39)) + ((a & b) | (c & (a | b)));
+    d += t1;
+    h = t1 + t2;
+}
+
 void Sha256Block(uint32_t* h, const unsigned char* block) {
     uint32_t w[64];
     for (int t = 0; t < 16; ++t) {
@@ -52,17 +72,15 @@ void Sha256Block(uint32_t* h, const unsigned char* block) {
         w[t] = w[t - 16] + s0 + w[t - 7] + s1;
     }
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-    for (int t = 0; t < 64; ++t) {
-        const uint32_t t1 = k + (Rotr32(e, 6) ^ Rotr32(e, 11) ^ Rotr32(e, 25)) + ((e & f) ^ (~e & g)) + k256[t] + w[t];
-        const uint32_t t2 = (Rotr32(a, 2) ^ Rotr32(a, 13) ^ Rotr32(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        k = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
+    for (int t = 0; t < 64; t += 8) {
+        Round256(a, b, c, d, e, f, g, k, k256[t] + w[t]);
+        Round256(k, a, b, c, d, e, f, g, k256[t + 1] + w[t + 1]);
+        Round256(g, k, a, b, c, d, e, f, k256[t + 2] + w[t + 2]);
+        Round256(f, g, k, a, b, c, d, e, k256[t + 3] + w[t + 3]);
+        Round256(e, f, g, k, a, b, c, d, k256[t + 4] + w[t + 4]);
+        Round256(d, e, f, g, k, a, b, c, k256[t + 5] + w[t + 5]);
+        Round256(c, d, e, f, g, k, a, b, k256[t + 6] + w[t + 6]);
+        Round256(b, c, d, e, f, g, k, a, k256[t + 7] + w[t + 7]);
     }
     h[0] += a;
     h[1] += b;
@@ -78,9 +96,11 @@ void Sha256Block(uint32_t* h, const unsigned char* block) {
 void Sha512Block(uint64_t* h, const unsigned char* block) {
     uint64_t w[80];
     for (int t = 0; t < 16; ++t) {
-        uint64_t word = 0;
-        for (int n = 0; n < 8; ++n) word = (word << 8) | block[8 * t + n];
-        w[t] = word;
+        const unsigned char* p = block + 8 * t;
+        w[t] = (static_cast<uint64_t>(p[0]) << 56) | (static_cast<uint64_t>(p[1]) << 48) |
+               (static_cast<uint64_t>(p[2]) << 40) | (static_cast<uint64_t>(p[3]) << 32) |
+               (static_cast<uint64_t>(p[4]) << 24) | (static_cast<uint64_t>(p[5]) << 16) |
+               (static_cast<uint64_t>(p[6]) << 8) | p[7];
     }
     for (int t = 16; t < 80; ++t) {
         const uint64_t s0 = Rotr64(w[t - 15], 1) ^ Rotr64(w[t - 15], 8) ^ (w[t - 15] >> 7);
@@ -88,17 +108,15 @@ void Sha512Block(uint64_t* h, const unsigned char* block) {
         w[t] = w[t - 16] + s0 + w[t - 7] + s1;
     }
     uint64_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-    for (int t = 0; t < 80; ++t) {
-        const uint64_t t1 = k + (Rotr64(e, 14) ^ Rotr64(e, 18) ^ Rotr64(e, 41)) + ((e & f) ^ (~e & g)) + k512[t] + w[t];
-        const uint64_t t2 = (Rotr64(a, 28) ^ Rotr64(a, 34) ^ Rotr64(a, 39)) + ((a & b) ^ (a & c) ^ (b & c));
-        k = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
+    for (int t = 0; t < 80; t += 8) {
+        Round512(a, b, c, d, e, f, g, k, k512[t] + w[t]);
+        Round512(k, a, b, c, d, e, f, g, k512[t + 1] + w[t + 1]);
+        Round512(g, k, a, b, c, d, e, f, k512[t + 2] + w[t + 2]);
+        Round512(f, g, k, a, b, c, d, e, k512[t + 3] + w[t + 3]);
+        Round512(e, f, g, k, a, b, c, d, k512[t + 4] + w[t + 4]);
+        Round512(d, e, f, g, k, a, b, c, k512[t + 5] + w[t + 5]);
+        Round512(c, d, e, f, g, k, a, b, k512[t + 6] + w[t + 6]);
+        Round512(b, c, d, e, f, g, k, a, k512[t + 7] + w[t + 7]);
     }
     h[0] += a;
     h[1] += b;
