@@ -44,20 +44,34 @@ inline uint64_t Rotr64(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
 // a goes to h and the new e to d, so that eight rounds in a row rename the
 // variables instead of moving them. Ch is g ^ (e & (f ^ g)), Maj is
 // (a & b) | (c & (a | b)): the standard's functions with fewer operations.
-inline void Round256(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
-                     uint32_t constantAndWord) {
+inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f, uint32_t g, uint32_t& h,
+                  uint32_t constantAndWord) {
     const uint32_t t1 = h + (Rotr32(e, 6) ^ Rotr32(e, 11) ^ Rotr32(e, 25)) + (g ^ (e & (f ^ g))) + constantAndWord;
     const uint32_t t2 = (Rotr32(a, 2) ^ Rotr32(a, 13) ^ Rotr32(a, 22)) + ((a & b) | (c & (a | b)));
     d += t1;
     h = t1 + t2;
 }
 
-inline void Round512(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
-                     uint64_t constantAndWord) {
+inline void Round(uint64_t a, uint64_t b, uint64_t c, uint64_t& d, uint64_t e, uint64_t f, uint64_t g, uint64_t& h,
+                  uint64_t constantAndWord) {
     const uint64_t t1 = h + (Rotr64(e, 14) ^ Rotr64(e, 18) ^ Rotr64(e, 41)) + (g ^ (e & (f ^ g))) + constantAndWord;
     const uint64_t t2 = (Rotr64(a, 28) ^ Rotr64(a, 34) ^ Rotr64(a, 39)) + ((a & b) | (c & (a | b)));
     d += t1;
     h = t1 + t2;
+}
+
+// Eight rounds from round t: constants and words point at those of t.
+template <class Word>
+inline void EightRounds(Word& a, Word& b, Word& c, Word& d, Word& e, Word& f, Word& g, Word& h, const Word* constants,
+                        const Word* words) {
+    Round(a, b, c, d, e, f, g, h, constants[0] + words[0]);
+    Round(h, a, b, c, d, e, f, g, constants[1] + words[1]);
+    Round(g, h, a, b, c, d, e, f, constants[2] + words[2]);
+    Round(f, g, h, a, b, c, d, e, constants[3] + words[3]);
+    Round(e, f, g, h, a, b, c, d, constants[4] + words[4]);
+    Round(d, e, f, g, h, a, b, c, constants[5] + words[5]);
+    Round(c, d, e, f, g, h, a, b, constants[6] + words[6]);
+    Round(b, c, d, e, f, g, h, a, constants[7] + words[7]);
 }
 
 void Sha256Block(uint32_t* h, const unsigned char* block) {
@@ -73,14 +87,7 @@ void Sha256Block(uint32_t* h, const unsigned char* block) {
     }
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
     for (int t = 0; t < 64; t += 8) {
-        Round256(a, b, c, d, e, f, g, k, k256[t] + w[t]);
-        Round256(k, a, b, c, d, e, f, g, k256[t + 1] + w[t + 1]);
-        Round256(g, k, a, b, c, d, e, f, k256[t + 2] + w[t + 2]);
-        Round256(f, g, k, a, b, c, d, e, k256[t + 3] + w[t + 3]);
-        Round256(e, f, g, k, a, b, c, d, k256[t + 4] + w[t + 4]);
-        Round256(d, e, f, g, k, a, b, c, k256[t + 5] + w[t + 5]);
-        Round256(c, d, e, f, g, k, a, b, k256[t + 6] + w[t + 6]);
-        Round256(b, c, d, e, f, g, k, a, k256[t + 7] + w[t + 7]);
+        EightRounds(a, b, c, d, e, f, g, k, k256 + t, w + t);
     }
     h[0] += a;
     h[1] += b;
@@ -109,14 +116,7 @@ void Sha512Block(uint64_t* h, const unsigned char* block) {
     }
     uint64_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
     for (int t = 0; t < 80; t += 8) {
-        Round512(a, b, c, d, e, f, g, k, k512[t] + w[t]);
-        Round512(k, a, b, c, d, e, f, g, k512[t + 1] + w[t + 1]);
-        Round512(g, k, a, b, c, d, e, f, k512[t + 2] + w[t + 2]);
-        Round512(f, g, k, a, b, c, d, e, k512[t + 3] + w[t + 3]);
-        Round512(e, f, g, k, a, b, c, d, k512[t + 4] + w[t + 4]);
-        Round512(d, e, f, g, k, a, b, c, k512[t + 5] + w[t + 5]);
-        Round512(c, d, e, f, g, k, a, b, k512[t + 6] + w[t + 6]);
-        Round512(b, c, d, e, f, g, k, a, k512[t + 7] + w[t + 7]);
+        EightRounds(a, b, c, d, e, f, g, k, k512 + t, w + t);
     }
     h[0] += a;
     h[1] += b;
