@@ -175,8 +175,13 @@ CKestrinContents::CKestrinContent::~CKestrinContent() {
 
 CKestrinContents::CKestrinContents(const DocumentFile& source)
     : memory(*source.memory), count(0), streams(nullptr), tokenizer(nullptr), streamIndex(0), streamPosition(0),
-      file(source), quote(nullptr), quoteStep(0), quoteOperands() {
-    tokenizer = new CPDFTokenizer(memory, this);
+      file(source), quote(nullptr), quoteStep(0), quoteOperands() {}
+
+// Made when the walk first reads: a page opened for its boxes or fonts
+// needs none.
+CPDFTokenizer& CKestrinContents::Tokenizer() {
+    if (!tokenizer) tokenizer = new CPDFTokenizer(memory, this);
+    return *tokenizer;
 }
 
 // When Load throws, the destructor frees the contents made so far; the
@@ -266,13 +271,13 @@ void CKestrinContents::SkipInlineImage() {
 }
 
 // Nothing left: every stream read, and no byte waiting in the tokenizer.
-bool CKestrinContents::AtEnd() const { return streamIndex >= count && tokenizer->Drained(); }
+bool CKestrinContents::AtEnd() const { return streamIndex >= count && (!tokenizer || tokenizer->Drained()); }
 
 // The block at hand goes with the position: its bytes count as not read.
 void CKestrinContents::Rewind() {
     streamIndex = 0;
     streamPosition = 0;
-    tokenizer->DropBlock();
+    if (tokenizer) tokenizer->DropBlock();
     DropQuote();
 }
 
@@ -339,8 +344,9 @@ int CKestrinContents::NextOperator(Kestrin::CPDFArray* operands) {
     if (quote) return NextQuoteStep(operands);
     ObjectsRead read;
     std::unique_ptr<CPDFObject> keyword;
+    CPDFTokenizer& reader = Tokenizer();
     for (;;) {
-        CPDFObject* object = tokenizer->ReadObject().release();
+        CPDFObject* object = reader.ReadObject().release();
         if (!object) {
             // The end of the bytes, or a "]", ">>" or ">" outside any
             // container, which the read consumed. A stray delimiter (binary

@@ -85,7 +85,7 @@ public:
     CKestrinMemory& memory; // file's
     unsigned count;
     CKestrinContent** streams;
-    Kestrin::CPDFTokenizer* tokenizer;
+    Kestrin::CPDFTokenizer* tokenizer; // null until the walk first reads
     unsigned streamIndex;
     unsigned streamPosition;
 
@@ -93,7 +93,8 @@ public:
     struct QuoteOperator;
 
 private:
-    explicit CKestrinContents(const DocumentFile& file); // the tokenizer, no streams yet
+    explicit CKestrinContents(const DocumentFile& file); // no streams yet
+    Kestrin::CPDFTokenizer& Tokenizer();                 // made on first use
     void Load(const Kestrin::CPDFObject* contentsValue);
     void Release();
     bool AtEnd() const;
