@@ -49,6 +49,9 @@ OURS = "kestrin-bench"
 def peers(task, path, pages):
     last = str(max(pages, 1))
     if task == "pages":
+        # qpdf --show-npages prints the root's "Count" and opens no page (a
+        # file whose tree holds one page under "Count 7" gives 7): it is the
+        # floor of a count, not a walk over the pages as ours and the others.
         return {"pdfinfo -box": ["pdfinfo", "-box", "-f", "1", "-l", last, path],
                 "qpdf --show-npages": ["qpdf", "--show-npages", path],
                 "mutool pages": ["mutool", "pages", path]}
