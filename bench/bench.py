@@ -10,8 +10,11 @@ The files are written by genpdf.py into BUILD_DIR/bench/files (again when
 genpdf.py changes), some of them also rewritten by qpdf with cross-reference
 and object streams, and each is checked with "qpdf --check". Runs are
 interleaved (every tool once, then every tool again, N times); the table
-gives the median wall time, the ratio ours/peer, and the largest peak
-resident memory of the runs (GNU time). A run past --limit seconds is
+gives the median wall time, the ratio ours/peer, and the peak resident
+memory of one more run under GNU time. The timed runs start the tool itself,
+as a script would: a run under GNU time also counts the start of time and
+its report, some milliseconds that would weigh on every small file alike.
+A run past --limit seconds is
 stopped and that tool is not run again on that file and task. A second
 table gives the bytes each tool read from the file and its read calls, from
 one run under strace (skipped when strace is absent or with --no-reads).
@@ -62,15 +65,16 @@ def peers(task, path, pages):
             "pdftotext": ["pdftotext", "-q", path, "/dev/null"]}
 
 
-def run(command, limit, check=True):
-    """Wall seconds and peak resident KiB of one whole process, or None for
-    the seconds when it ran past limit (it is then stopped). GNU time
-    starts it, so that the peak is the tool's own and not that of this
-    script, whose memory a forked child would start with. A failing
-    process ends the benchmark when check is set."""
+def run(command, limit, check=True, peak=False):
+    """Wall seconds of one whole process and, with peak, its peak resident
+    KiB (else 0); None for the seconds when it ran past limit (it is then
+    stopped). For the peak GNU time starts it, so that the peak is the
+    tool's own and not that of this script, whose memory a forked child
+    would start with; the seconds of such a run count GNU time too. A
+    failing process ends the benchmark when check is set."""
     report = os.path.join(os.environ.get("TMPDIR", "/tmp"), "kestrin-bench-%d.rss" % os.getpid())
     start = time.perf_counter()
-    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report] + command,
+    process = subprocess.Popen((["/usr/bin/time", "-f", "%M", "-o", report] if peak else []) + command,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     # A timer stops it; the wait itself blocks (a wait with a timeout polls,
     # which would round the times up).
@@ -86,6 +90,8 @@ def run(command, limit, check=True):
         return None, 0
     if status != 0 and check:
         sys.exit("failed: " + " ".join(command))
+    if not peak:
+        return elapsed, 0
     rss = 0
     with open(report) as f:
         words = f.read().split()
@@ -97,7 +103,8 @@ def run(command, limit, check=True):
 
 def interleaved(tools, runs, limit, check=True):
     """Every tool once, then every tool again, runs times: tool -> median
-    seconds (None when it ran past the limit) and tool -> peak KiB."""
+    seconds (None when it ran past the limit) and tool -> peak KiB (of one
+    more run, under GNU time)."""
     times = {tool: [] for tool in tools}
     memory = {tool: 0 for tool in tools}
     stopped = set()  # tools that ran past the limit once are not run again
@@ -105,12 +112,14 @@ def interleaved(tools, runs, limit, check=True):
         for tool, command in tools.items():
             if tool in stopped:
                 continue
-            elapsed, rss = run(command, limit, check)
+            elapsed, _ = run(command, limit, check)
             if elapsed is None:
                 stopped.add(tool)
                 continue
             times[tool].append(elapsed)
-            memory[tool] = max(memory[tool], rss)
+    for tool, command in tools.items():
+        if tool not in stopped:
+            memory[tool] = run(command, limit, check, peak=True)[1]
     medians = {tool: None if tool in stopped else statistics.median(t) for tool, t in times.items()}
     return medians, memory
 
@@ -214,7 +223,7 @@ def our_tools(args, host, task, path):
 def bench_fixtures(args, host):
     names = args.only.split(",")
     paths = fixtures(args.build, names)
-    print("cores: %d, runs: %d (interleaved), median wall time, peak RSS the largest of the runs"
+    print("cores: %d, runs: %d (interleaved), median wall time, peak RSS of one more run"
           % (os.cpu_count(), args.runs))
     print()
     print("| file | task | tool | median s | ours/peer | peak MiB |")
