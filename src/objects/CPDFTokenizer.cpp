@@ -423,11 +423,13 @@ inline __attribute__((always_inline)) int CPDFTokenizer::TokenKind(const char* t
 // as the two reads of TakeReferenceTail would consume it, the byte after "R"
 // to peek. False, with nothing consumed, when a comment lies in it.
 bool CPDFTokenizer::TakeTailInBlock(char* generation) {
+    // Bounded by the block's end all the same, though the look-ahead found
+    // each byte read here before it.
     const unsigned char* start = PassWhite(cursor, limit);
     const unsigned char* end = start;
-    while (g_charClass[*end] == CHAR_REGULAR) ++end;
+    while (end != limit && g_charClass[*end] == CHAR_REGULAR) ++end;
     const unsigned char* keyword = PassWhite(end, limit);
-    if (*start == '%' || *keyword != 'R') return false;
+    if (start == limit || *start == '%' || limit - keyword < 2 || *keyword != 'R') return false;
     const size_t length = static_cast<size_t>(end - start);
     std::memcpy(generation, start, length);
     generation[length] = 0;
