@@ -164,7 +164,7 @@ void CKestrinPages::Build() {
     pageCount = fill;
 }
 
-void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const* inherited, const CPDFObject* page) {
+void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const* inherited, CPDFObject* page) {
     // Every page is an object of its own, named in "Kids" at least once:
     // more pages than the table lists objects is no real tree, and the walk
     // stops before it grows further.
@@ -186,7 +186,7 @@ void CKestrinPages::AddPage(const ObjectRef& reference, const CPDFObject* const*
 // the page reads from its dictionary, taken as the page's open would take
 // it (a value that is the null object is absent). A value that the open
 // would follow through a reference first leaves the page to be read then.
-void CKestrinPages::ReadOwn(PageEntry& entry, const CPDFDictionary* page) {
+void CKestrinPages::ReadOwn(PageEntry& entry, CPDFDictionary* page) {
     entry.own = false;
     if (!page) return;
     const CPDFObject* contents = page->Find(g_pdfKeys[KEY_Contents]);
@@ -210,24 +210,24 @@ void CKestrinPages::ReadOwn(PageEntry& entry, const CPDFDictionary* page) {
     const CPDFObject* resources = page->Find(InheritedKey(INHERIT_RESOURCES));
     entry.resources = nullptr;
     if (resources && !IsNull(resources)) {
-        entry.resources = KeepShared(resources);
+        entry.resources = KeepShared(page, resources);
         if (!entry.resources) return;
     }
     entry.own = true;
 }
 
-const CPDFObject* CKestrinPages::KeepShared(const CPDFObject* value) {
+const CPDFObject* CKestrinPages::KeepShared(CPDFDictionary* page, const CPDFObject* value) {
     for (const CPDFObject* kept : recent) {
         if (kept && SameObject(kept, value)) return kept;
     }
     const unsigned left = kMaxKeptPageObjects - keptObjects;
     const unsigned objects = PlainObjects(value, left);
     if (objects > left) return nullptr;
+    const CPDFObject* kept = Take(page, value);
     keptObjects += objects;
-    const CPDFObject* copy = Keep(value);
-    recent[recentNext] = copy;
+    recent[recentNext] = kept;
     recentNext = (recentNext + 1) % (sizeof recent / sizeof recent[0]);
-    return copy;
+    return kept;
 }
 
 bool CKestrinPages::Holds(const CPDFObject* value) {
@@ -245,16 +245,35 @@ bool CKestrinPages::Holds(const CPDFObject* value) {
     return holds;
 }
 
+void CKestrinPages::MakeRoom() {
+    if (valueCount < valueCapacity) return;
+    const unsigned grown = valueCapacity ? valueCapacity * 2 : 16;
+    const unsigned bytes = grown * static_cast<unsigned>(sizeof(CPDFObject*));
+    values = static_cast<CPDFObject**>(values ? memory.Reallocate(values, bytes) : memory.Allocate(bytes));
+    valueCapacity = grown;
+}
+
 const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
-    if (valueCount == valueCapacity) {
-        const unsigned grown = valueCapacity ? valueCapacity * 2 : 16;
-        const unsigned bytes = grown * static_cast<unsigned>(sizeof(CPDFObject*));
-        values = static_cast<CPDFObject**>(values ? memory.Reallocate(values, bytes) : memory.Allocate(bytes));
-        valueCapacity = grown;
-    }
+    MakeRoom();
     CPDFObject* copy = value->Clone();
     values[valueCount++] = copy;
     return copy;
+}
+
+// A page's dictionary is deleted once its values are read: a value it
+// holds need not be copied to be kept. Everything that can fail comes
+// before the value changes hands.
+const CPDFObject* CKestrinPages::Take(CPDFDictionary* holder, const CPDFObject* value) {
+    for (unsigned i = 0; holder && i < holder->count; ++i) {
+        if (holder->entries[i].second != value) continue;
+        MakeRoom();
+        CPDFObject* const placeholder = new CPDFNull();
+        CPDFObject* const taken = holder->entries[i].second;
+        holder->entries[i].second = placeholder;
+        values[valueCount++] = taken;
+        return taken;
+    }
+    return Keep(value);
 }
 
 int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited,

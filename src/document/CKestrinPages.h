@@ -83,19 +83,26 @@ private:
     // The dictionary of a page comes back in leaf, when it was read.
     int Collect(const Kestrin::ObjectRef& reference, int depth, const Kestrin::CPDFObject* const* inherited,
                 std::unique_ptr<Kestrin::CPDFObject>& leaf);
+    // The page dictionary is the walk's to change: it is deleted after.
     void AddPage(const Kestrin::ObjectRef& reference, const Kestrin::CPDFObject* const* inherited,
-                 const Kestrin::CPDFObject* page);
+                 Kestrin::CPDFObject* page);
     // Fills entry's own values from the page dictionary, or leaves own false.
-    void ReadOwn(PageEntry& entry, const Kestrin::CPDFDictionary* page);
-    // A kept copy of a page's value, the same one for pages whose values
-    // are alike; null when the kept values would pass kMaxKeptPageObjects
-    // or value holds a string (see PlainObjects).
-    const Kestrin::CPDFObject* KeepShared(const Kestrin::CPDFObject* value);
+    void ReadOwn(PageEntry& entry, Kestrin::CPDFDictionary* page);
+    // A kept value of a page, the same one for pages whose values are
+    // alike; null when the kept values would pass kMaxKeptPageObjects or
+    // value holds a string (see PlainObjects). A value kept anew is taken
+    // out of page, which holds the null object in its place.
+    const Kestrin::CPDFObject* KeepShared(Kestrin::CPDFDictionary* page, const Kestrin::CPDFObject* value);
     // Whether value (an entry of a node) is or names an object other than
     // null. A reference is read once per walk, however many nodes name it.
     bool Holds(const Kestrin::CPDFObject* value);
     // A copy of value that the tree keeps for the pages that inherit it.
     const Kestrin::CPDFObject* Keep(const Kestrin::CPDFObject* value);
+    // Keeps value itself, taken out of the dictionary holding it, which is
+    // left the null object in its place (a copy when holder has it not).
+    const Kestrin::CPDFObject* Take(Kestrin::CPDFDictionary* holder, const Kestrin::CPDFObject* value);
+    // Room for one more kept value. Throws PDFMemoryException.
+    void MakeRoom();
     void Release();
 
     const DocumentFile& file;     // lent by the document context, which outlives the tree
