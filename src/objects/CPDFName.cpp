@@ -10,6 +10,14 @@
 
 namespace Kestrin {
 
+namespace {
+
+// A byte of a name token that stands for itself: printable, and no "#"
+// (which begins an escape).
+inline bool StandsAsIs(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '#'; }
+
+} // namespace
+
 CPDFText::CPDFText(CKestrinMemory& memoryService, int objectType)
     : CPDFObjectImpl<char*>(objectType), memory(memoryService) {
     CPDFText::InitValue();
@@ -55,10 +63,7 @@ CPDFName::CPDFName(CKestrinMemory& memoryService, const char* token, int length)
     const size_t plain = static_cast<size_t>(length) - 1;
     if (length >= 1 && plain < kOwnTextSize) {
         size_t i = 0;
-        for (; i < plain; ++i) {
-            const unsigned char c = static_cast<unsigned char>(token[1 + i]);
-            if (c < 0x21 || c > 0x7E || c == '#') break;
-        }
+        while (i < plain && StandsAsIs(static_cast<unsigned char>(token[1 + i]))) ++i;
         if (i == plain) {
             StoreShort(token + 1, plain);
             return;
@@ -82,7 +87,7 @@ void CPDFName::SetText(const char* text) {
     // stand, with no decoding.
     const char* plain = text + 1;
     size_t length = 0;
-    while (length < kOwnTextSize && plain[length] >= 0x21 && plain[length] <= 0x7E && plain[length] != '#') ++length;
+    while (length < kOwnTextSize && StandsAsIs(static_cast<unsigned char>(plain[length]))) ++length;
     if (plain[length] == 0 && length < kOwnTextSize) {
         Store(plain, length);
         return;
@@ -99,7 +104,7 @@ void CPDFName::DecodeToken(const char* token, char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(token) + 1;
     // Most names are printable bytes without "#": copied as they stand,
     // short of the bound, and the loop below takes the rest.
-    while (stored < kTokenBufferSize - 1 && p[stored] >= 0x21 && p[stored] <= 0x7E && p[stored] != '#') {
+    while (stored < kTokenBufferSize - 1 && StandsAsIs(p[stored])) {
         text[stored] = static_cast<char>(p[stored]);
         ++stored;
     }
