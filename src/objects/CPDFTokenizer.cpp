@@ -41,6 +41,16 @@ struct NumberSyntax {
     }
 };
 
+// Whether the NUL-terminated text is a number as NumberSyntax reads it, and
+// in point whether it has a ".".
+inline __attribute__((always_inline)) bool NumberText(const char* text, bool* point) {
+    NumberSyntax syntax;
+    bool number = syntax.Takes(static_cast<unsigned char>(text[0]), true);
+    for (const char* p = text + 1; number && *p; ++p) number = syntax.Takes(static_cast<unsigned char>(*p), false);
+    *point = syntax.point;
+    return number;
+}
+
 // The white space at p, passed: where it ends, or end.
 inline __attribute__((always_inline)) const unsigned char* PassWhite(const unsigned char* p, const unsigned char* end) {
     while (p != end && g_charClass[*p] == CHAR_WHITESPACE) ++p;
@@ -301,13 +311,8 @@ void CPDFTokenizer::FillLookahead() {
 }
 
 int CPDFTokenizer::IsNumber(const char* text) {
-    if (!text || !*text) return 0;
-    NumberSyntax syntax;
-    if (!syntax.Takes(static_cast<unsigned char>(*text), true)) return 0;
-    for (const char* p = text + 1; *p; ++p) {
-        if (!syntax.Takes(static_cast<unsigned char>(*p), false)) return 0;
-    }
-    return 1;
+    bool point = false;
+    return text && NumberText(text, &point) ? 1 : 0;
 }
 
 void CPDFTokenizer::PushBack(const char* token, int length) {
@@ -403,14 +408,7 @@ inline __attribute__((always_inline)) int CPDFTokenizer::TokenKind(const char* t
     case ']': return PDF_ARRAY_END;
     default: break;
     }
-    // IsNumber, with the point it found.
-    NumberSyntax syntax;
-    bool number = syntax.Takes(static_cast<unsigned char>(token[0]), true);
-    for (const char* p = token + 1; number && *p; ++p) number = syntax.Takes(static_cast<unsigned char>(*p), false);
-    if (number) {
-        *point = syntax.point;
-        return PDF_INTEGER;
-    }
+    if (NumberText(token, point)) return PDF_INTEGER;
     if (std::strcmp(token, g_pdfKeys[KEY_true]) == 0 || std::strcmp(token, g_pdfKeys[KEY_false]) == 0) {
         return PDF_BOOLEAN;
     }
