@@ -264,16 +264,14 @@ const CPDFObject* CKestrinPages::Keep(const CPDFObject* value) {
 // holds need not be copied to be kept. Everything that can fail comes
 // before the value changes hands.
 const CPDFObject* CKestrinPages::Take(CPDFDictionary* holder, const CPDFObject* value) {
-    for (unsigned i = 0; holder && i < holder->count; ++i) {
-        if (holder->entries[i].second != value) continue;
-        MakeRoom();
-        CPDFObject* const placeholder = new CPDFNull();
-        CPDFObject* const taken = holder->entries[i].second;
-        holder->entries[i].second = placeholder;
-        values[valueCount++] = taken;
-        return taken;
-    }
-    return Keep(value);
+    CPDFObject** slot = holder ? holder->SlotOf(value) : nullptr;
+    if (!slot) return Keep(value);
+    MakeRoom();
+    CPDFObject* const placeholder = new CPDFNull();
+    CPDFObject* const taken = *slot;
+    *slot = placeholder;
+    values[valueCount++] = taken;
+    return taken;
 }
 
 int CKestrinPages::Collect(const ObjectRef& reference, int depth, const CPDFObject* const* inherited,

@@ -139,6 +139,13 @@ CPDFObject* CPDFDictionary::Find(const char* text) const {
     return nullptr;
 }
 
+CPDFObject** CPDFDictionary::SlotOf(const CPDFObject* entryValue) {
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].second == entryValue) return &entries[i].second;
+    }
+    return nullptr;
+}
+
 CPDFIteratorPtr<DictEntry> CPDFDictionary::GetIterator() const {
     return CPDFIteratorPtr<DictEntry>(new CPDFIterator<DictEntry>(count, entries));
 }

@@ -70,6 +70,9 @@ public:
     void TakeEntries(CPDFDictionary& other);
     // The value of the first entry whose key is exactly text (borrowed), or null.
     CPDFObject* Find(const char* text) const;
+    // Where the entry whose value is entryValue holds it, to replace it
+    // there; null when no entry holds it.
+    CPDFObject** SlotOf(const CPDFObject* entryValue);
     CPDFIteratorPtr<DictEntry> GetIterator() const;
 
     CKestrinMemory& memory;

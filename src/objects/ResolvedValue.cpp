@@ -82,11 +82,8 @@ CPDFObject* ResolveInPlace(CPDFObject*& slot, CPDFResolveBudget& budget) {
 
 CPDFObject* ResolveEntryInPlace(CPDFDictionary* dictionary, const char* key, CPDFResolveBudget& budget) {
     const CPDFObject* value = dictionary ? dictionary->Find(key) : nullptr;
-    if (!value) return nullptr;
-    for (unsigned i = 0; i < dictionary->count; ++i) {
-        if (dictionary->entries[i].second == value) return ResolveInPlace(dictionary->entries[i].second, budget);
-    }
-    return nullptr;
+    CPDFObject** slot = value ? dictionary->SlotOf(value) : nullptr;
+    return slot ? ResolveInPlace(*slot, budget) : nullptr;
 }
 
 CPDFArray* ResolveItemsInPlace(CPDFObject* value, CPDFResolveBudget& budget) {
