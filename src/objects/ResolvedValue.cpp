@@ -93,7 +93,7 @@ CPDFArray* ResolveItemsInPlace(CPDFObject* value, CPDFResolveBudget& budget) {
     return array;
 }
 
-bool ReadNumberResolved(CPDFResolver* resolver, const CPDFObject* value, float* out) {
+bool ReadNumberFollowed(CPDFResolver* resolver, const CPDFObject* value, float* out) {
     CPDFResolved number(resolver);
     return ReadNumber(number.Reset(value), out);
 }
@@ -104,12 +104,7 @@ bool ReadBoxResolved(CPDFResolver* resolver, const CPDFObject* value, float box[
     if (!array || array->count < 4) return false;
     float corners[4];
     for (unsigned i = 0; i < 4; ++i) {
-        // A direct corner (nearly every one) is read as it stands, as the
-        // holder would lend it; the null object is no number either way.
-        const CPDFObject* corner = array->items[i];
-        if (!(AsReference(corner) ? ReadNumberResolved(resolver, corner, &corners[i])
-                                  : ReadNumber(corner, &corners[i])))
-            return false;
+        if (!ReadNumberResolved(resolver, array->items[i], &corners[i])) return false;
     }
     for (unsigned i = 0; i < 4; ++i) box[i] = corners[i];
     return true;

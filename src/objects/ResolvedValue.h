@@ -112,9 +112,16 @@ inline const CPDFObject* ItemResolved(const CPDFArray* array, unsigned index, CP
 // four numbers.
 bool ReadBoxResolved(CPDFResolver* resolver, const CPDFObject* value, float box[4]);
 
+// ReadNumberResolved of a reference.
+bool ReadNumberFollowed(CPDFResolver* resolver, const CPDFObject* value, float* out);
+
 // A number given directly or by reference (followed through resolver), into
-// *out; false, and *out untouched, for anything else.
-bool ReadNumberResolved(CPDFResolver* resolver, const CPDFObject* value, float* out);
+// *out; false, and *out untouched, for anything else. A direct value (nearly
+// every one) is read as it stands, as a holder would lend it; the null
+// object is no number either way.
+inline bool ReadNumberResolved(CPDFResolver* resolver, const CPDFObject* value, float* out) {
+    return AsReference(value) ? ReadNumberFollowed(resolver, value, out) : ReadNumber(value, out);
+}
 
 } // namespace Kestrin
 
