@@ -35,6 +35,19 @@ inline int32_t Low32Bits(int64_t value) {
 // The low 32 bits of ParseInteger.
 inline int32_t ParseInt32(const char* text) { return Low32Bits(ParseInteger(text)); }
 
+// A run of decimal digits at p, of at most maxDigits (at most 19), read
+// into value with p moved past it: false for no digit, or for a run that
+// goes on past maxDigits (p then stands at the first digit beyond).
+inline bool ReadDigitRun(const unsigned char*& p, const unsigned char* end, unsigned maxDigits, uint64_t* value) {
+    const unsigned char* const start = p;
+    uint64_t digits = 0;
+    while (p != end && *p >= '0' && *p <= '9' && static_cast<unsigned>(p - start) < maxDigits) {
+        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    }
+    *value = digits;
+    return p != start && (p == end || *p < '0' || *p > '9');
+}
+
 // The value of a hexadecimal digit (0-9, A-F, a-f), or -1.
 inline int HexDigitValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -146,10 +146,8 @@ bool CKestrinObjectStreams::ReadPlainHeader(const unsigned char* header, unsigne
     const unsigned char* end = header + first;
     for (unsigned i = 0; i < 2 * count; ++i) {
         while (p != end && IsWhiteSpace(*p)) ++p;
-        const unsigned char* digits = p;
         uint64_t value = 0;
-        while (p != end && *p >= '0' && *p <= '9' && p - digits < 18) value = value * 10 + (*p++ - '0');
-        if (p == digits || (p != end && !IsWhiteSpace(*p))) return false;
+        if (!ReadDigitRun(p, end, 18, &value) || (p != end && !IsWhiteSpace(*p))) return false;
         if (i % 2 == 0) {
             if (value > UINT32_MAX) return false;
             pairs[i / 2].number = static_cast<uint32_t>(value);

@@ -36,21 +36,18 @@ void TakeFromFile(const DocumentFile& file, ObjectRef reference, CPDFObject* obj
 // or a delimiter that is at hand too. 0 for anything else (a comment, a
 // sign, a header cut by the end of the bytes), which the tokenizer reads.
 unsigned PlainHeaderLength(const unsigned char* bytes, unsigned count, ObjectRef reference) {
-    unsigned at = 0;
+    const unsigned char* p = bytes;
+    const unsigned char* const end = bytes + count;
     const uint32_t expected[2] = {reference.first, reference.second};
     for (const uint32_t number : expected) {
-        const unsigned start = at;
-        uint32_t value = 0;
-        while (at < count && at - start < 10 && bytes[at] >= '0' && bytes[at] <= '9') {
-            value = value * 10 + static_cast<uint32_t>(bytes[at++] - '0');
-        }
-        if (at == start || at - start > 9 || value != number) return 0;
-        const unsigned digits = at;
-        while (at < count && g_charClass[bytes[at]] == CHAR_WHITESPACE) ++at;
-        if (at == digits) return 0;
+        uint64_t value = 0;
+        if (!ReadDigitRun(p, end, 9, &value) || value != number) return 0;
+        const unsigned char* const digits = p;
+        while (p != end && g_charClass[*p] == CHAR_WHITESPACE) ++p;
+        if (p == digits) return 0;
     }
-    if (count - at < 4 || std::memcmp(bytes + at, "obj", 3) != 0) return 0;
-    return g_charClass[bytes[at + 3]] == CHAR_REGULAR ? 0 : at + 3;
+    if (end - p < 4 || std::memcmp(p, "obj", 3) != 0) return 0;
+    return g_charClass[p[3]] == CHAR_REGULAR ? 0 : static_cast<unsigned>(p + 3 - bytes);
 }
 
 // The object of an entry in the file, at its offset:
